@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+namespace tolvara {
+
+// An open, read-only descriptor of a regular file, closed on destruction.
+class ReadOnlyFile {
+public:
+    // Opens `path` for reading. Anything but a regular file (a directory, a FIFO,
+    // a device, a link loop) is refused at once, without blocking, with the
+    // file-open error; so is a file that cannot be opened.
+    explicit ReadOnlyFile(const std::string& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    int fd() const { return fd_; }
+    // The file's size in bytes when it was opened.
+    long long size() const { return size_; }
+    // Reads up to `count` bytes; returns how many were read (0 at the end).
+    // A read error raises the file's read error.
+    std::size_t read(void* buffer, std::size_t count);
+
+private:
+    int fd_ = -1;
+    long long size_ = 0;
+    std::string path_;
+};
+
+}  // namespace tolvara

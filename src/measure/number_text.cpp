@@ -1,0 +1,85 @@
+#include "measure/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/errors.h"
+
+namespace tolvara {
+
+namespace {
+std::string& separatorStorage() {
+    static std::string separator = ".";
+    return separator;
+}
+}  // namespace
+
+const std::string& decimalSeparator() { return separatorStorage(); }
+
+void setDecimalSeparator(std::string separator) {
+    separatorStorage() = separator.empty() ? std::string(".") : std::move(separator);
+}
+
+std::string formatGeneral15(Extended v) {
+    if (!std::isfinite(v)) throw EInvalidOp();
+    if (v == 0) return "0";
+
+    // 18 significant digits, correctly rounded to nearest (ties to even).
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17Le", v);
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::string digits;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits += *p;
+    int exponent = std::atoi(p + 1) + 1;  // v = 0.d1d2... * 10^exponent
+
+    // Down to 15 digits, half up on the sixteenth alone.
+    const bool roundUp = digits[15] >= '5';
+    digits.resize(15);
+    if (roundUp) {
+        int i = 14;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    const std::string& sep = decimalSeparator();
+    std::string text = negative ? "-" : "";
+    if (exponent > 15 || exponent < -3) {
+        text += digits[0];
+        if (digits.size() > 1) text += sep + digits.substr(1);
+        text += 'E';
+        text += std::to_string(exponent - 1);  // a minus sign only, never a plus
+    } else if (exponent <= 0) {
+        text += "0" + sep + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent);
+        if (digits.size() <= whole) {
+            text += digits + std::string(whole - digits.size(), '0');
+        } else {
+            text += digits.substr(0, whole) + sep + digits.substr(whole);
+        }
+    }
+    return text;
+}
+
+std::string twoDecimalText(Extended v) {
+    // h is the extended value nearest 0.01. Ties are those of v * 100 as formed
+    // in extended precision, so the Double nearest 12.345 gives 12.35 while the
+    // extended value nearest 12.345 gives 12.34.
+    constexpr Extended h = 0.01L;
+    if (!std::isfinite(v)) throw EInvalidOp();
+    const Extended hundredths = ext::roundToIntegral(ext::mul(v, 100.0L));
+    return formatGeneral15(ext::mul(hundredths, h));
+}
+
+}  // namespace tolvara

@@ -1,0 +1,27 @@
+#pragma once
+// The text of every reported number.
+#include <string>
+
+#include "measure/extended.h"
+
+namespace tolvara {
+
+// The decimal separator used in number texts: the user's regional symbol,
+// which the window sets at start-up and on a change of regional settings.
+// It is one character (possibly several bytes of UTF-8); "." by default.
+const std::string& decimalSeparator();
+void setDecimalSeparator(std::string separator);
+
+// `v` rounded to two decimals, R(v * 100) * 0.01 in extended precision with
+// R rounding halves to even, then written by formatGeneral15. A value that is
+// not a number, or an infinite one, is an invalid operation: no text shows it.
+std::string twoDecimalText(Extended v);
+
+// The shortest general form of `v` with 15 significant digits: 18 digits
+// rounded to nearest, then 15 by rounding half up on the sixteenth; trailing
+// zeros dropped; the exponent form (1.5E20, 1E-5) when more than 15 digits
+// stand before the point or more than three zeros after it; no thousands
+// separator; zero (negative zero too) is "0".
+std::string formatGeneral15(Extended v);
+
+}  // namespace tolvara

@@ -1,0 +1,52 @@
+#pragma once
+// The decoded picture: a plain pixel buffer, drawn by the painter as it is.
+#include <cstddef>
+#include <cstdint>
+
+namespace tolvara {
+
+enum class PixelFormat {
+    None,   // empty bitmap, 0 x 0
+    Grey8,  // one byte a pixel, 0 black ... 255 white
+    Rgb32,  // four bytes a pixel, the 32-bit word 0xffRRGGBB in native order (QImage::Format_RGB32)
+};
+
+class Bitmap {
+public:
+    Bitmap() = default;
+    // A bitmap of the given size, its pixels not yet written. Throws
+    // EOutOfMemory when it cannot be allocated.
+    Bitmap(int width, int height, PixelFormat format);
+    ~Bitmap();
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(Bitmap&& other) noexcept;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    PixelFormat format() const { return format_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    std::size_t bytesPerLine() const { return bytesPerLine_; }
+    std::size_t byteCount() const { return bytesPerLine_ * static_cast<std::size_t>(height_); }
+    static int bytesPerPixel(PixelFormat format) { return format == PixelFormat::Rgb32 ? 4 : 1; }
+
+    std::uint8_t* scanLine(int y) { return data_ + bytesPerLine_ * static_cast<std::size_t>(y); }
+    const std::uint8_t* scanLine(int y) const { return data_ + bytesPerLine_ * static_cast<std::size_t>(y); }
+    const std::uint8_t* bits() const { return data_; }
+
+    // The pixel at (x, y) as 0xffRRGGBB, whatever the format.
+    std::uint32_t pixel(int x, int y) const;
+
+private:
+    void release() noexcept;
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t mappedBytes_ = 0;
+    std::size_t bytesPerLine_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    PixelFormat format_ = PixelFormat::None;
+};
+
+}  // namespace tolvara

@@ -1,0 +1,34 @@
+#pragma once
+// The drawing surface of the picture view: the painter in the program, a
+// recording canvas in tests. Coordinates are view pixels.
+#include <cstdint>
+
+#include "view/bitmap.h"
+
+namespace tolvara {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual void setPenColor(Rgb color) = 0;
+    virtual void setPenWidth(int width) = 0;
+    virtual void setBrushColor(Rgb color) = 0;
+    virtual void setBrushSolid() = 0;
+    // Draws `bitmap` scaled into the rectangle (left, top)-(right, bottom), the
+    // right and bottom edges excluded, copying pixels without smoothing.
+    virtual void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) = 0;
+    // A filled ellipse in the box (x1, y1)-(x2, y2), outlined with the pen.
+    virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
+    virtual void moveTo(int x, int y) = 0;
+    // A line with the pen from the current position to (x, y), which becomes current.
+    virtual void lineTo(int x, int y) = 0;
+};
+
+}  // namespace tolvara

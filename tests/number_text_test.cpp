@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "common/errors.h"
+#include "measure/number_text.h"
+
+namespace tolvara {
+namespace {
+
+struct TextCase {
+    const char* name;
+    Extended value;
+    const char* text;
+};
+
+class TwoDecimalText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TwoDecimalText, WritesTheRoundedValue) {
+    EXPECT_EQ(twoDecimalText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoDecimalText,
+    ::testing::Values(
+        TextCase{"small_rounds_to_zero", 0.004L, "0"},
+        TextCase{"tie_down_to_even", 0.125L, "0.12"},
+        TextCase{"tie_up_to_even", 0.375L, "0.38"},
+        TextCase{"extended_12_345_is_a_tie", 12.345L, "12.34"},
+        TextCase{"double_12_345_is_above_the_tie", static_cast<Extended>(12.345), "12.35"},
+        TextCase{"integer", 100.0L, "100"},
+        TextCase{"one_decimal", 12.3L, "12.3"},
+        TextCase{"half", 0.5L, "0.5"},
+        TextCase{"hundredth", 0.05L, "0.05"},
+        TextCase{"negative", -12.345678L, "-12.35"},
+        TextCase{"negative_zero", -0.0L, "0"},
+        TextCase{"negative_rounds_to_zero", -0.004L, "0"},
+        TextCase{"right_angle", 90.0L, "90"},
+        TextCase{"fifteen_digits", 123456789012.345678L, "123456789012.35"},
+        TextCase{"exponent_1e15", 1e15L, "1E15"},
+        TextCase{"exponent_1_5e20", 1.5e20L, "1.5E20"},
+        TextCase{"just_below_exponent_form", 999999999999999.0L, "999999999999999"},
+        TextCase{"sixteen_nines_carry_into_exponent", 9999999999999999.0L, "1E16"},
+        TextCase{"length_of_a_3_4_5_segment", 5.0L * (25.4L / 300.0L), "0.42"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FormatGeneral15, WritesExponentAndSmallForms) {
+    EXPECT_EQ(formatGeneral15(0.00012L), "0.00012");
+    EXPECT_EQ(formatGeneral15(0.000012L), "1.2E-5");
+    EXPECT_EQ(formatGeneral15(1234567890123456.0L), "1.23456789012346E15");
+    EXPECT_EQ(formatGeneral15(0.1L + 0.2L), "0.3");
+    EXPECT_EQ(formatGeneral15(1.0L / 3.0L), "0.333333333333333");
+    EXPECT_EQ(formatGeneral15(2.0L / 3.0L), "0.666666666666667");
+}
+
+TEST(TwoDecimalText, RefusesValuesThatAreNotNumbers) {
+    EXPECT_THROW(twoDecimalText(std::numeric_limits<Extended>::quiet_NaN()), EInvalidOp);
+    EXPECT_THROW(twoDecimalText(std::numeric_limits<Extended>::infinity()), EInvalidOp);
+}
+
+TEST(TwoDecimalText, UsesTheRegionalSeparator) {
+    setDecimalSeparator(",");
+    const std::string twelve = twoDecimalText(static_cast<Extended>(12.345));
+    const std::string small = formatGeneral15(0.000012L);
+    setDecimalSeparator("");  // no regional symbol: back to "."
+    const std::string fallback = twoDecimalText(0.5L);
+    EXPECT_EQ(twelve, "12,35");
+    EXPECT_EQ(small, "1,2E-5");
+    EXPECT_EQ(fallback, "0.5");
+}
+
+}  // namespace
+}  // namespace tolvara

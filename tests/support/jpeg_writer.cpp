@@ -1,0 +1,97 @@
+#include "support/jpeg_writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace tolvara::testing {
+
+std::uint32_t patternPixel(int x, int y, int width, int height) {
+    const std::uint32_t r = static_cast<std::uint32_t>(x) * 255u / static_cast<std::uint32_t>(width > 1 ? width - 1 : 1);
+    const std::uint32_t g = static_cast<std::uint32_t>(y) * 255u / static_cast<std::uint32_t>(height > 1 ? height - 1 : 1);
+    const std::uint32_t b = 128;
+    return r << 16 | g << 8 | b;
+}
+
+std::vector<std::uint8_t> makeJpeg(const JpegSpec& spec, const std::function<std::uint32_t(int, int)>& pixel) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+
+    cinfo.image_width = static_cast<JDIMENSION>(spec.width);
+    cinfo.image_height = static_cast<JDIMENSION>(spec.height);
+    int components = 3;
+    switch (spec.color) {
+        case JpegColor::Rgb: cinfo.in_color_space = JCS_RGB; components = 3; break;
+        case JpegColor::Grey: cinfo.in_color_space = JCS_GRAYSCALE; components = 1; break;
+        case JpegColor::Cmyk:
+        case JpegColor::Ycck: cinfo.in_color_space = JCS_CMYK; components = 4; break;
+    }
+    cinfo.input_components = components;
+    jpeg_set_defaults(&cinfo);
+    if (spec.color == JpegColor::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    jpeg_set_quality(&cinfo, spec.quality, TRUE);
+    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    if (spec.arithmetic) cinfo.arith_code = TRUE;
+    cinfo.restart_in_rows = spec.restartInterval;
+    cinfo.write_JFIF_header = spec.jfif ? TRUE : FALSE;
+    cinfo.density_unit = static_cast<UINT8>(spec.densityUnit);
+    cinfo.X_density = static_cast<UINT16>(spec.xDensity);
+    cinfo.Y_density = static_cast<UINT16>(spec.yDensity);
+
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width) * components);
+    for (int y = 0; y < spec.height; ++y) {
+        for (int x = 0; x < spec.width; ++x) {
+            const std::uint32_t v = pixel ? pixel(x, y) : patternPixel(x, y, spec.width, spec.height);
+            JSAMPLE* px = &row[static_cast<std::size_t>(x) * components];
+            if (components == 1) {
+                px[0] = static_cast<JSAMPLE>(v >> 16);
+            } else if (components == 3) {
+                px[0] = static_cast<JSAMPLE>(v >> 16);
+                px[1] = static_cast<JSAMPLE>(v >> 8);
+                px[2] = static_cast<JSAMPLE>(v);
+            } else {
+                px[0] = static_cast<JSAMPLE>(v >> 24);
+                px[1] = static_cast<JSAMPLE>(v >> 16);
+                px[2] = static_cast<JSAMPLE>(v >> 8);
+                px[3] = static_cast<JSAMPLE>(v);
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<std::uint8_t> bytes(out, out + outSize);
+    std::free(out);
+    return bytes;
+}
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!f) throw std::runtime_error("cannot write " + path);
+}
+
+TempDir::TempDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "tolvara-test-XXXXXX").string();
+    if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = templ;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace tolvara::testing

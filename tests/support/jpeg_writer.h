@@ -1,0 +1,53 @@
+#pragma once
+// Pictures made to order for tests, benchmarks and fuzz seeds, written with
+// libjpeg's own encoder.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tolvara::testing {
+
+enum class JpegColor { Rgb, Grey, Cmyk, Ycck };
+
+struct JpegSpec {
+    int width = 16;
+    int height = 16;
+    JpegColor color = JpegColor::Rgb;
+    int quality = 90;
+    bool progressive = false;
+    bool arithmetic = false;
+    int restartInterval = 0;  // restart marker every this many MCU rows; 0: none
+    // JFIF density: written when `jfif` is set (units 0 none, 1 dpi, 2 dpcm).
+    bool jfif = true;
+    int densityUnit = 1;
+    int xDensity = 72;
+    int yDensity = 72;
+};
+
+// The colour of pixel (x, y) of the standard test pattern, as 0xRRGGBB
+// (greyscale pictures use its red byte). Smooth, so it survives compression.
+std::uint32_t patternPixel(int x, int y, int width, int height);
+
+// Encodes a picture of the standard pattern, or of `pixel` when given
+// (returning 0xRRGGBB; for CMYK and YCCK the four bytes C, M, Y, K as 0xCCMMYYKK).
+std::vector<std::uint8_t> makeJpeg(const JpegSpec& spec,
+                                   const std::function<std::uint32_t(int, int)>& pixel = nullptr);
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// A fresh directory for one test's files, removed with its contents on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace tolvara::testing
