@@ -1,0 +1,19 @@
+#pragma once
+// The interface's two languages: captions of the translated controls.
+#include <array>
+#include <string_view>
+
+namespace tolvara {
+
+struct Captions {
+    std::string_view button1, button2, label4, groupBox1, radioButton1, radioButton2, label5;
+    std::string_view radioGroup1;
+    std::array<std::string_view, 4> radioGroup1Items;
+    std::string_view radioGroup2;
+    std::array<std::string_view, 2> radioGroup2Items;
+};
+
+// langue 0 is French, any other value English.
+const Captions& captionsFor(int langue);
+
+}  // namespace tolvara

@@ -1,0 +1,53 @@
+#pragma once
+// The main window's layout, designed at 96 dots per inch: each control's
+// parent, position (left, top within the parent) and size. The Qt window
+// places its widgets from this table.
+#include <array>
+#include <string_view>
+
+namespace tolvara {
+
+struct ControlPlacement {
+    std::string_view name;
+    std::string_view parent;  // "Form1" for the window itself
+    int left, top, width, height;
+};
+
+inline constexpr int kClientWidth = 1454;
+inline constexpr int kClientHeight = 843;
+inline constexpr int kPanelHeight = 233;
+inline constexpr std::string_view kWindowCaption = "Tolvara";
+inline constexpr std::string_view kOpenDialogFilter = "Image JPEG|*.jpg;*.jpeg";
+
+// Panel1 is aligned to the top and ScrollBox1 fills the rest: their width and
+// the scroll box's height follow the window.
+inline constexpr std::array<ControlPlacement, 19> kLayout{{
+    {"Panel1", "Form1", 0, 0, kClientWidth, kPanelHeight},
+    {"Button1", "Panel1", 32, 24, 105, 25},
+    {"Button2", "Panel1", 160, 24, 113, 25},
+    {"Label4", "Panel1", 32, 80, 61, 19},
+    {"Label1", "Panel1", 32, 182, 33, 13},
+    {"TrackBar1", "Panel1", 144, 182, 849, 45},
+    {"GroupBox1", "Panel1", 304, 29, 737, 105},
+    {"RadioButton1", "GroupBox1", 8, 20, 113, 17},
+    {"RadioButton2", "GroupBox1", 8, 64, 113, 17},
+    {"SpinEdit1", "GroupBox1", 152, 18, 121, 22},
+    {"Label2", "GroupBox1", 279, 25, 17, 13},
+    {"SpinEdit2", "GroupBox1", 152, 62, 121, 22},
+    {"Label3", "GroupBox1", 288, 65, 16, 13},
+    {"Label5", "GroupBox1", 395, 21, 135, 13},
+    {"SpinEdit3", "GroupBox1", 536, 18, 121, 22},
+    {"RadioGroup1", "Panel1", 1080, 8, 337, 126},
+    {"RadioGroup2", "Panel1", 1080, 140, 241, 77},
+    {"ScrollBox1", "Form1", 0, kPanelHeight, kClientWidth, kClientHeight - kPanelHeight},
+    {"PaintBox1", "ScrollBox1", 0, 0, 105, 105},
+}};
+
+// Keyboard focus order within each parent.
+inline constexpr std::array<std::string_view, 2> kTabOrderForm{"Panel1", "ScrollBox1"};
+inline constexpr std::array<std::string_view, 6> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
+                                                                 "RadioGroup1", "Button2",   "RadioGroup2"};
+inline constexpr std::array<std::string_view, 5> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
+                                                                    "SpinEdit2", "SpinEdit3"};
+
+}  // namespace tolvara
