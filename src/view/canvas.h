@@ -13,6 +13,16 @@ struct Rgb {
 };
 inline constexpr Rgb kRed{255, 0, 0};
 inline constexpr Rgb kBlue{0, 0, 255};
+// The paint box's own colour, which the brush takes back before each paint.
+inline constexpr Rgb kViewBackground{240, 240, 240};
+
+// The pen of the picture view. It outlives each paint: the paint box keeps it
+// from one paint to the next, so a width set once stays (the overlay's
+// segments leave it at 2 for every later circle).
+struct CanvasPen {
+    Rgb color{0, 0, 0};
+    int width = 1;
+};
 
 class Canvas {
 public:
@@ -22,7 +32,8 @@ public:
     virtual void setBrushColor(Rgb color) = 0;
     virtual void setBrushSolid() = 0;
     // Draws `bitmap` scaled into the rectangle (left, top)-(right, bottom), the
-    // right and bottom edges excluded, copying pixels without smoothing.
+    // right and bottom edges excluded, copying pixels without smoothing. An
+    // empty bitmap or an empty or inverted rectangle draws nothing.
     virtual void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) = 0;
     // A filled ellipse in the box (x1, y1)-(x2, y2), outlined with the pen.
     virtual void ellipse(int x1, int y1, int x2, int y2) = 0;

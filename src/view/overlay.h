@@ -1,0 +1,48 @@
+#pragma once
+// The paint of the picture view: the picture stretched to the view and, over
+// it, the marks of the current measurement mode (placed points as filled
+// circles, segments as lines two pixels wide). It draws from its inputs alone.
+#include "measure/press.h"
+#include "measure/state.h"
+#include "measure/types.h"
+#include "view/bitmap.h"
+#include "view/canvas.h"
+
+namespace tolvara {
+
+struct OverlayInputs {
+    const MeasureState& state;
+    const Bitmap& picture;      // the decoded picture, possibly empty
+    int modeIndex;              // the mode radio group's index (MeasureMode); -1 when none is chosen
+    int radius;                 // the circle radius in view pixels, as read (not clamped)
+    int zoomPosition;           // the zoom percent
+    int viewWidth, viewHeight;  // the paint box's size
+};
+
+// The paint handler's body. The picture goes into (0, 0)-(width - 1,
+// height - 1), right and bottom edges excluded, so the last column and row of
+// the view keep the background; an empty picture draws nothing. Then the
+// pending start point (a placed point, never the chain marker of Segments
+// mode) as a red circle, then the marks of the mode:
+//   Segment       the last segment, red;
+//   Angle         red circles at A and B, blue at the vertex, red arms;
+//   Segments      every segment of the chain, red, in order;
+//   Manual scale  a blue circle at the first point while the second is
+//                 missing, then only the blue calibration segment;
+//   other index   nothing more.
+// The canvas's pen is left as the marks leave it; the caller resets the brush
+// colour to the view's own before each paint.
+void paintOverlay(Canvas& canvas, const OverlayInputs& in);
+
+// A filled circle of `radius` view pixels around the view position of the
+// picture point, in `color_`; pen and brush colours are set first, the pen
+// width is left as it is. Nothing is drawn when the view position is the unset
+// point (the test is made after the zoom mapping).
+void drawPoint(Canvas& canvas, TPoint point_, Rgb color_, int radius, int zoomPosition);
+
+// A line between the view positions of s.A and s.B in `color_`. Pen and brush
+// colours and the pen width 2 are set whether or not the line is drawn;
+// nothing is drawn when either picture point is unset.
+void drawSegment(Canvas& canvas, const tsegment& s, Rgb color_, int zoomPosition);
+
+}  // namespace tolvara

@@ -1,0 +1,72 @@
+#include "support/recording_canvas.h"
+
+namespace tolvara::testing {
+
+RecordingCanvas::RecordingCanvas(Rgb background) : background_(background), brush_(background) {}
+
+void RecordingCanvas::beginPaint() {
+    calls_.clear();
+    brush_ = background_;
+    x_ = y_ = 0;
+}
+
+std::vector<CanvasCall> RecordingCanvas::drawn() const {
+    std::vector<CanvasCall> out;
+    for (const CanvasCall& c : calls_)
+        if (c.op == CanvasOp::StretchDraw || c.op == CanvasOp::Ellipse || c.op == CanvasOp::LineTo) out.push_back(c);
+    return out;
+}
+
+CanvasCall& RecordingCanvas::record(CanvasOp op, int x1, int y1, int x2, int y2) {
+    CanvasCall c;
+    c.op = op;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.pen = pen_;
+    c.brush = brush_;
+    c.brushSolid = brushSolid_;
+    calls_.push_back(c);
+    return calls_.back();
+}
+
+void RecordingCanvas::setPenColor(Rgb color) {
+    pen_.color = color;
+    record(CanvasOp::PenColor).color = color;
+}
+
+void RecordingCanvas::setPenWidth(int width) {
+    pen_.width = width;
+    record(CanvasOp::PenWidth, width);
+}
+
+void RecordingCanvas::setBrushColor(Rgb color) {
+    brush_ = color;
+    record(CanvasOp::BrushColor).color = color;
+}
+
+void RecordingCanvas::setBrushSolid() {
+    brushSolid_ = true;
+    record(CanvasOp::BrushSolid);
+}
+
+void RecordingCanvas::stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) {
+    record(CanvasOp::StretchDraw, left, top, right, bottom).bitmap = &bitmap;
+}
+
+void RecordingCanvas::ellipse(int x1, int y1, int x2, int y2) { record(CanvasOp::Ellipse, x1, y1, x2, y2); }
+
+void RecordingCanvas::moveTo(int x, int y) {
+    x_ = x;
+    y_ = y;
+    record(CanvasOp::MoveTo, x, y);
+}
+
+void RecordingCanvas::lineTo(int x, int y) {
+    record(CanvasOp::LineTo, x_, y_, x, y);
+    x_ = x;
+    y_ = y;
+}
+
+}  // namespace tolvara::testing

@@ -1,0 +1,60 @@
+#pragma once
+// A canvas that records what is drawn on it, for tests of the view's paint.
+// Like the view's own canvas it keeps its pen from one paint to the next and
+// takes its brush colour back from the background at the start of each paint.
+#include <vector>
+
+#include "view/canvas.h"
+
+namespace tolvara::testing {
+
+enum class CanvasOp { PenColor, PenWidth, BrushColor, BrushSolid, StretchDraw, Ellipse, MoveTo, LineTo };
+
+struct CanvasCall {
+    CanvasOp op;
+    // StretchDraw, Ellipse: the box (x1, y1)-(x2, y2). LineTo: from the current
+    // position (x1, y1) to (x2, y2). MoveTo: (x1, y1). PenWidth: x1.
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Rgb color{};                      // PenColor, BrushColor
+    const Bitmap* bitmap = nullptr;   // StretchDraw
+    // The state in force when the call was made (after it, for the setters).
+    CanvasPen pen{};
+    Rgb brush{};
+    bool brushSolid = false;
+};
+
+class RecordingCanvas : public Canvas {
+public:
+    explicit RecordingCanvas(Rgb background = kViewBackground);
+
+    // Starts a paint: forgets the calls of the last one, resets the brush
+    // colour to the background; the pen stays.
+    void beginPaint();
+
+    const std::vector<CanvasCall>& calls() const { return calls_; }
+    // Only the calls that put pixels on the view: stretches, ellipses, lines.
+    std::vector<CanvasCall> drawn() const;
+    const CanvasPen& pen() const { return pen_; }
+
+    void setPenColor(Rgb color) override;
+    void setPenWidth(int width) override;
+    void setBrushColor(Rgb color) override;
+    void setBrushSolid() override;
+    void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) override;
+    void ellipse(int x1, int y1, int x2, int y2) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+
+private:
+    CanvasCall& record(CanvasOp op, int x1 = 0, int y1 = 0, int x2 = 0, int y2 = 0);
+
+    Rgb background_;
+    CanvasPen pen_;
+    Rgb brush_;
+    // The class library's brush is solid from the start.
+    bool brushSolid_ = true;
+    int x_ = 0, y_ = 0;
+    std::vector<CanvasCall> calls_;
+};
+
+}  // namespace tolvara::testing
