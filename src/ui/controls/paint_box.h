@@ -1,0 +1,55 @@
+#pragma once
+// The paint box: a rectangle the program draws itself, through OnPaint.
+// A repaint is synchronous: when repaint() returns, OnPaint has run.
+#include <functional>
+#include <string>
+
+#include "ui/controls/control.h"
+#include "view/canvas.h"
+
+namespace tolvara {
+
+class TPaintBox : public Control {
+public:
+    explicit TPaintBox(std::string name);
+
+    void setSize(int width, int height) { setBounds(left(), top(), width, height); }
+
+    // Draws the box's content on `canvas`.
+    std::function<void(Canvas& canvas)> OnPaint;
+    // A press of any mouse button at (x, y) in the box's pixels.
+    std::function<void(int x, int y)> OnMouseDown;
+
+    // User action: a press of any button (a double click is two presses).
+    // Ignored when the box has no area (width or height 0): nothing there can
+    // be pressed.
+    void userMouseDown(int x, int y);
+
+    // Paints the box now and returns when the paint is done. Through
+    // repaintHook when the view has set one (the view's paint event then calls
+    // paint()); otherwise into testCanvas when set. A box without area
+    // paints nothing, as a window system sends no paint for an empty region.
+    void repaint();
+    // The view's synchronous repaint (QWidget::repaint in the program).
+    std::function<void()> repaintHook;
+    // Where repaint() paints when there is no repaintHook.
+    Canvas* testCanvas = nullptr;
+
+    // The paint event: runs OnPaint on `canvas`. Like every message the
+    // window dispatches, it runs through the guard: an error of OnPaint is
+    // reported there, and a handler that asked for the repaint carries on.
+    void paint(Canvas& canvas);
+
+    // How many repaints were asked for (calls of repaint()).
+    int paintCount() const { return paintCount_; }
+
+    // The pen the canvas keeps from one paint to the next: the view's canvas
+    // starts each paint with it and leaves its changes in it.
+    CanvasPen& pen() { return pen_; }
+
+private:
+    int paintCount_ = 0;
+    CanvasPen pen_;
+};
+
+}  // namespace tolvara

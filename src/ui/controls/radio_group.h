@@ -1,0 +1,44 @@
+#pragma once
+// The radio group: a framed column of exclusive items, of which one (or none)
+// is selected.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/controls/control.h"
+
+namespace tolvara {
+
+class TRadioGroup : public Control {
+public:
+    // `itemIndex` as setItemIndex takes it; no event runs.
+    TRadioGroup(std::string name, std::string caption, std::vector<std::string> items, int itemIndex);
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption);
+
+    const std::vector<std::string>& items() const { return items_; }
+    // Replaces item i's caption in place: the number of items and the
+    // selection stay, no event runs. An index outside the items is ignored.
+    void setItem(int i, std::string caption);
+
+    // The selected item, -1 when none.
+    int itemIndex() const { return itemIndex_; }
+    // Code action, runs no event: selects item i; below -1 is taken as -1
+    // (no selection), past the last item as the last item.
+    void setItemIndex(int i);
+
+    // Runs when the user selects an item other than the selected one.
+    std::function<void()> OnClick;
+
+    // User action: selects item i. Selecting the selected item, or an index
+    // outside the items, does nothing.
+    void userSelect(int i);
+
+private:
+    std::string caption_;
+    std::vector<std::string> items_;
+    int itemIndex_ = -1;
+};
+
+}  // namespace tolvara

@@ -1,0 +1,66 @@
+#pragma once
+// The scroll box: a client area showing part of its children (the paint
+// box), scrolled vertically by lines of 8 pixels.
+#include <functional>
+#include <string>
+
+#include "measure/types.h"
+#include "ui/controls/control.h"
+
+namespace tolvara {
+
+class TScrollBox : public Control {
+public:
+    explicit TScrollBox(std::string name);
+
+    // One line of the vertical scroll bar, in pixels.
+    static constexpr int kLineIncrement = 8;
+
+    // The visible area inside borders and scroll bars; the view sets it from
+    // its viewport. A negative size is taken as 0.
+    int clientWidth() const { return clientWidth_; }
+    int clientHeight() const { return clientHeight_; }
+    void setClientSize(int width, int height);
+
+    // The extent of the children: the furthest right and bottom edges.
+    int contentWidth() const;
+    int contentHeight() const;
+
+    // Vertical scroll position, always within 0 ... vertRange(); taken back
+    // into it whenever the content or the client area changes.
+    int vertRange() const;  // max(0, content height - client height)
+    int vertPosition() const { return vertPosition_; }
+    void setVertPosition(int position);
+
+    // Vertical-scroll messages.
+    void scrollLineUp() { setVertPosition(vertPosition_ - kLineIncrement); }
+    void scrollLineDown() { setVertPosition(vertPosition_ + kLineIncrement); }
+    // The end of a scroll: the position is already final, nothing moves.
+    void endScroll() {}
+
+    // True when `clientPoint` lies in the client rectangle (right and bottom
+    // edges excluded).
+    bool clientContains(TPoint clientPoint) const;
+
+    // Screen to client coordinates, for the wheel handler; set by the view.
+    // Identity until then.
+    std::function<TPoint(TPoint screenPoint)> screenToClient;
+
+    // A wheel notch: `delta` > 0 away from the user; `mouseScreenPos` is the
+    // cursor in screen coordinates; the handler sets `handled`.
+    std::function<void(int delta, TPoint mouseScreenPos, bool& handled)> OnMouseWheel;
+
+    // User action: a wheel event. Returns `handled` as the handler left it
+    // (false without a handler, or as it stood when the handler failed).
+    bool userWheel(int delta, TPoint screenPos);
+
+protected:
+    void childrenChanged() override;
+
+private:
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    int vertPosition_ = 0;
+};
+
+}  // namespace tolvara

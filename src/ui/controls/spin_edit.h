@@ -1,0 +1,82 @@
+#pragma once
+// The integer spin edit: an edit box holding a number as text, with arrow
+// buttons. The number is always read back from the text, so what the user
+// typed is what the program reads, in range or not.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/controls/control.h"
+
+namespace tolvara {
+
+class TSpinEdit : public Control {
+public:
+    // Starts showing `value` clamped into minValue ... maxValue; no event runs.
+    TSpinEdit(std::string name, int minValue, int maxValue, int value);
+
+    int minValue() const { return min_; }
+    int maxValue() const { return max_; }
+    const std::string& text() const { return text_; }
+
+    // The number the text reads as: a decimal integer with an optional sign
+    // that fits 32 bits reads as written, NOT clamped (0, a negative number or
+    // one above the maximum read as typed); any other text (empty, "1.5",
+    // "12a", "-", beyond 32 bits...) reads as the minimum.
+    int value() const;
+
+    // Run once after every change of the text, whatever made it; never when
+    // the text stays the same.
+    std::function<void()> OnChange;
+
+    // Code actions: errors of OnChange propagate to the caller.
+    // Clamps `v` into the range and writes its text only when it differs.
+    void setValue(int v);
+    // Writes the text as given (no filtering, no clamping).
+    void setText(std::string text);
+
+    // User actions, each keystroke guarded on its own: an error in the
+    // OnChange of one keystroke is reported and the next keystroke still comes.
+    //
+    // Types `chars` at the end of the text, one keystroke per character.
+    // Each keystroke is filtered (acceptsKeystroke); each accepted one is a
+    // change of its own: typing "72" runs OnChange for "7", then for "72".
+    void userType(const std::string& chars);
+    // Deletes the last character (nothing when the text is empty).
+    void userBackspace();
+    // Selects the whole text, then types `chars`: the first accepted keystroke
+    // replaces the whole text, the next ones are appended.
+    void userSelectAllAndType(const std::string& chars);
+    // The same as userSelectAllAndType.
+    void userReplaceText(const std::string& chars);
+    // Pastes `pasted` at the end of the text, unfiltered: one change.
+    void userPaste(const std::string& pasted);
+    // One edit by the user that leaves the box showing `newText` (what an
+    // editor widget reports after a keystroke, a cut or a paste): one change
+    // when it differs. The view applies acceptsKeystroke to typed keys itself.
+    void userEditText(const std::string& newText);
+    // An arrow button or arrow key: direction > 0 up, < 0 down, 0 nothing.
+    // value() plus or minus 1, then written as setValue does (clamped).
+    void userStep(int direction);
+    // Losing the keyboard focus: a number outside the range is replaced by the
+    // clamped number (a change); an empty or non-numeric text stays.
+    void userLoseFocus();
+
+    // A keystroke the box takes: a digit, "+", "-" or the decimal separator
+    // (decimalSeparator(), one character of UTF-8).
+    static bool acceptsKeystroke(const std::string& character);
+    // The reading rule of value(): the number of `text`, or none when it is
+    // not a decimal integer with an optional sign fitting 32 bits.
+    static std::optional<int> readInteger(const std::string& text);
+
+private:
+    void changeText(std::string text);
+    void typeKeystrokes(const std::string& chars, bool replaceAll);
+    int clamp(long long v) const;
+
+    int min_;
+    int max_;
+    std::string text_;
+};
+
+}  // namespace tolvara
