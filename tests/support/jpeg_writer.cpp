@@ -39,8 +39,32 @@ std::vector<std::uint8_t> makeJpeg(const JpegSpec& spec, const std::function<std
     cinfo.input_components = components;
     jpeg_set_defaults(&cinfo);
     if (spec.color == JpegColor::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    if (spec.color == JpegColor::Cmyk) cinfo.write_Adobe_marker = spec.adobeMarker ? TRUE : FALSE;
     jpeg_set_quality(&cinfo, spec.quality, TRUE);
     if (spec.progressive) jpeg_simple_progression(&cinfo);
+    std::vector<jpeg_scan_info> flood;
+    if (spec.progressive && spec.scanFlood) {
+        // The largest point transform the encoder accepts for 8-bit samples,
+        // then one refinement scan per bit.
+        constexpr int kTopBit = 10;
+        auto addScans = [&](int componentCount, int component, int band) {
+            for (int ah = 0, al = kTopBit; al >= 0; ah = al, --al) {
+                jpeg_scan_info scan{};
+                scan.comps_in_scan = componentCount;
+                for (int i = 0; i < componentCount; ++i) scan.component_index[i] = component + i;
+                scan.Ss = band;
+                scan.Se = band;
+                scan.Ah = ah;
+                scan.Al = al;
+                flood.push_back(scan);
+            }
+        };
+        addScans(components, 0, 0);  // DC of all components together
+        for (int c = 0; c < components; ++c)
+            for (int band = 1; band < DCTSIZE2; ++band) addScans(1, c, band);
+        cinfo.scan_info = flood.data();
+        cinfo.num_scans = static_cast<int>(flood.size());
+    }
     if (spec.arithmetic) cinfo.arith_code = TRUE;
     cinfo.restart_in_rows = spec.restartInterval;
     cinfo.write_JFIF_header = spec.jfif ? TRUE : FALSE;

@@ -23,6 +23,13 @@ struct JpegSpec {
     int densityUnit = 1;
     int xDensity = 72;
     int yDensity = 72;
+    // Four-component pictures: write Adobe's APP14 marker, from which decoders
+    // read the four bytes as Adobe stores them, inverted (255: no ink). The
+    // bytes of `pixel` are written as they are either way. YCCK always has it.
+    bool adobeMarker = true;
+    // Progressive: send every coefficient band of every component one bit at
+    // a time, some 700 scans for grey and 2100 for colour.
+    bool scanFlood = false;
 };
 
 // The colour of pixel (x, y) of the standard test pattern, as 0xRRGGBB

@@ -1,0 +1,224 @@
+#include "view/jpeg_picture.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <new>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "common/errors.h"
+#include "common/file_open.h"
+#include "view/jpeg_memory.h"
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "Rgb32 pixels are decoded as the bytes B, G, R, 0xff");
+
+namespace tolvara {
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return.
+// It jumps back to the setjmp of the stage that called into the library. The
+// frames it skips are libjpeg's own and the trivial callbacks below; the
+// stages that hold the setjmp keep nothing with a destructor (see Session).
+struct ErrorTrap {
+    jpeg_error_mgr manager;  // first: libjpeg hands back a pointer to it
+    std::jmp_buf stage;
+};
+
+[[noreturn]] void leaveStage(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<ErrorTrap*>(cinfo->err)->stage, 1);
+}
+
+// Warnings and traces are dropped: damaged data decodes to what it decodes to.
+void ignoreMessage(j_common_ptr, int) {}
+void ignoreOutput(j_common_ptr) {}
+
+// Called by the decoder as it reads the scans of a buffered (progressive or
+// multi-scan) file.
+void limitScans(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegPicture::kMaxScans)
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+}
+
+// One run of the decoder over the file's bytes. Trivially destructible on
+// purpose: a longjmp may leave the stage functions at any point, so the
+// library's memory is released by the owner's jpeg_destroy_decompress, which
+// accepts a decompressor in any state, even one never created.
+struct Session {
+    jpeg_decompress_struct cinfo;
+    ErrorTrap trap;
+    jpeg_progress_mgr progress;
+};
+
+// Releases the decoder's memory however the decoding ends.
+class SessionOwner {
+public:
+    SessionOwner() : session_{} {}
+    ~SessionOwner() { jpeg_destroy_decompress(&session_.cinfo); }
+    SessionOwner(const SessionOwner&) = delete;
+    SessionOwner& operator=(const SessionOwner&) = delete;
+    Session& get() { return session_; }
+
+private:
+    Session session_;
+};
+
+// The stages. Each returns 0, or the message number of the fatal error that
+// ended it. Nothing in their frames needs destruction, and no local that is
+// changed after the setjmp is read after the jump.
+
+int readHeader(Session& s, const std::uint8_t* data, std::size_t size) {
+    s.cinfo.err = jpeg_std_error(&s.trap.manager);
+    s.trap.manager.error_exit = leaveStage;
+    s.trap.manager.emit_message = ignoreMessage;
+    s.trap.manager.output_message = ignoreOutput;
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    jpeg_create_decompress(&s.cinfo);
+    s.progress.progress_monitor = limitScans;
+    s.cinfo.progress = &s.progress;
+    // An empty buffer is refused here with "empty input file".
+    jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&s.cinfo, TRUE);
+    return 0;
+}
+
+struct HeaderFacts {
+    PixelFormat format;
+    bool buffered;        // progressive or multi-scan: coefficients held for the whole picture
+    bool invertedCmyk;    // four components, stored inverted as Adobe's programs do
+    bool fourComponents;
+};
+
+int inspectHeader(Session& s, HeaderFacts& facts) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    facts.buffered = jpeg_has_multiple_scans(&s.cinfo);
+    facts.fourComponents = s.cinfo.num_components == 4;
+    facts.invertedCmyk = facts.fourComponents && s.cinfo.saw_Adobe_marker;
+    if (s.cinfo.jpeg_color_space == JCS_GRAYSCALE) {
+        facts.format = PixelFormat::Grey8;
+        s.cinfo.out_color_space = JCS_GRAYSCALE;
+    } else if (facts.fourComponents) {
+        // libjpeg turns YCCK into CMYK but goes no further: the last step is ours.
+        facts.format = PixelFormat::Rgb32;
+        s.cinfo.out_color_space = JCS_CMYK;
+    } else {
+        // Blue, green, red, 0xff: the Rgb32 word written straight into the bitmap.
+        facts.format = PixelFormat::Rgb32;
+        s.cinfo.out_color_space = JCS_EXT_BGRX;
+    }
+    jpeg_calc_output_dimensions(&s.cinfo);
+    return 0;
+}
+
+// CMYK pixels decoded in place, four bytes each, become B, G, R, 0xff. The
+// stored values are first made "amount of light" (Adobe files store them so
+// already), then each channel is lit in proportion to the black's light.
+void cmykToRgb32(std::uint8_t* row, JDIMENSION width, bool inverted) {
+    const unsigned flip = inverted ? 0 : 255;
+    for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+        const unsigned c = row[0] ^ flip, m = row[1] ^ flip, y = row[2] ^ flip, k = row[3] ^ flip;
+        row[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        row[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        row[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        row[3] = 0xff;
+    }
+}
+
+// Rows handed to the decoder per call: it returns those of one row group at
+// most (up to 16 with 2 x 2 subsampling), so a few more cost nothing.
+constexpr JDIMENSION kRowsPerCall = 32;
+
+int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    jpeg_start_decompress(&s.cinfo);
+    JSAMPROW rows[kRowsPerCall];
+    while (s.cinfo.output_scanline < s.cinfo.output_height) {
+        const JDIMENSION first = s.cinfo.output_scanline;
+        const JDIMENSION count = std::min(kRowsPerCall, s.cinfo.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + bytesPerLine * (first + i);
+        const JDIMENSION done = jpeg_read_scanlines(&s.cinfo, rows, count);
+        if (facts.fourComponents)
+            for (JDIMENSION i = 0; i < done; ++i) cmykToRgb32(rows[i], s.cinfo.output_width, facts.invertedCmyk);
+    }
+    // No jpeg_finish_decompress: every pixel is in, and what may follow the
+    // last row (trailing markers, junk) cannot change them.
+    return 0;
+}
+
+std::uint64_t bitmapBytes(std::uint64_t width, std::uint64_t height, PixelFormat format) {
+    const std::uint64_t bytesPerLine = (width * static_cast<std::uint64_t>(Bitmap::bytesPerPixel(format)) + 3) & ~std::uint64_t{3};
+    return bytesPerLine * height;
+}
+
+// The whole-picture coefficient buffer of a buffered file: 64 coefficients of
+// 2 bytes for each block of each component.
+std::uint64_t coefficientBytes(const jpeg_decompress_struct& cinfo) {
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        // Rounded up to whole MCU rows and columns, as the decoder allocates them.
+        const std::uint64_t across = (comp.width_in_blocks + comp.h_samp_factor - 1) / comp.h_samp_factor * comp.h_samp_factor;
+        const std::uint64_t down = (comp.height_in_blocks + comp.v_samp_factor - 1) / comp.v_samp_factor * comp.v_samp_factor;
+        blocks += across * down;
+    }
+    return blocks * DCTSIZE2 * sizeof(JCOEF);
+}
+
+std::uint64_t decodeBytesOf(const jpeg_decompress_struct& cinfo, const HeaderFacts& facts) {
+    std::uint64_t bytes = bitmapBytes(cinfo.output_width, cinfo.output_height, facts.format);
+    if (facts.buffered) bytes += coefficientBytes(cinfo);
+    return bytes;
+}
+
+}  // namespace
+
+void JpegPicture::loadFromFile(const std::string& path) {
+    auto content = std::make_shared<Content>();
+    {
+        ReadOnlyFile file(path);
+        const auto size = static_cast<std::size_t>(file.size());
+        try {
+            content->bytes.reset(new std::uint8_t[size > 0 ? size : 1]);
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory();
+        }
+        // A file that shrank since it was opened yields what it still has.
+        content->size = file.read(content->bytes.get(), size);
+    }
+    if (content->size > 0) {
+        SessionOwner owner;
+        Session& s = owner.get();
+        HeaderFacts facts{};
+        int code = readHeader(s, content->bytes.get(), content->size);
+        if (code == 0) code = inspectHeader(s, facts);
+        if (code != 0) throw EJpegError(code);
+        content->width = static_cast<int>(s.cinfo.output_width);
+        content->height = static_cast<int>(s.cinfo.output_height);
+        content->format = facts.format;
+        content->decodeBytes = decodeBytesOf(s.cinfo, facts);
+    }
+    content_ = std::move(content);
+}
+
+Bitmap JpegPicture::decode() const {
+    if (!content_) return Bitmap();
+    SessionOwner owner;
+    Session& s = owner.get();
+    HeaderFacts facts{};
+    int code = readHeader(s, content_->bytes.get(), content_->size);
+    if (code == 0) code = inspectHeader(s, facts);
+    if (code != 0) throw EJpegError(code);
+
+    // Refused before the bitmap exists and before the decoder allocates its
+    // buffers, so a tiny file declaring a huge frame costs nothing.
+    if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
+    Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format);
+    code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts);
+    if (code != 0) throw EJpegError(code);
+    return bitmap;
+}
+
+}  // namespace tolvara

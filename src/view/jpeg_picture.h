@@ -1,0 +1,72 @@
+#pragma once
+// The JPEG picture: the bytes of an opened file, its header, and the decoding
+// of its pixels into a full-size bitmap.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "view/bitmap.h"
+
+namespace tolvara {
+
+class JpegPicture {
+public:
+    // Pictures are immutable once loaded: copies share the file's bytes.
+    JpegPicture() = default;
+
+    // Reads the whole file into memory and reads its JPEG header at once.
+    // Throws EFOpenError when the file cannot be opened or is not a regular
+    // file (a directory, a FIFO, a device: at once, without blocking), and
+    // EJpegError with the decoder's message number when the header is not
+    // JPEG (53 when the file does not begin with FF D8). An empty file passes
+    // without a header read, and fails at decode(). On failure the picture
+    // keeps its previous content.
+    void loadFromFile(const std::string& path);
+
+    // True when no picture is held: nothing loaded yet, or an empty file.
+    bool empty() const { return !content_ || content_->size == 0; }
+    // The frame size from the header; 0 x 0 when empty.
+    int width() const { return content_ ? content_->width : 0; }
+    int height() const { return content_ ? content_->height : 0; }
+    // The size of the loaded file in bytes.
+    std::size_t fileSize() const { return content_ ? content_->size : 0; }
+    // The format decode() gives: Grey8 for one-component pictures, Rgb32
+    // otherwise; None when empty.
+    PixelFormat pixelFormat() const { return content_ ? content_->format : PixelFormat::None; }
+
+    // Decodes the full-size picture, as stored (no reduction, no EXIF
+    // orientation): greyscale as Grey8, colour as Rgb32, CMYK and YCCK
+    // converted to RGB (the inverted CMYK of files with an Adobe marker
+    // included). Decoder warnings are ignored: damaged or truncated data gives
+    // whatever the decoder makes of it. A fatal decoder error throws
+    // EJpegError with its message number (42 for an empty file; 16 when a
+    // file has more than kMaxScans scans). A picture whose bitmap and decoder
+    // buffers would not fit in the memory the system has available is refused
+    // with EOutOfMemory before anything is allocated. With nothing loaded,
+    // gives an empty bitmap.
+    Bitmap decode() const;
+
+    // More scans than any sensible encoder writes; each scan of a progressive
+    // file costs a pass over the whole picture, so a flood of tiny scans
+    // would otherwise keep the decoder busy for minutes.
+    static constexpr int kMaxScans = 500;
+
+    // The bytes the decoder would need for this picture: the bitmap, plus the
+    // whole-picture coefficient buffer of progressive and multi-scan files.
+    // Computed from the header in 64 bits; 0 when empty.
+    std::uint64_t decodeBytes() const { return content_ ? content_->decodeBytes : 0; }
+
+private:
+    struct Content {
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::size_t size = 0;
+        int width = 0;
+        int height = 0;
+        PixelFormat format = PixelFormat::None;
+        std::uint64_t decodeBytes = 0;
+    };
+    std::shared_ptr<const Content> content_;
+};
+
+}  // namespace tolvara

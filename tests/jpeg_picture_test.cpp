@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "support/jpeg_writer.h"
+#include "view/jpeg_memory.h"
+#include "view/jpeg_picture.h"
+
+namespace tolvara {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::JpegColor;
+using testing::JpegSpec;
+using testing::TempDir;
+
+// The ink a CMYK test picture puts at (x, y), as 0xCCMMYYKK, and the colour it
+// must show: each channel lit by what its ink and the black leave of the light.
+std::uint32_t inkAt(int x, int y) {
+    const std::uint32_t c = static_cast<std::uint32_t>(x * 255 / 15), m = static_cast<std::uint32_t>(y * 255 / 15);
+    return c << 24 | m << 16 | 40u << 8 | 60u;
+}
+std::uint32_t colourOfInk(std::uint32_t ink) {
+    const std::uint32_t k = 255 - (ink & 0xff);
+    auto lit = [k](std::uint32_t amount) { return (255 - amount) * k / 255; };
+    return lit(ink >> 24) << 16 | lit(ink >> 16 & 0xff) << 8 | lit(ink >> 8 & 0xff);
+}
+std::uint32_t invertedInkAt(int x, int y) { return ~inkAt(x, y); }
+
+struct PictureCase {
+    const char* name;
+    JpegSpec spec;
+    std::function<std::uint32_t(int, int)> stored;  // the bytes written; null: the standard pattern
+    std::function<std::uint32_t(int, int)> shown;   // the colour expected, 0xRRGGBB
+    int tolerance;
+};
+
+JpegSpec sized(int width, int height, JpegColor color = JpegColor::Rgb) {
+    JpegSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.color = color;
+    spec.quality = 95;
+    return spec;
+}
+JpegSpec with(JpegSpec spec, const std::function<void(JpegSpec&)>& change) {
+    change(spec);
+    return spec;
+}
+
+std::vector<PictureCase> pictureCases() {
+    auto pattern = [](int w, int h) { return [w, h](int x, int y) { return testing::patternPixel(x, y, w, h); }; };
+    auto greyPattern = [](int w, int h) {
+        return [w, h](int x, int y) { const std::uint32_t r = testing::patternPixel(x, y, w, h) >> 16; return r << 16 | r << 8 | r; };
+    };
+    auto cmykColour = [](int x, int y) { return colourOfInk(inkAt(x, y)); };
+    // A picture a few pixels high cannot keep the full pattern's steep
+    // gradients through chroma subsampling: odd sizes get a gentler one.
+    auto gentle = [](int x, int y) { return testing::patternPixel(x, y, 64, 64); };
+    auto gentleGrey = [](int x, int y) { const std::uint32_t r = testing::patternPixel(x, y, 64, 64) >> 16; return r << 16 | r << 8 | r; };
+    return {
+        {"colour, baseline", sized(16, 16), nullptr, pattern(16, 16), 12},
+        {"colour, 1 x 1", sized(1, 1), [](int, int) { return 0x3399ccu; }, [](int, int) { return 0x3399ccu; }, 6},
+        {"colour, 17 x 3", sized(17, 3), gentle, gentle, 6},
+        {"colour, progressive", with(sized(40, 24), [](JpegSpec& s) { s.progressive = true; }), nullptr, pattern(40, 24), 12},
+        {"colour, arithmetic", with(sized(40, 24), [](JpegSpec& s) { s.arithmetic = true; }), nullptr, pattern(40, 24), 12},
+        {"colour, progressive arithmetic", with(sized(40, 24), [](JpegSpec& s) { s.progressive = s.arithmetic = true; }),
+         nullptr, pattern(40, 24), 12},
+        {"colour, restart every MCU row", with(sized(64, 48), [](JpegSpec& s) { s.restartInterval = 1; }), nullptr, pattern(64, 48), 12},
+        {"grey, baseline", sized(16, 16, JpegColor::Grey), nullptr, greyPattern(16, 16), 4},
+        {"grey, 17 x 3", sized(17, 3, JpegColor::Grey), gentle, gentleGrey, 4},
+        {"grey, progressive", with(sized(33, 9, JpegColor::Grey), [](JpegSpec& s) { s.progressive = true; }), nullptr, greyPattern(33, 9), 4},
+        {"CMYK with Adobe marker (inverted)", sized(16, 16, JpegColor::Cmyk), invertedInkAt, cmykColour, 6},
+        {"CMYK without Adobe marker", with(sized(16, 16, JpegColor::Cmyk), [](JpegSpec& s) { s.adobeMarker = false; }), inkAt, cmykColour, 6},
+        {"YCCK (Adobe)", sized(16, 16, JpegColor::Ycck), invertedInkAt, cmykColour, 8},
+        {"CMYK, progressive", with(sized(16, 16, JpegColor::Cmyk), [](JpegSpec& s) { s.progressive = true; }), invertedInkAt, cmykColour, 6},
+    };
+}
+
+int channelDistance(std::uint32_t a, std::uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff)));
+    return worst;
+}
+
+TEST(JpegPicture, DecodesEachKindOfPictureToItsColours) {
+    TempDir dir;
+    for (const auto& c : pictureCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("picture.jpg");
+        testing::writeFile(path, testing::makeJpeg(c.spec, c.stored));
+        JpegPicture picture;
+        picture.loadFromFile(path);
+        const PixelFormat format = c.spec.color == JpegColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb32;
+        EXPECT_FALSE(picture.empty());
+        EXPECT_EQ(picture.width(), c.spec.width);
+        EXPECT_EQ(picture.height(), c.spec.height);
+        EXPECT_EQ(picture.pixelFormat(), format);
+
+        const Bitmap bitmap = picture.decode();
+        ASSERT_EQ(bitmap.width(), c.spec.width);
+        ASSERT_EQ(bitmap.height(), c.spec.height);
+        ASSERT_EQ(bitmap.format(), format);
+        EXPECT_EQ(bitmap.bytesPerLine() % 4, 0u);
+        EXPECT_GE(bitmap.bytesPerLine(), static_cast<std::size_t>(c.spec.width * Bitmap::bytesPerPixel(format)));
+        int worst = 0, worstX = 0, worstY = 0;
+        for (int y = 0; y < bitmap.height(); ++y) {
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const std::uint32_t got = bitmap.pixel(x, y);
+                ASSERT_EQ(got >> 24, 0xffu) << "opaque at " << x << "," << y;
+                const int d = channelDistance(got, c.shown(x, y));
+                if (d > worst) worst = d, worstX = x, worstY = y;
+            }
+        }
+        EXPECT_LE(worst, c.tolerance) << "at " << worstX << "," << worstY << ": got " << std::hex
+                                      << bitmap.pixel(worstX, worstY) << ", want " << c.shown(worstX, worstY);
+    }
+}
+
+// The decoder must not mistake a picture's halves, rows or channels: a
+// left/right and top/bottom split in pure colours survives any decoder error
+// but a misplaced row or a swapped channel.
+TEST(JpegPicture, KeepsRowsAndChannelsInPlace) {
+    const int w = 64, h = 48;
+    auto quadrant = [](int x, int y) -> std::uint32_t {
+        if (y < 24) return x < 32 ? 0xff0000u : 0x00ff00u;
+        return x < 32 ? 0x0000ffu : 0xffffffu;
+    };
+    TempDir dir;
+    const std::string path = dir.file("quadrants.jpg");
+    testing::writeFile(path, testing::makeJpeg(sized(w, h), quadrant));
+    JpegPicture picture;
+    picture.loadFromFile(path);
+    const Bitmap bitmap = picture.decode();
+    const struct { int x, y; std::uint32_t colour; } probes[] = {
+        {4, 4, 0xffff0000u}, {60, 4, 0xff00ff00u}, {4, 44, 0xff0000ffu}, {60, 44, 0xffffffffu}};
+    for (const auto& p : probes) EXPECT_LE(channelDistance(bitmap.pixel(p.x, p.y), p.colour), 12) << p.x << "," << p.y;
+}
+
+// --- failures -------------------------------------------------------------
+
+int jpegErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EJpegError& e) {
+        EXPECT_EQ(std::string(e.what()), "Erreur JPEG #" + std::to_string(e.code));
+        return e.code;
+    }
+    return 0;
+}
+
+TEST(JpegPicture, RefusesAFileThatIsNotJpegAtLoad) {
+    TempDir dir;
+    const std::string path = dir.file("text.jpg");
+    testing::writeFile(path, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+    JpegPicture picture;
+    EXPECT_EQ(jpegErrorOf([&] { picture.loadFromFile(path); }), 53);
+    EXPECT_TRUE(picture.empty());
+
+    // FF D8 and nothing more: a JPEG start without any picture.
+    testing::writeFile(path, Bytes{0xFF, 0xD8});
+    EXPECT_NE(jpegErrorOf([&] { picture.loadFromFile(path); }), 0);
+}
+
+TEST(JpegPicture, AcceptsAnEmptyFileButCannotDecodeIt) {
+    TempDir dir;
+    const std::string path = dir.file("empty.jpg");
+    testing::writeFile(path, Bytes{});
+    JpegPicture picture;
+    EXPECT_TRUE(picture.decode().empty()) << "nothing loaded yet decodes to nothing";
+    picture.loadFromFile(path);
+    EXPECT_TRUE(picture.empty());
+    EXPECT_EQ(picture.width(), 0);
+    EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 42);
+}
+
+void expectOpenError(const std::string& path, int reason) {
+    JpegPicture picture;
+    try {
+        picture.loadFromFile(path);
+        ADD_FAILURE() << path << " was loaded";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Impossible d'ouvrir le fichier \"" + path + "\". " + std::strerror(reason));
+    }
+}
+
+TEST(JpegPicture, RefusesWhatIsNotARegularFileAtOnce) {
+    TempDir dir;
+    expectOpenError(dir.file("missing.jpg"), ENOENT);
+    expectOpenError(dir.path(), EISDIR);
+    const std::string fifo = dir.file("pipe.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    expectOpenError(fifo, ENXIO);  // would block for ever if opened for reading
+    expectOpenError("/dev/zero", ENXIO);  // would never end if read to its end
+}
+
+TEST(JpegPicture, KeepsItsPictureWhenALoadFails) {
+    TempDir dir;
+    const std::string good = dir.file("good.jpg");
+    testing::writeFile(good, testing::makeJpeg(sized(24, 16)));
+    const std::string notJpeg = dir.file("text.jpg");
+    testing::writeFile(notJpeg, Bytes(100, 'x'));
+
+    JpegPicture picture;
+    picture.loadFromFile(good);
+    EXPECT_THROW(picture.loadFromFile(notJpeg), EJpegError);
+    EXPECT_THROW(picture.loadFromFile(dir.file("missing.jpg")), EFOpenError);
+    EXPECT_THROW(picture.loadFromFile(dir.path()), EFOpenError);
+    EXPECT_EQ(picture.width(), 24);
+    EXPECT_EQ(picture.height(), 16);
+    const Bitmap bitmap = picture.decode();
+    EXPECT_EQ(bitmap.width(), 24);
+    EXPECT_LE(channelDistance(bitmap.pixel(12, 8), testing::patternPixel(12, 8, 24, 16)), 8);
+}
+
+TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
+    const JpegSpec spec = sized(64, 64);
+    const Bytes whole = testing::makeJpeg(spec);
+    TempDir dir;
+    const std::string path = dir.file("damaged.jpg");
+    const struct { const char* name; Bytes bytes; } cases[] = {
+        {"cut in the middle of the data", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 6 / 10))},
+        {"cut just before the end marker", Bytes(whole.begin(), whole.end() - 2)},
+        {"scrambled data", [&] {
+             Bytes b = whole;
+             std::fill(b.end() - static_cast<long>(b.size() / 4), b.end() - 2, std::uint8_t{0x5A});
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::writeFile(path, c.bytes);
+        JpegPicture picture;
+        picture.loadFromFile(path);
+        Bitmap bitmap;
+        ASSERT_NO_THROW(bitmap = picture.decode());
+        ASSERT_EQ(bitmap.width(), 64);
+        ASSERT_EQ(bitmap.height(), 64);
+        // The rows before the damage are the picture's own.
+        EXPECT_LE(channelDistance(bitmap.pixel(10, 2), testing::patternPixel(10, 2, 64, 64)), 8);
+    }
+}
+
+// The SOF segment's height and width replaced, the rest of the file kept.
+Bytes declaringSize(Bytes jpeg, int width, int height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no SOF marker";
+    return jpeg;
+}
+
+// Peak virtual size: it would jump by the bitmap's size had it been mapped,
+// even for a moment and even untouched.
+long long peakVirtualKib() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        long long value;
+        if (key == "VmPeak:" && status >> value) return value;
+        status.ignore(1 << 20, '\n');
+    }
+    return -1;
+}
+
+TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
+    const struct { const char* name; JpegColor color; bool progressive; } cases[] = {
+        {"colour baseline", JpegColor::Rgb, false},
+        {"colour progressive", JpegColor::Rgb, true},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegSpec spec = sized(16, 16, c.color);
+        spec.progressive = c.progressive;
+        const std::string path = dir.file("huge.jpg");
+        testing::writeFile(path, declaringSize(testing::makeJpeg(spec), 65500, 65500));
+
+        JpegPicture picture;
+        picture.loadFromFile(path);
+        EXPECT_EQ(picture.width(), 65500);
+        EXPECT_EQ(picture.height(), 65500);
+        EXPECT_GE(picture.decodeBytes(), 65500ull * 65500ull * 4ull);
+        if (fitsInMemory(picture.decodeBytes(), availableMemoryBytes()))
+            GTEST_SKIP() << "this machine has room for a 65500 x 65500 picture";
+        const long long peakBefore = peakVirtualKib();
+        EXPECT_THROW(picture.decode(), EOutOfMemory);
+        EXPECT_LT(peakVirtualKib() - peakBefore, 1024 * 1024) << "the bitmap was mapped before the refusal";
+    }
+}
+
+TEST(JpegPicture, CountsTheCoefficientBufferOfProgressivePictures) {
+    JpegSpec spec = sized(800, 600);
+    TempDir dir;
+    const std::string path = dir.file("p.jpg");
+    testing::writeFile(path, testing::makeJpeg(spec));
+    JpegPicture picture;
+    picture.loadFromFile(path);
+    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 4);
+    spec.progressive = true;
+    testing::writeFile(path, testing::makeJpeg(spec));
+    picture.loadFromFile(path);
+    // 4:2:0: one luma block per 64 pixels and a quarter of that for each chroma.
+    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 4 + (100ull * 76 + 2ull * 50 * 38) * 128);
+}
+
+TEST(JpegPicture, StopsAFloodOfScans) {
+    // Some 2100 scans for colour, 700 for grey: each bit of each coefficient
+    // band on its own. Well-formed, but far past what any encoder writes.
+    TempDir dir;
+    const std::string path = dir.file("flood.jpg");
+    for (const JpegColor color : {JpegColor::Rgb, JpegColor::Grey}) {
+        JpegSpec spec = sized(16, 16, color);
+        spec.progressive = true;
+        spec.scanFlood = true;
+        testing::writeFile(path, testing::makeJpeg(spec));
+        JpegPicture picture;
+        picture.loadFromFile(path);
+        EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 16);
+    }
+}
+
+}  // namespace
+}  // namespace tolvara
