@@ -1,0 +1,70 @@
+// The scale controls' handlers: the DPI field, the two scale radio buttons and
+// the reset-scale button.
+#include "measure/extended.h"
+#include "scale/jfif_density.h"
+#include "ui/unit1.h"
+
+namespace tolvara {
+
+namespace {
+// The two places where a failing scale computation is dropped without a word:
+// the scale then keeps its previous value.
+template <typename F>
+void discardingErrors(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+}  // namespace
+
+void TForm1::setDensityScale() { unit.state.echelle = ext::toDouble(ext::div(25.4L, SpinEdit1.value())); }
+
+void TForm1::unsetMeasurePoints() {
+    MeasureState& s = unit.state;
+    s.debut = kUnsetPoint;
+    s.segment.A = kUnsetPoint;
+    s.segment.B = kUnsetPoint;
+    s.angle.A = kUnsetPoint;
+    s.angle.B = kUnsetPoint;
+    s.angle.centre = kUnsetPoint;
+}
+
+void TForm1::SpinEdit1Change() {
+    discardingErrors([this] {
+        if (!(SpinEdit1.value() > 0)) return;
+        RadioButton1.setChecked(true);  // runs RadioButton1Click when it was unchecked
+        setDensityScale();              // the field is read again
+    });
+}
+
+void TForm1::RadioButton1Click() {
+    unit.state.segments.clear();
+    unsetMeasurePoints();
+    PaintBox1.repaint();
+    Label4.setCaption("");
+    if (RadioButton1.checked()) discardingErrors([this] { setDensityScale(); });
+}
+
+void TForm1::RadioButton2Click() {
+    // Unlike the DPI button, the chain of Segments mode stays.
+    unsetMeasurePoints();
+    PaintBox1.repaint();
+    Label4.setCaption("");
+    if (RadioButton2.checked()) unit.state.echelle = unit.state.echelle2;
+}
+
+void TForm1::Button2Click() {
+    unit.state.s_echelle.A = kUnsetPoint;
+    unit.state.s_echelle.B = kUnsetPoint;
+    if (!OpenPictureDialog1.fileName().empty())
+        SpinEdit1.setValue(getDPIJFIF(OpenPictureDialog1.fileName()));
+    // Back to the density scale even when the DPI field already showed the
+    // file's density, so that a manual calibration is really reset.
+    RadioButton1.setChecked(true);
+    discardingErrors([this] { setDensityScale(); });
+    Label3.setCaption(" mm ");
+    PaintBox1.repaint();
+}
+
+}  // namespace tolvara

@@ -1,0 +1,114 @@
+#include "ui/unit1.h"
+
+#include "measure/extended.h"
+#include "measure/press.h"
+#include "ui/layout.h"
+#include "view/overlay.h"
+
+namespace tolvara {
+
+TForm1::TForm1(Unit1& unit_)
+    : Panel1("Panel1"),
+      Button1("Button1", "Ouvrir une image"),
+      Button2("Button2", "Réinitialiser l'échelle"),
+      Label4("Label4", "Mesure :"),
+      Label1("Label1", "Zoom :"),
+      TrackBar1("TrackBar1", 0, 100, 30),
+      GroupBox1("GroupBox1", "Echelle"),
+      RadioButton1("RadioButton1", "Echelle en DPI", true),
+      RadioButton2("RadioButton2", "Echelle manuelle", false),
+      SpinEdit1("SpinEdit1", 1, 1000000, 300),
+      Label2("Label2", "DPI"),
+      SpinEdit2("SpinEdit2", 1, 1000000, 10),
+      Label3("Label3", "mm"),
+      Label5("Label5", "Rayon des cercles de dessin"),
+      SpinEdit3("SpinEdit3", 2, 50, 3),
+      RadioGroup1("RadioGroup1", "Mesure", {"Segment", "Angle", "Segments", "Echelle manuelle"}, 0),
+      RadioGroup2("RadioGroup2", "Langue", {"Français", "Anglais"}, 1),
+      ScrollBox1("ScrollBox1"),
+      PaintBox1("PaintBox1"),
+      OpenPictureDialog1("OpenPictureDialog1", "Image JPEG|*.jpg;*.jpeg"),
+      unit(unit_) {
+    Control* const controls[] = {&Panel1,    &Button1,   &Button2,      &Label4,      &Label1,      &TrackBar1,
+                                 &GroupBox1, &RadioButton1, &RadioButton2, &SpinEdit1, &Label2,    &SpinEdit2,
+                                 &Label3,    &Label5,    &SpinEdit3,    &RadioGroup1, &RadioGroup2, &ScrollBox1,
+                                 &PaintBox1};
+    auto byName = [&](std::string_view name) -> Control* {
+        for (Control* c : controls)
+            if (c->name() == name) return c;
+        return nullptr;
+    };
+    for (const ControlPlacement& place : kLayout) {
+        Control* control = byName(place.name);
+        control->setParent(byName(place.parent));  // the window itself has no control object
+        control->setBounds(place.left, place.top, place.width, place.height);
+        control->guard = &guard;
+    }
+    ScrollBox1.setClientSize(ScrollBox1.width(), ScrollBox1.height());
+
+    // The events, bound after the start-up values are in place: building the
+    // window runs no handler.
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    TrackBar1.OnChange = [this] { TrackBar1Change(); };
+    RadioButton1.OnClick = [this] { RadioButton1Click(); };
+    RadioButton2.OnClick = [this] { RadioButton2Click(); };
+    SpinEdit1.OnChange = [this] { SpinEdit1Change(); };
+    SpinEdit3.OnChange = [this] { SpinEdit3Change(); };
+    RadioGroup1.OnClick = [this] { RadioGroup1Click(); };
+    RadioGroup2.OnClick = [this] { RadioGroup2Click(); };
+    ScrollBox1.OnMouseWheel = [this](int delta, TPoint pos, bool& handled) {
+        ScrollBox1MouseWheel(delta, pos, handled);
+    };
+    PaintBox1.OnMouseDown = [this](int x, int y) { PaintBox1MouseDown(x, y); };
+    PaintBox1.OnPaint = [this](Canvas& canvas) { PaintBox1Paint(canvas); };
+}
+
+void TForm1::userActivate() {
+    if (activated_) return;
+    activated_ = true;
+    guard.run([this] { FormActivate(); });
+}
+
+void TForm1::FormActivate() {
+    MeasureState& s = unit.state;
+    s.debut = kUnsetPoint;
+    s.segments.clear();
+    s.angle.centre = kUnsetPoint;
+    s.angle.A = kUnsetPoint;
+    s.angle.B = kUnsetPoint;
+    s.segment.A = kUnsetPoint;
+    s.segment.B = kUnsetPoint;
+    // Whatever the DPI field shows: the scale of 300 dots per inch.
+    s.echelle = ext::toDouble(ext::div(25.4L, 300));
+    s.s_echelle.A = kUnsetPoint;
+    s.s_echelle.B = kUnsetPoint;
+    s.echelle2 = kNoScale;
+    s.langue = 1;
+    changelangue();
+}
+
+void TForm1::PaintBox1MouseDown(int X, int Y) { pressOnPicture(unit.state, *this, X, Y); }
+
+void TForm1::RadioGroup1Click() {
+    unit.state.debut = kUnsetPoint;
+    // Checking the manual-scale button runs its click handler only when it was unchecked.
+    if (RadioGroup1.itemIndex() == kManualScaleMode) RadioButton2.setChecked(true);
+    PaintBox1.repaint();
+}
+
+void TForm1::PaintBox1Paint(Canvas& canvas) {
+    paintOverlay(canvas, OverlayInputs{unit.state, unit.b, RadioGroup1.itemIndex(), SpinEdit3.value(),
+                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height()});
+}
+
+void TForm1::SpinEdit3Change() { PaintBox1.repaint(); }
+
+int TForm1::zoomPosition() { return TrackBar1.position(); }
+int TForm1::modeIndex() { return RadioGroup1.itemIndex(); }
+int TForm1::knownLength() { return SpinEdit2.value(); }
+void TForm1::setResultText(const std::string& text) { Label4.setCaption(text); }
+void TForm1::setScaleText(const std::string& text) { Label3.setCaption(text); }
+void TForm1::repaint() { PaintBox1.repaint(); }
+
+}  // namespace tolvara

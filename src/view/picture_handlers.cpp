@@ -1,0 +1,86 @@
+// Opening a picture, the zoom and the wheel.
+#include <string>
+
+#include "measure/extended.h"
+#include "scale/jfif_density.h"
+#include "ui/unit1.h"
+#include "view/zoom.h"
+
+namespace tolvara {
+
+namespace {
+// Shows the busy pointer for the life of the scope.
+class BusyScope {
+public:
+    explicit BusyScope(const std::function<void(bool)>& indicator) : indicator_(indicator) {
+        if (indicator_) indicator_(true);
+    }
+    ~BusyScope() {
+        if (indicator_) indicator_(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    const std::function<void(bool)>& indicator_;
+};
+}  // namespace
+
+void TForm1::Button1Click() {
+    if (!OpenPictureDialog1.execute()) return;
+    const std::string fileName = OpenPictureDialog1.fileName();
+    BusyScope busy(busyIndicator);
+
+    unit.image.loadFromFile(fileName);
+    // May run the DPI field's chain of handlers, before the new picture is decoded.
+    SpinEdit1.setValue(getDPIJFIF(fileName));
+    unit.b = unit.image.decode();
+    TrackBar1Change();
+
+    MeasureState& s = unit.state;
+    s.debut = kUnsetPoint;
+    s.segments.clear();
+    s.angle.centre = kUnsetPoint;
+    s.angle.A = kUnsetPoint;
+    s.angle.B = kUnsetPoint;
+    s.segment.A = kUnsetPoint;
+    s.segment.B = kUnsetPoint;
+    setDensityScale();
+    s.s_echelle.A = kUnsetPoint;
+    s.s_echelle.B = kUnsetPoint;
+    s.echelle2 = kNoScale;
+    // The new picture is measured with its density scale: the DPI button says so,
+    // and the old picture's marks are not left painted over the new one.
+    RadioButton1.setChecked(true);
+    PaintBox1.repaint();
+}
+
+void TForm1::TrackBar1Change() {
+    const int position = TrackBar1.position();
+    Label1.setCaption("Zoom : " + std::to_string(position) + " %");
+    PaintBox1.setSize(zoomedLength(unit.b.width(), position), zoomedLength(unit.b.height(), position));
+    PaintBox1.repaint();
+}
+
+void TForm1::ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
+    const TPoint p = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
+    Handled = p.X >= 0 && p.Y >= 0 && p.X < ScrollBox1.clientWidth() && p.Y < ScrollBox1.clientHeight();
+    if (!Handled) return;
+    const int lines = wheelScrollLines;
+    if (lines < 1) return;
+    for (int i = 0; i < lines; ++i) {
+        // The end-scroll message follows every line, also when the line failed.
+        try {
+            if (WheelDelta > 0)
+                ScrollBox1.scrollLineUp();
+            else
+                ScrollBox1.scrollLineDown();
+        } catch (...) {
+            ScrollBox1.endScroll();
+            throw;
+        }
+        ScrollBox1.endScroll();
+    }
+}
+
+}  // namespace tolvara
