@@ -1,0 +1,252 @@
+#include "ui/qt/main_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measure/number_text.h"
+#include "ui/layout.h"
+#include "ui/qt/error_report.h"
+#include "ui/qt/paint_box_widget.h"
+#include "ui/qt/picture_file_dialog.h"
+#include "ui/qt/radio_group_widget.h"
+#include "ui/qt/scroll_box_widget.h"
+#include "ui/qt/spin_edit_widget.h"
+#include "ui/qt/track_bar_widget.h"
+#include "ui/unit1.h"
+
+namespace tolvara {
+
+namespace {
+
+QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+const ControlPlacement& placementOf(std::string_view name) {
+    for (const ControlPlacement& p : kLayout)
+        if (p.name == name) return p;
+    throw std::logic_error("no layout entry for " + std::string(name));
+}
+
+// The window's font: Tahoma 8 pt where installed, otherwise the desktop's own
+// sans-serif at the same size.
+QFont windowFont() {
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QFont(QStringLiteral("Tahoma"))
+                                                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(8);
+    return font;
+}
+
+// Shows a radio button's checked state. An auto-exclusive button that is
+// checked refuses to be unchecked, so exclusion is lifted for the change.
+void showChecked(QRadioButton& button, bool checked) {
+    if (button.isChecked() == checked) return;
+    const QSignalBlocker block(&button);
+    button.setAutoExclusive(false);
+    button.setChecked(checked);
+    button.setAutoExclusive(true);
+}
+
+}  // namespace
+
+void applySystemDecimalSeparator() { setDecimalSeparator(QLocale::system().decimalPoint().toStdString()); }
+
+MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(qstr(kWindowCaption));
+    setFont(windowFont());
+    buildWidgets();
+    setTabOrders();
+    bindDesktop();
+    resize(kClientWidth, kClientHeight);
+    centreOnScreen();
+}
+
+MainWindow::~MainWindow() {
+    form_.guard.report = nullptr;
+    form_.OpenPictureDialog1.chooser = nullptr;
+    form_.busyIndicator = nullptr;
+    for (Control* control : std::initializer_list<Control*>{&form_.Panel1, &form_.Button1, &form_.Button2, &form_.Label1,
+                                                            &form_.Label2, &form_.Label3, &form_.Label4, &form_.Label5,
+                                                            &form_.GroupBox1, &form_.RadioButton1, &form_.RadioButton2})
+        control->onViewUpdate = nullptr;
+    // The widgets go while the window is whole: the bound ones unbind
+    // themselves, and no late event finds a half-destroyed window.
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+}
+
+void MainWindow::buildWidgets() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Panel1 is aligned to the top: its height stays, its width follows the window.
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setFixedHeight(kPanelHeight);
+    column->addWidget(panel);
+    widgets_.insert(panel->objectName(), panel);
+
+    // Placed from the table, in its order: parents come before their children
+    // and later controls lie over earlier ones.
+    auto place = [this](QWidget* widget, std::string_view name) {
+        const ControlPlacement& p = placementOf(name);
+        widget->setParent(widgets_.value(qstr(p.parent)));
+        widget->setObjectName(qstr(name));
+        widget->setGeometry(p.left, p.top, p.width, p.height);
+        widgets_.insert(qstr(name), widget);
+    };
+    auto label = [this, &place](TLabel& control) {
+        auto* widget = new QLabel;
+        widget->setTextFormat(Qt::PlainText);
+        place(widget, control.name());
+        const QPoint topLeft = widget->pos();
+        // Labels size themselves to their caption, from their top-left corner.
+        auto show = [widget, &control, topLeft] {
+            widget->setText(QString::fromStdString(control.caption()));
+            widget->adjustSize();
+            widget->move(topLeft);
+        };
+        show();
+        control.onViewUpdate = show;
+        return widget;
+    };
+    auto button = [&place](TButton& control) {
+        auto* widget = new QPushButton;
+        place(widget, control.name());
+        auto show = [widget, &control] { widget->setText(QString::fromStdString(control.caption())); };
+        show();
+        control.onViewUpdate = show;
+        connect(widget, &QPushButton::clicked, widget, [&control] { control.userClick(); });
+        return widget;
+    };
+    auto radioButton = [this, &place](TRadioButton& control) {
+        auto* widget = new QRadioButton;
+        place(widget, control.name());
+        auto show = [widget, &control] {
+            widget->setText(QString::fromStdString(control.caption()));
+            showChecked(*widget, control.checked());
+        };
+        show();
+        control.onViewUpdate = show;
+        // Qt has already checked the button (and unchecked its sibling): the
+        // control decides, and both buttons then show what it decided.
+        connect(widget, &QRadioButton::clicked, widget, [this, &control] {
+            control.userClick();
+            for (TRadioButton* r : {&form_.RadioButton1, &form_.RadioButton2})
+                if (r->onViewUpdate) r->onViewUpdate();
+        });
+        return widget;
+    };
+
+    button(form_.Button1);
+    button(form_.Button2);
+    label(form_.Label4)->setFont([this] {
+        QFont big = font();
+        big.setPixelSize(16);
+        return big;
+    }());
+    // The new font changes the caption's size.
+    form_.Label4.onViewUpdate();
+    label(form_.Label1);
+    place(new TrackBarWidget(form_.TrackBar1), "TrackBar1");
+
+    auto* group = new QGroupBox;
+    place(group, "GroupBox1");
+    auto showGroup = [group, this] { group->setTitle(QString::fromStdString(form_.GroupBox1.caption())); };
+    showGroup();
+    form_.GroupBox1.onViewUpdate = showGroup;
+
+    radioButton(form_.RadioButton1);
+    radioButton(form_.RadioButton2);
+    place(new SpinEditWidget(form_.SpinEdit1), "SpinEdit1");
+    label(form_.Label2);
+    place(new SpinEditWidget(form_.SpinEdit2), "SpinEdit2");
+    label(form_.Label3);
+    label(form_.Label5);
+    place(new SpinEditWidget(form_.SpinEdit3), "SpinEdit3");
+    place(new RadioGroupWidget(form_.RadioGroup1), "RadioGroup1");
+    place(new RadioGroupWidget(form_.RadioGroup2), "RadioGroup2");
+
+    // ScrollBox1 takes the rest of the window, the picture view at its top-left.
+    auto* scroll = new ScrollBoxWidget(form_.ScrollBox1, this);
+    column->addWidget(scroll, 1);
+    widgets_.insert(scroll->objectName(), scroll);
+    auto* view = new PaintBoxWidget(form_.PaintBox1);
+    scroll->setWidget(view);
+    widgets_.insert(view->objectName(), view);
+}
+
+void MainWindow::setTabOrders() {
+    // One chain through the window: Panel1's controls in their order, the
+    // group boxes' and radio groups' own controls in place of their frame.
+    // The scroll box and the picture view never take the focus.
+    std::vector<QWidget*> chain;
+    for (std::string_view name : kTabOrderPanel1) {
+        if (name == "GroupBox1") {
+            for (std::string_view inner : kTabOrderGroupBox1) chain.push_back(widgets_.value(qstr(inner)));
+        } else if (auto* radioGroup = qobject_cast<RadioGroupWidget*>(widgets_.value(qstr(name)))) {
+            for (QRadioButton* item : radioGroup->buttons()) chain.push_back(item);
+        } else {
+            chain.push_back(widgets_.value(qstr(name)));
+        }
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void MainWindow::bindDesktop() {
+    form_.guard.report = [this](const std::string& message) { showErrorReport(this, message); };
+    form_.wheelScrollLines = QApplication::wheelScrollLines();
+    form_.busyIndicator = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    form_.OpenPictureDialog1.chooser = [this](const std::string& initial) -> std::optional<std::string> {
+        PictureFileDialog dialog(this, QString::fromStdString(form_.OpenPictureDialog1.filter()));
+        const QString chosen = dialog.choose(QFile::decodeName(initial.c_str()));
+        if (chosen.isEmpty()) return std::nullopt;
+        // File names go to the core in the file system's own encoding.
+        return QFile::encodeName(chosen).toStdString();
+    };
+    applySystemDecimalSeparator();
+}
+
+void MainWindow::centreOnScreen() {
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!where) return;
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(where->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (form_.activated()) return;
+    // The first control in tab order has the focus when the window activates.
+    if (QWidget* first = widgets_.value(QStringLiteral("Button1"))) first->setFocus();
+    form_.userActivate();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Texts already shown stay as they are; new numbers use the new separator.
+    if (event->type() == QEvent::LocaleChange) applySystemDecimalSeparator();
+}
+
+}  // namespace tolvara

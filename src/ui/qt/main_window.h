@@ -1,0 +1,49 @@
+#pragma once
+// The main window: a thin Qt view of the form's controls. Each control gets a
+// widget of the kind a user expects, named after it and placed from the
+// layout table; the control's changes are copied into its widget (signals
+// blocked, so nothing comes back), and the user's actions on a widget go to
+// the control's user...() methods, which run the handlers under the form's
+// guard. The window supplies what the form needs from the desktop: the error
+// report box, the open dialog, the busy pointer, the wheel setting and the
+// decimal separator.
+#include <QHash>
+#include <QWidget>
+
+namespace tolvara {
+
+class TForm1;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the widgets for `form`'s controls and binds them. Runs no handler:
+    // the form activates when the window is first shown. The form must
+    // outlive the window; the window unbinds itself when destroyed.
+    explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    TForm1& form() const { return form_; }
+    // The widget of the control named `name` ("Button1", "PaintBox1"...), or null.
+    QWidget* widgetOf(const QString& name) const { return widgets_.value(name); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildWidgets();
+    void bindDesktop();
+    void setTabOrders();
+    // Centres the window on its screen's available area.
+    void centreOnScreen();
+
+    TForm1& form_;
+    QHash<QString, QWidget*> widgets_;
+};
+
+// Reads the decimal separator from the system's regional settings into the
+// number texts.
+void applySystemDecimalSeparator();
+
+}  // namespace tolvara

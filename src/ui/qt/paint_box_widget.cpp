@@ -1,0 +1,60 @@
+#include "ui/qt/paint_box_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/qt/qt_canvas.h"
+
+namespace tolvara {
+
+namespace {
+QColor viewBackground() { return QColor(kViewBackground.r, kViewBackground.g, kViewBackground.b); }
+}  // namespace
+
+PaintBoxWidget::PaintBoxWidget(TPaintBox& control, QWidget* parent) : QWidget(parent), control_(control) {
+    setObjectName(QString::fromStdString(control.name()));
+    // A press reads the spin edits as typed: the view must not take the focus
+    // from them, or they would clamp their text first.
+    setFocusPolicy(Qt::NoFocus);
+    // The background shows where the picture does not reach (its last column
+    // and row, or everything before a picture is opened).
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, viewBackground());
+    setPalette(palette);
+    setAutoFillBackground(true);
+    updateFromControl();
+    control_.onViewUpdate = [this] { updateFromControl(); };
+    // Synchronous, as the handlers expect: the marks are on screen before the
+    // handler that asked goes on. A hidden or empty widget paints nothing.
+    control_.repaintHook = [this] { repaint(); };
+}
+
+PaintBoxWidget::~PaintBoxWidget() {
+    control_.onViewUpdate = nullptr;
+    control_.repaintHook = nullptr;
+}
+
+void PaintBoxWidget::updateFromControl() {
+    // The position within the scroll box belongs to the scroll area, which
+    // moves the widget as it scrolls; only the size comes from the control.
+    if (size() != QSize(control_.width(), control_.height())) resize(control_.width(), control_.height());
+}
+
+void PaintBoxWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QtCanvas canvas(painter, control_.pen(), viewBackground());
+    // Guarded inside: an error of the paint handler goes to the error report.
+    control_.paint(canvas);
+}
+
+void PaintBoxWidget::press(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    control_.userMouseDown(p.x(), p.y());
+    event->accept();
+}
+
+void PaintBoxWidget::mousePressEvent(QMouseEvent* event) { press(event); }
+
+void PaintBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
+
+}  // namespace tolvara

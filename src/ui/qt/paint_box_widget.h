@@ -1,0 +1,35 @@
+#pragma once
+// The widget of the paint box: the picture view. Its paint event hands a
+// canvas on the widget's painter to the control, whose paint handler draws
+// the picture and the marks; the control's repaint asks the widget for a
+// synchronous repaint. Any mouse button pressed on it is a press of the
+// control; a double click counts as a second press.
+#include <QWidget>
+
+#include "ui/controls/paint_box.h"
+
+namespace tolvara {
+
+class PaintBoxWidget : public QWidget {
+    Q_OBJECT
+public:
+    // Takes `control`'s size and paints through it until destroyed. The
+    // control must outlive the widget.
+    PaintBoxWidget(TPaintBox& control, QWidget* parent = nullptr);
+    ~PaintBoxWidget() override;
+
+    // Takes the control's size again, without telling the control.
+    void updateFromControl();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void press(QMouseEvent* event);
+
+    TPaintBox& control_;
+};
+
+}  // namespace tolvara

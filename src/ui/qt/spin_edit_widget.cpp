@@ -1,0 +1,67 @@
+#include "ui/qt/spin_edit_widget.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace tolvara {
+
+namespace {
+// A key that types text: printable characters with no command modifier.
+bool typesText(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty()) return false;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    for (const QChar c : text)
+        if (!c.isPrint()) return false;
+    return true;
+}
+}  // namespace
+
+SpinEditWidget::SpinEditWidget(TSpinEdit& control, QWidget* parent) : QAbstractSpinBox(parent), control_(control) {
+    setObjectName(QString::fromStdString(control.name()));
+    // Every edit goes to the control as it happens: its change handler runs
+    // per keystroke, as the program expects.
+    setKeyboardTracking(true);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    updateFromControl();
+    // textEdited, not textChanged: only the user's edits feed the control, so
+    // showing the control's own text cannot come back to it.
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { control_.userEditText(text.toStdString()); });
+    control_.onViewUpdate = [this] { updateFromControl(); };
+}
+
+SpinEditWidget::~SpinEditWidget() { control_.onViewUpdate = nullptr; }
+
+void SpinEditWidget::updateFromControl() {
+    const QString text = QString::fromStdString(control_.text());
+    if (lineEdit()->text() == text) return;
+    const QSignalBlocker blockEdit(lineEdit());
+    const QSignalBlocker blockSelf(this);
+    lineEdit()->setText(text);
+}
+
+void SpinEditWidget::stepBy(int steps) { control_.userStep(steps); }
+
+QAbstractSpinBox::StepEnabled SpinEditWidget::stepEnabled() const {
+    // The control clamps each step into its range; the arrows never grey out,
+    // as a text out of range still steps from the number it reads.
+    return StepUpEnabled | StepDownEnabled;
+}
+
+void SpinEditWidget::keyPressEvent(QKeyEvent* event) {
+    if (typesText(*event) && !TSpinEdit::acceptsKeystroke(event->text().toStdString())) {
+        event->accept();  // swallowed: the key types nothing
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+void SpinEditWidget::focusOutEvent(QFocusEvent* event) {
+    QAbstractSpinBox::focusOutEvent(event);
+    control_.userLoseFocus();
+}
+
+}  // namespace tolvara

@@ -1,0 +1,38 @@
+#pragma once
+// The widget of an integer spin edit. The control holds the text and reads the
+// number from it; this widget only shows that text and hands the user's edits
+// back as they are, so what is typed is what the program reads, in range or not
+// (a QSpinBox would clamp and re-format it).
+#include <QAbstractSpinBox>
+
+#include "ui/controls/spin_edit.h"
+
+namespace tolvara {
+
+class SpinEditWidget : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    // Shows `control`'s text and follows its changes until destroyed. The
+    // control must outlive the widget.
+    SpinEditWidget(TSpinEdit& control, QWidget* parent = nullptr);
+    ~SpinEditWidget() override;
+
+    // Shows the control's text again, without telling the control.
+    void updateFromControl();
+
+    // The arrow buttons, the arrow keys and the wheel: one step of the control
+    // per call, whatever the number of steps asked (the page keys step by one too).
+    void stepBy(int steps) override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    // Typed characters are filtered as the control's keystrokes are: digits,
+    // "+", "-" and the decimal separator; shortcuts (paste, select all...) pass.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    TSpinEdit& control_;
+};
+
+}  // namespace tolvara

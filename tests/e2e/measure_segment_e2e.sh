@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# End to end: starts the program on a virtual X server, opens a picture
+# through its file dialog by typing the path, measures a segment with two
+# mouse presses, and checks the screen: the picture is shown, the segment is
+# drawn in red where the presses were, and the view's background lies beyond
+# the picture.
+#   measure_segment_e2e.sh PROGRAM PICTURE_MAKER [SCREENSHOT_COPY]
+set -euo pipefail
+
+program=$1
+picture_maker=$2
+screenshot_copy=${3:-}
+
+for tool in Xvfb xdotool import convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    # Everything this test started goes, whatever the outcome.
+    if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -f $work/app.log ]]; then echo "--- program output:" >&2; cat "$work/app.log" >&2; fi
+    exit 1
+}
+
+# Polls `command` every 0.2 s for up to `seconds`.
+wait_for() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 5))
+    while ((tries-- > 0)); do
+        if "$@"; then return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# The screen's pixel at (x, y) as RRGGBB, from a fresh screenshot.
+pixel() {
+    import -display "$DISPLAY" -window root "$work/shot.png"
+    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr -d '#'
+}
+
+# True when colour $1 (RRGGBB) is within $3 of $2 on every channel.
+near() {
+    local a=$1 b=$2 tolerance=$3 i
+    for i in 0 2 4; do
+        local d=$((16#${a:i:2} - 16#${b:i:2}))
+        ((d < 0)) && d=$((-d))
+        ((d <= tolerance)) || return 1
+    done
+}
+
+pixel_near() { near "$(pixel "$1" "$2")" "$3" "$4"; }
+
+# A free display chosen by the server itself, so parallel runs cannot collide.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+
+# A flat green picture of 1000 x 600 pixels at 72 dpi; at the start-up zoom of
+# 30 % the view is 300 x 180.
+picture_colour=30a050
+"$picture_maker" "$work/picture.jpg" 1000 600 72 "$picture_colour"
+
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tolvara$' | head -1) || fail "no window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+win_x=$X
+win_y=$Y
+
+# "Open an image" (Button1 at 32, 24, 105 x 25).
+xdotool mousemove $((win_x + 84)) $((win_y + 36)) click 1
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Open' | head -1) || fail "no open dialog"
+xdotool windowfocus --sync "$dialog"
+# The file name field has the focus when the dialog opens.
+xdotool type --delay 10 "$work/picture.jpg"
+xdotool key Return
+wait_for 20 bash -c "! xdotool search --onlyvisible --name '^Open' >/dev/null" || fail "the dialog stayed open"
+
+# The view lies below Panel1 (233 high), inside the scroll area's frame.
+view_x=$((win_x + 2))
+view_y=$((win_y + 233 + 2))
+mid_x=$((view_x + 150))
+mid_y=$((view_y + 90))
+wait_for 20 pixel_near "$mid_x" "$mid_y" "$picture_colour" 24 || fail "picture not shown: $(pixel "$mid_x" "$mid_y")"
+pixel_near $((view_x + 500)) "$mid_y" f0f0f0 8 || fail "no background beyond the picture: $(pixel $((view_x + 500)) "$mid_y")"
+
+# Segment mode: two presses, the second one a real X double-click's worth of
+# distance away in time, on the same row.
+xdotool mousemove $((view_x + 40)) "$mid_y" click 1
+sleep 0.5
+xdotool mousemove $((view_x + 260)) "$mid_y" click 1
+wait_for 10 pixel_near "$mid_x" "$mid_y" ff0000 24 || fail "no red segment: $(pixel "$mid_x" "$mid_y")"
+pixel_near "$mid_x" $((mid_y + 30)) "$picture_colour" 24 || fail "the mark spills: $(pixel "$mid_x" $((mid_y + 30)))"
+kill -0 "$app_pid" 2>/dev/null || fail "the program died"
+
+if [[ -n $screenshot_copy ]]; then cp "$work/shot.png" "$screenshot_copy"; fi
+echo "PASS"
