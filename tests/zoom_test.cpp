@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "common/errors.h"
+#include "measure/extended.h"
 #include "view/zoom.h"
 
 namespace tolvara {
@@ -30,6 +34,33 @@ TEST(CorrectPoint, TakesTheProductWithoutOverflow) {
     // 2^31 - 1 times 100 does not fit 32 bits; the result does.
     EXPECT_EQ(correctPoint({2147483647, -2147483647 - 1}, 100), (TPoint{2147483647, -2147483647 - 1}));
     EXPECT_EQ(correctPoint({2000000000, 0}, 99), (TPoint{1980000000, 0}));
+}
+
+// The mapping is Round(v * position / 100) with the quotient taken in extended
+// precision; the integer shortcut must give the same integer everywhere,
+// halves and near-halves included.
+TEST(CorrectPoint, AgreesWithTheExtendedPrecisionQuotient) {
+    auto reference = [](std::int32_t v, int position) {
+        return ext::roundToInt32(ext::div(static_cast<Extended>(std::int64_t{v} * position), 100));
+    };
+    const std::int32_t edges[] = {0, 1, -1, 2, -2, 49, 50, 51, -50, -51, 2147483647, -2147483647 - 1, 1000000001,
+                                  -999999999};
+    for (int position = -100; position <= 200; ++position) {
+        for (std::int32_t v = -1000; v <= 1000; ++v) {
+            ASSERT_EQ(correctPoint({v, -v}, position), (TPoint{reference(v, position), reference(-v, position)}))
+                << v << " at " << position;
+        }
+        for (std::int32_t v : edges) {
+            if (std::int64_t{v} * position / 100 > INT32_MAX || std::int64_t{v} * position / 100 < INT32_MIN) continue;
+            ASSERT_EQ(zoomedLength(v, position), reference(v, position)) << v << " at " << position;
+        }
+    }
+}
+
+TEST(CorrectPoint, RaisesTheInvalidOperationWhenTheResultLeavesTheIntegers) {
+    EXPECT_THROW(correctPoint({2147483647, 0}, 101), EInvalidOp);
+    EXPECT_THROW(zoomedLength(-2147483647 - 1, 200), EInvalidOp);
+    EXPECT_NO_THROW(correctPoint({2147483647, -2147483647 - 1}, 100));
 }
 
 TEST(ZoomedLength, SizesTheViewLikeThePoints) {

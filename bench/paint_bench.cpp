@@ -1,0 +1,221 @@
+// Painting the picture view: how much the overlay paint costs over a bare
+// drawImage, and whether it follows the exposed part of the view rather than
+// the size of the picture.
+//
+//   cmake -S . -B build/b-release -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/b-release -j2 --target paint_bench
+//   build/b-release/bench/paint_bench
+//
+// Makes two Rgb32 pictures in memory, 100 MP (11547 x 8660) and 300 MP
+// (20000 x 15000), filled with a pattern, and a chain of 1000 segments in
+// Segments mode: a random walk over the picture like a traced outline, with
+// the chain marker pending. For each picture at zooms 7, 30 and 100 it paints
+// into a 1454 x 610 RGB32 image standing for the exposed part of the view: the
+// middle of the paint box, reached through a translated painter clipped to it,
+// as a scrolled window's paint would be.
+//   paint  one paint handler: paintOverlay on a QtCanvas (picture and marks);
+//   bare   QPainter::drawImage of the same source sub-rectangle to the same
+//          target through the same clip, with nothing else.
+// Each figure is the best of several runs. Goals: paint / bare at most 2;
+// 300 MP paint / 100 MP paint at the same zoom at most 1.5. At zoom 7 the
+// 100 MP view (808 x 606) is smaller than the exposed region, so the two
+// pictures expose different numbers of view pixels; that ratio is compared
+// per exposed view pixel (the raw ratio is printed beside it).
+// Exit status 1 when a goal is missed.
+
+#if __has_include(<QPainter>)
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "measure/press.h"
+#include "measure/state.h"
+#include "ui/qt/qt_canvas.h"
+#include "view/bitmap.h"
+#include "view/overlay.h"
+#include "view/zoom.h"
+
+namespace {
+
+using namespace tolvara;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kExposedWidth = 1454;
+constexpr int kExposedHeight = 610;
+constexpr int kRuns = 15;
+constexpr int kZooms[] = {7, 30, 100};
+constexpr QRgb kBackground = 0xfff0f0f0;
+
+Bitmap makePicture(int width, int height) {
+    Bitmap b(width, height, PixelFormat::Rgb32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(b.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = 0xff000000u | std::uint32_t(x * 7 & 0xff) << 16 | std::uint32_t(y * 5 & 0xff) << 8 |
+                     std::uint32_t((x ^ y) & 0xff);
+    }
+    return b;
+}
+
+// A chain of `count` segments: a walk with steps up to a twentieth of the
+// picture, bouncing off its edges.
+std::vector<tsegment> makeChain(int width, int height, int count) {
+    std::uint64_t seed = 0x9e3779b97f4a7c15u;
+    auto next = [&seed](int n) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(n));
+    };
+    auto bounce = [](int v, int n) { return v < 0 ? -v : v >= n ? 2 * (n - 1) - v : v; };
+    std::vector<tsegment> chain;
+    TPoint p{width / 2, height / 2};
+    for (int i = 0; i < count; ++i) {
+        const TPoint q{bounce(p.X + next(width / 10 + 1) - width / 20, width),
+                       bounce(p.Y + next(height / 10 + 1) - height / 20, height)};
+        chain.push_back(createSegment(p, q));
+        p = q;
+    }
+    return chain;
+}
+
+// The exposed region: the middle of the view, at most 1454 x 610.
+QRect exposedRegion(int viewWidth, int viewHeight) {
+    const QRect view(0, 0, viewWidth, viewHeight);
+    const QRect middle(view.center() - QPoint(kExposedWidth / 2, kExposedHeight / 2),
+                       QSize(kExposedWidth, kExposedHeight));
+    return middle.intersected(view);
+}
+
+// A painter on the target showing `region` of the view.
+void aim(QPainter& painter, const QRect& region) {
+    painter.translate(-region.topLeft());
+    painter.setClipRect(region);
+}
+
+template <typename F>
+double bestMs(F&& f) {
+    double best = 1e300;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto t0 = Clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return best;
+}
+
+struct Figure {
+    double paintMs = 0, bareMs = 0;
+    long long exposedPixels = 0;
+};
+
+Figure measure(const Bitmap& picture, const MeasureState& state, int zoom, QImage& target) {
+    const int vw = zoomedLength(picture.width(), zoom);
+    const int vh = zoomedLength(picture.height(), zoom);
+    const QRect region = exposedRegion(vw, vh);
+    const QImage image = wrapBitmap(picture);
+    Figure f;
+    f.exposedPixels = static_cast<long long>(region.width()) * region.height();
+    CanvasPen pen;
+    // One paint first, so that both sides meet a warm cache and the pen of a
+    // view that has drawn segments before.
+    auto paint = [&] {
+        QPainter painter(&target);
+        aim(painter, region);
+        QtCanvas canvas(painter, pen, QColor(kBackground));
+        paintOverlay(canvas, OverlayInputs{state, picture, kSegmentsMode, 3, zoom, vw, vh});
+    };
+    auto bare = [&] {
+        QPainter painter(&target);
+        aim(painter, region);
+        const StretchPlan plan = planStretch(image.size(), QRect(0, 0, vw - 1, vh - 1), visibleRect(painter));
+        if (!plan.source.isEmpty()) painter.drawImage(plan.target, image, QRectF(plan.source));
+    };
+    paint();
+    bare();
+    // Interleaved in two halves so that a drift of the machine hits both sides.
+    f.bareMs = bestMs(bare);
+    f.paintMs = bestMs(paint);
+    f.bareMs = std::min(f.bareMs, bestMs(bare));
+    f.paintMs = std::min(f.paintMs, bestMs(paint));
+    return f;
+}
+
+const char* verdict(double ratio, double goal) { return ratio <= goal ? "PASS" : "FAIL"; }
+
+}  // namespace
+
+int main() {
+    struct Subject {
+        const char* name;
+        int width, height;
+    };
+    const Subject subjects[] = {{"100 MP", 11547, 8660}, {"300 MP", 20000, 15000}};
+    QImage target(kExposedWidth, kExposedHeight, QImage::Format_RGB32);
+    target.fill(kBackground);
+
+    Figure figures[2][std::size(kZooms)];
+    for (int s = 0; s < 2; ++s) {
+        std::printf("making the %s picture (%d x %d)...\n", subjects[s].name, subjects[s].width, subjects[s].height);
+        std::fflush(stdout);
+        const Bitmap picture = makePicture(subjects[s].width, subjects[s].height);
+        if (wrapBitmap(picture).isNull()) {
+            std::printf("the painter cannot wrap a %s picture\n", subjects[s].name);
+            return 1;
+        }
+        MeasureState state;
+        state.debut = kChainStarted;
+        state.segment = {kUnsetPoint, kUnsetPoint};
+        state.angle = {kUnsetPoint, kUnsetPoint, kUnsetPoint};
+        state.s_echelle = {kUnsetPoint, kUnsetPoint};
+        state.segments = makeChain(subjects[s].width, subjects[s].height, 1000);
+        for (std::size_t z = 0; z < std::size(kZooms); ++z) figures[s][z] = measure(picture, state, kZooms[z], target);
+    }
+
+    bool ok = true;
+    std::printf("\npaint (overlay with 1000 segments) vs bare drawImage, best of %d, exposed part at most %d x %d\n",
+                2 * kRuns, kExposedWidth, kExposedHeight);
+    std::printf("%-7s %5s %10s %10s %10s %8s %6s %6s\n", "picture", "zoom", "exposed", "bare ms", "paint ms", "ratio",
+                "goal", "");
+    for (int s = 0; s < 2; ++s) {
+        for (std::size_t z = 0; z < std::size(kZooms); ++z) {
+            const Figure& f = figures[s][z];
+            const double ratio = f.paintMs / f.bareMs;
+            ok = ok && ratio <= 2;
+            std::printf("%-7s %4d%% %10lld %10.3f %10.3f %8.2f %6s %6s\n", subjects[s].name, kZooms[z],
+                        f.exposedPixels, f.bareMs, f.paintMs, ratio, "<= 2", verdict(ratio, 2));
+        }
+    }
+    std::printf("\n300 MP paint vs 100 MP paint at the same zoom\n");
+    std::printf("%5s %12s %12s %10s %14s %6s %6s\n", "zoom", "100 MP ms", "300 MP ms", "raw ratio", "per-px ratio",
+                "goal", "");
+    for (std::size_t z = 0; z < std::size(kZooms); ++z) {
+        const Figure& a = figures[0][z];
+        const Figure& b = figures[1][z];
+        const double raw = b.paintMs / a.paintMs;
+        const double perPixel = (b.paintMs / b.exposedPixels) / (a.paintMs / a.exposedPixels);
+        // Equal exposures compare as they are; unequal ones per exposed pixel.
+        const double judged = a.exposedPixels == b.exposedPixels ? raw : perPixel;
+        ok = ok && judged <= 1.5;
+        std::printf("%4d%% %12.3f %12.3f %10.2f %14.2f %6s %6s\n", kZooms[z], a.paintMs, b.paintMs, raw, perPixel,
+                    "<= 1.5", verdict(judged, 1.5));
+    }
+    return ok ? 0 : 1;
+}
+
+#else  // built without Qt: the paint cannot be measured
+
+#include <cstdio>
+
+int main() {
+    std::fputs("paint_bench needs the Qt build (configure with -DTOLVARA_WITH_QT=ON)\n", stderr);
+    return 2;
+}
+
+#endif
