@@ -28,6 +28,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A test runner's timeout or an interrupt still goes through the clean-up.
+trap 'exit 1' INT TERM HUP
 
 fail() {
     echo "FAIL: $*" >&2

@@ -35,7 +35,8 @@ void RadioGroupWidget::updateFromControl() {
         auto* button = new QRadioButton(this);
         button->setObjectName(objectName() + QStringLiteral("_item") + QString::number(index));
         group_->addButton(button, index);
-        layout()->addWidget(button);
+        // As wide as its caption: a click beside the text is not a click on the item.
+        static_cast<QVBoxLayout*>(layout())->addWidget(button, 0, Qt::AlignLeft);
         buttons_.append(button);
     }
     // An exclusive group cannot show "none selected": exclusion is lifted while

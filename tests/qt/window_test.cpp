@@ -1,0 +1,657 @@
+// The Qt window driven through real Qt events: widgets found by their names,
+// clicks, keys and wheel events sent to them, and the texts and pixels read
+// back. Each test builds its own unit, form and window.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "measure/number_text.h"
+#include "support/jpeg_writer.h"
+#include "ui/layout.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/picture_file_dialog.h"
+#include "ui/qt/radio_group_widget.h"
+#include "ui/unit1.h"
+
+// Readable QStrings in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace tolvara {
+namespace {
+
+using testing::JpegSpec;
+using testing::TempDir;
+using testing::makeJpeg;
+using testing::writeFile;
+
+// Within the few levels of a JPEG's rounding.
+bool nearColour(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 4 && std::abs(qGreen(a) - qGreen(b)) <= 4 && std::abs(qBlue(a) - qBlue(b)) <= 4;
+}
+
+QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// What one error report showed.
+struct Report {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton*>::size_type buttonCount = 0;
+    bool okButton = false;
+};
+
+// Answers every modal message box as soon as it shows: records it and presses
+// OK. Polls from the box's own event loop, as a user's click would come.
+class ReportCatcher {
+public:
+    ReportCatcher() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            Report r{box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
+                     box->button(QMessageBox::Ok) != nullptr};
+            reports.push_back(r);
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+        });
+        timer_.start();
+    }
+    std::vector<Report> reports;
+
+private:
+    QTimer timer_;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<MainWindow>(form);
+        // Pictures are chosen by the test, not in a dialog.
+        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
+    }
+    void TearDown() override { window.reset(); }
+
+    void showWindow() {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    // Shown and holding the keyboard, for tests of the focus.
+    void showActiveWindow() {
+        showWindow();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename W = QWidget>
+    W* child(const char* name) {
+        W* w = window->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* labelName) { return child<QLabel>(labelName)->text(); }
+    QWidget* paintBox() { return child("PaintBox1"); }
+    QRadioButton* item(const char* group, int i) { return child<RadioGroupWidget>(group)->buttons().at(i); }
+
+    // Opens `path` through Button1, the dialog answered with it.
+    void open(const std::string& path) {
+        chosenFile = path;
+        QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    }
+    std::string writePicture(const std::string& name, int width, int height, int dpi) {
+        JpegSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.xDensity = spec.yDensity = dpi;
+        const std::string path = dir.file(name);
+        writeFile(path, makeJpeg(spec, [](int, int) { return 0x30a050u; }));
+        return path;
+    }
+    void press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(paintBox(), button, Qt::NoModifier, QPoint(x, y));
+    }
+    void selectMode(int index) { QTest::mouseClick(item("RadioGroup1", index), Qt::LeftButton); }
+    void zoomTo100() { QTest::keyClick(child("TrackBar1"), Qt::Key_End); }
+    // Replaces a spin edit's text by typing, as a user selecting all and typing.
+    void typeInto(const char* spinName, const char* keys) {
+        QWidget* spin = child(spinName);
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, QString::fromLatin1(keys));
+    }
+    QString spinText(const char* spinName) { return child<QAbstractSpinBox>(spinName)->text(); }
+    QRgb viewPixel(int x, int y) { return paintBox()->grab().toImage().pixel(x, y); }
+
+    TempDir dir;
+    Unit1 unit;
+    TForm1 form{unit};
+    std::unique_ptr<MainWindow> window;
+    std::optional<std::string> chosenFile;
+    ReportCatcher catcher;
+};
+
+TEST_F(WindowTest, EveryControlIsAWidgetOfItsKindNamedAfterIt) {
+    const struct {
+        const char* name;
+        const char* qtClass;
+    } kinds[] = {
+        {"Panel1", "QFrame"},         {"Button1", "QPushButton"},       {"Button2", "QPushButton"},
+        {"Label1", "QLabel"},         {"Label2", "QLabel"},             {"Label3", "QLabel"},
+        {"Label4", "QLabel"},         {"Label5", "QLabel"},             {"TrackBar1", "QSlider"},
+        {"GroupBox1", "QGroupBox"},   {"RadioButton1", "QRadioButton"}, {"RadioButton2", "QRadioButton"},
+        {"SpinEdit1", "QAbstractSpinBox"}, {"SpinEdit2", "QAbstractSpinBox"}, {"SpinEdit3", "QAbstractSpinBox"},
+        {"RadioGroup1", "QGroupBox"}, {"RadioGroup2", "QGroupBox"},     {"ScrollBox1", "QScrollArea"},
+        {"PaintBox1", "QWidget"},
+    };
+    EXPECT_EQ(window->objectName(), "Form1");
+    EXPECT_EQ(window->windowTitle(), "Tolvara");
+    EXPECT_EQ(window->size(), QSize(1454, 843));
+    for (const auto& kind : kinds) {
+        QWidget* w = child(kind.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->inherits(kind.qtClass)) << kind.name << " is a " << w->metaObject()->className();
+        EXPECT_EQ(window->widgetOf(kind.name), w) << kind.name;
+    }
+    // The picture view is a plain widget, not a label or a frame that would draw itself.
+    EXPECT_FALSE(paintBox()->inherits("QFrame"));
+    EXPECT_FALSE(child("SpinEdit1")->inherits("QSpinBox")) << "a QSpinBox would clamp what is typed";
+}
+
+TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThemAndInTheirParents) {
+    showWindow();
+    for (const ControlPlacement& p : kLayout) {
+        const QString name = qstr(p.name);
+        if (name == "Panel1" || name == "ScrollBox1" || name == "PaintBox1") continue;
+        QWidget* w = window->findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << p.name;
+        EXPECT_EQ(w->parentWidget()->objectName(), qstr(p.parent)) << p.name;
+        // Labels size themselves to their caption from their top-left corner.
+        if (w->inherits("QLabel"))
+            EXPECT_EQ(w->pos(), QPoint(p.left, p.top)) << p.name;
+        else
+            EXPECT_EQ(w->geometry(), QRect(p.left, p.top, p.width, p.height)) << p.name;
+    }
+    auto* scroll = child<QScrollArea>("ScrollBox1");
+    EXPECT_EQ(scroll->widget(), paintBox());
+    EXPECT_EQ(paintBox()->size(), QSize(105, 105));
+
+    auto* slider = child<QSlider>("TrackBar1");
+    EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 100);
+    EXPECT_EQ(slider->value(), 30);
+    EXPECT_EQ(slider->tickInterval(), 1);
+    EXPECT_NE(slider->tickPosition(), QSlider::NoTicks);
+    EXPECT_EQ(slider->singleStep(), 1);
+    EXPECT_EQ(slider->pageStep(), 2);
+
+    // The radio groups: their items in order, in one column.
+    for (const char* group : {"RadioGroup1", "RadioGroup2"}) {
+        const auto& buttons = child<RadioGroupWidget>(group)->buttons();
+        const auto& items = (std::string_view(group) == "RadioGroup1" ? form.RadioGroup1 : form.RadioGroup2).items();
+        ASSERT_EQ(buttons.size(), static_cast<qsizetype>(items.size()));
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->text(), QString::fromStdString(items[static_cast<std::size_t>(i)]));
+            EXPECT_EQ(buttons[i]->parentWidget()->objectName(), group);
+            if (i > 0) {
+                EXPECT_EQ(buttons[i]->x(), buttons[0]->x());
+                EXPECT_GT(buttons[i]->y(), buttons[i - 1]->y());
+            }
+        }
+    }
+}
+
+TEST_F(WindowTest, PanelKeepsItsHeightAndTheScrollBoxTakesTheRest) {
+    showWindow();
+    window->resize(1600, 1000);
+    QTest::qWait(0);
+    EXPECT_EQ(child("Panel1")->geometry(), QRect(0, 0, 1600, 233));
+    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1600, 767));
+    // The control knows its client area: the viewport.
+    auto* scroll = child<QScrollArea>("ScrollBox1");
+    EXPECT_EQ(form.ScrollBox1.clientWidth(), scroll->viewport()->width());
+    EXPECT_EQ(form.ScrollBox1.clientHeight(), scroll->viewport()->height());
+}
+
+TEST_F(WindowTest, TabOrderFollowsTheLayoutAndSkipsTheView) {
+    std::vector<QWidget*> expected;
+    for (const char* name : {"Button1", "TrackBar1", "SpinEdit1", "RadioButton2", "RadioButton1", "SpinEdit2", "SpinEdit3"})
+        expected.push_back(child(name));
+    for (QRadioButton* b : child<RadioGroupWidget>("RadioGroup1")->buttons()) expected.push_back(b);
+    expected.push_back(child("Button2"));
+    for (QRadioButton* b : child<RadioGroupWidget>("RadioGroup2")->buttons()) expected.push_back(b);
+
+    // The focus chain, read from Button1, keeping the widgets that take the
+    // focus by Tab (a spin box's inner line edit is its own business).
+    std::vector<QWidget*> chain;
+    QWidget* w = child("Button1");
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->parentWidget() && !w->parentWidget()->inherits("QAbstractSpinBox") &&
+            std::find(expected.begin(), expected.end(), w) != expected.end())
+            chain.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != child("Button1") && chain.size() < expected.size());
+    EXPECT_EQ(chain, expected);
+
+    for (const char* name : {"ScrollBox1", "PaintBox1"}) EXPECT_EQ(child(name)->focusPolicy(), Qt::NoFocus) << name;
+    EXPECT_EQ(child<QScrollArea>("ScrollBox1")->viewport()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(WindowTest, FirstShowActivatesOnceIntoEnglish) {
+    // Built from the layout: no handler has run, the captions are French.
+    EXPECT_EQ(child<QPushButton>("Button1")->text(), "Ouvrir une image");
+    EXPECT_EQ(child<QGroupBox>("GroupBox1")->title(), "Echelle");
+    EXPECT_FALSE(form.activated());
+
+    showWindow();
+    EXPECT_TRUE(form.activated());
+    EXPECT_EQ(child<QPushButton>("Button1")->text(), "Open an image");
+    EXPECT_EQ(child<QPushButton>("Button2")->text(), "Reset scale");
+    EXPECT_EQ(child<QGroupBox>("GroupBox1")->title(), "Scale");
+    EXPECT_EQ(child<QRadioButton>("RadioButton1")->text(), "Scale in DPI");
+    EXPECT_EQ(child<QGroupBox>("RadioGroup1")->title(), "Metric");
+    EXPECT_EQ(item("RadioGroup1", 3)->text(), "Manual scale");
+    EXPECT_EQ(item("RadioGroup2", 0)->text(), "French");
+    EXPECT_TRUE(item("RadioGroup2", 1)->isChecked());
+    EXPECT_EQ(text("Label4"), "Metric : ");
+    EXPECT_EQ(text("Label5"), "Radius of drawing circles :");
+    // The zoom is not applied at start-up.
+    EXPECT_EQ(text("Label1"), "Zoom :");
+    EXPECT_EQ(paintBox()->size(), QSize(105, 105));
+    EXPECT_EQ(window->focusWidget(), child("Button1"));
+
+    // Back in French, then hidden and shown again: no second activation.
+    QTest::mouseClick(item("RadioGroup2", 0), Qt::LeftButton);
+    window->hide();
+    showWindow();
+    EXPECT_EQ(child<QPushButton>("Button1")->text(), "Ouvrir une image");
+    EXPECT_TRUE(catcher.reports.empty());
+}
+
+TEST_F(WindowTest, LanguageGroupSwitchesTheCaptionsBothWays) {
+    showWindow();
+    QTest::mouseClick(item("RadioGroup2", 0), Qt::LeftButton);
+    EXPECT_EQ(form.RadioGroup2.itemIndex(), 0);
+    EXPECT_TRUE(item("RadioGroup2", 0)->isChecked());
+    EXPECT_FALSE(item("RadioGroup2", 1)->isChecked());
+    EXPECT_EQ(child<QPushButton>("Button1")->text(), "Ouvrir une image");
+    EXPECT_EQ(child<QPushButton>("Button2")->text(), QString::fromUtf8("Réinitialiser l'échelle"));
+    EXPECT_EQ(child<QRadioButton>("RadioButton2")->text(), "Echelle manuelle");
+    EXPECT_EQ(child<QGroupBox>("RadioGroup2")->title(), "Langue");
+    EXPECT_EQ(item("RadioGroup2", 0)->text(), QString::fromUtf8("Français"));
+    EXPECT_EQ(text("Label4"), "Mesure : ");
+
+    QTest::mouseClick(item("RadioGroup2", 1), Qt::LeftButton);
+    EXPECT_EQ(child<QPushButton>("Button1")->text(), "Open an image");
+    EXPECT_EQ(item("RadioGroup2", 1)->text(), "English");
+}
+
+TEST_F(WindowTest, OpeningAPictureSetsTheDensityAndSizesTheView) {
+    showWindow();
+    open(writePicture("p.jpg", 1000, 600, 72));
+    EXPECT_TRUE(catcher.reports.empty());
+    EXPECT_EQ(spinText("SpinEdit1"), "72");
+    EXPECT_EQ(text("Label1"), "Zoom : 30 %");
+    EXPECT_EQ(paintBox()->size(), QSize(300, 180));
+    // The picture is painted, its last column and row left to the background.
+    EXPECT_TRUE(nearColour(viewPixel(150, 90), qRgb(0x30, 0xa0, 0x50))) << std::hex << viewPixel(150, 90);
+    EXPECT_EQ(viewPixel(299, 90), qRgb(kViewBackground.r, kViewBackground.g, kViewBackground.b));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer must go once the picture is in";
+
+    zoomTo100();
+    EXPECT_EQ(text("Label1"), "Zoom : 100 %");
+    EXPECT_EQ(paintBox()->size(), QSize(1000, 600));
+}
+
+TEST_F(WindowTest, TrackBarReportsEveryMovementAndTheEndOfTheAction) {
+    showWindow();
+    int changes = 0;
+    const auto original = form.TrackBar1.OnChange;
+    form.TrackBar1.OnChange = [&] {
+        ++changes;
+        original();
+    };
+    auto* slider = child<QSlider>("TrackBar1");
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(form.TrackBar1.position(), 31);
+    EXPECT_EQ(text("Label1"), "Zoom : 31 %");
+    EXPECT_EQ(changes, 2) << "one movement, then the end of the action on the key's release";
+
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_EQ(form.TrackBar1.position(), 33);
+    // Before any picture the view has no size to zoom: 0 x 0.
+    EXPECT_EQ(paintBox()->size(), QSize(0, 0));
+
+    // At the end of the range the key still moves the slider, to where it is.
+    QTest::keyClick(slider, Qt::Key_End);
+    changes = 0;
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(slider->value(), 100);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(WindowTest, PressesMeasureInEveryMode) {
+    showWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    zoomTo100();
+
+    // Segment: any button presses; a double click is a second press.
+    press(10, 20, Qt::RightButton);
+    EXPECT_EQ(viewPixel(10, 20), qRgb(255, 0, 0)) << "the start point's red circle";
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(310, 20), paintBox()->mapToGlobal(QPointF(310, 20)),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(paintBox(), &doubleClick);
+    EXPECT_EQ(text("Label4"), "Metric : 105.83 mm");
+    EXPECT_EQ(viewPixel(160, 20), qRgb(255, 0, 0)) << "the red segment";
+    EXPECT_NE(viewPixel(160, 40), qRgb(255, 0, 0));
+
+    selectMode(1);  // Angle: A, vertex, B
+    press(110, 20);
+    press(10, 20);
+    EXPECT_EQ(viewPixel(10, 22), qRgb(0, 0, 255)) << "the vertex is blue (the red arm crosses its middle)";
+    press(10, 120);
+    EXPECT_EQ(text("Label4"), QString::fromUtf8("Metric : 90°"));
+
+    selectMode(2);  // Segments: 300 + 150 pixels
+    press(10, 10);
+    press(310, 10);
+    press(310, 160);
+    EXPECT_EQ(text("Label4"), "Metric : 158.75 mm");
+
+    selectMode(3);  // Manual scale: 100 pixels for the known 10 mm
+    EXPECT_TRUE(child<QRadioButton>("RadioButton2")->isChecked()) << "manual mode checks the manual-scale button";
+    EXPECT_FALSE(child<QRadioButton>("RadioButton1")->isChecked());
+    press(10, 10);
+    press(110, 10);
+    EXPECT_EQ(text("Label3"), " mm / 100 = 10 pixels / mm");
+    selectMode(0);
+    press(10, 10);
+    press(210, 10);
+    EXPECT_EQ(text("Label4"), "Metric : 20 mm");
+    EXPECT_TRUE(catcher.reports.empty());
+}
+
+TEST_F(WindowTest, TypedDensityChangesTheScale) {
+    showWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    zoomTo100();
+    typeInto("SpinEdit1", "144");
+    EXPECT_EQ(spinText("SpinEdit1"), "144");
+    EXPECT_EQ(form.SpinEdit1.text(), "144");
+    press(1, 1);  // QTest takes (0, 0) for the widget's centre
+    press(289, 1);
+    EXPECT_EQ(text("Label4"), "Metric : 50.8 mm");
+
+    // Back on the density scale from the manual one: typing checks the DPI button.
+    QTest::mouseClick(child<QRadioButton>("RadioButton2"), Qt::LeftButton);
+    EXPECT_TRUE(form.RadioButton2.checked());
+    EXPECT_FALSE(child<QRadioButton>("RadioButton1")->isChecked());
+    typeInto("SpinEdit1", "72");
+    EXPECT_TRUE(form.RadioButton1.checked());
+    EXPECT_TRUE(child<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>("RadioButton2")->isChecked());
+    press(1, 1);
+    press(301, 1);
+    EXPECT_EQ(text("Label4"), "Metric : 105.83 mm");
+}
+
+TEST_F(WindowTest, SpinEditTakesNumberKeysArrowsAndPastesAsTheyAre) {
+    showWindow();
+    typeInto("SpinEdit2", "2x0 y");
+    EXPECT_EQ(spinText("SpinEdit2"), "20") << "letters and blanks are not typed";
+    EXPECT_EQ(form.SpinEdit2.text(), "20");
+    QTest::keyClicks(child("SpinEdit2"), "-+");
+    EXPECT_EQ(form.SpinEdit2.text(), "20-+");
+
+    typeInto("SpinEdit3", "7");
+    QTest::keyClick(child("SpinEdit3"), Qt::Key_Up);
+    EXPECT_EQ(spinText("SpinEdit3"), "8");
+    QTest::keyClick(child("SpinEdit3"), Qt::Key_Down);
+    QTest::keyClick(child("SpinEdit3"), Qt::Key_Down);
+    EXPECT_EQ(form.SpinEdit3.text(), "6");
+    // Beyond the range by arrow: clamped.
+    typeInto("SpinEdit3", "50");
+    QTest::keyClick(child("SpinEdit3"), Qt::Key_Up);
+    EXPECT_EQ(spinText("SpinEdit3"), "50");
+
+    QApplication::clipboard()->setText(QStringLiteral("7a"));
+    QWidget* spin = child("SpinEdit2");
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::clipboard()->text(), "7a");
+    EXPECT_EQ(form.SpinEdit2.text(), "7a") << "a paste is not filtered";
+}
+
+TEST_F(WindowTest, TypedNumbersStayAsTypedUntilTheFieldLosesTheFocus) {
+    showActiveWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    QWidget* radius = child("SpinEdit3");
+    radius->setFocus();
+    typeInto("SpinEdit3", "0");
+    // A press on the view does not take the focus: the field still reads 0.
+    press(50, 50);
+    EXPECT_EQ(QApplication::focusWidget(), radius->focusProxy() ? radius->focusProxy() : radius);
+    EXPECT_TRUE(radius->hasFocus());
+    EXPECT_EQ(form.SpinEdit3.text(), "0");
+    EXPECT_EQ(form.SpinEdit3.value(), 0);
+
+    // Leaving the field clamps it into 2 ... 50.
+    child("Button1")->setFocus();
+    EXPECT_FALSE(radius->hasFocus());
+    EXPECT_EQ(spinText("SpinEdit3"), "2");
+    EXPECT_EQ(form.SpinEdit3.text(), "2");
+}
+
+TEST_F(WindowTest, ZeroKnownLengthReportsTheDivisionInAMessageBox) {
+    showActiveWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    selectMode(3);
+    child("SpinEdit2")->setFocus();
+    typeInto("SpinEdit2", "0");
+    press(10, 10);
+    press(110, 10);
+    ASSERT_EQ(catcher.reports.size(), 1u);
+    const Report& r = catcher.reports[0];
+    EXPECT_EQ(r.title, "tolvara_qt_tests") << "the executable's name";
+    EXPECT_EQ(r.text, QString::fromUtf8("Division par zéro en virgule flottante."));
+    EXPECT_EQ(r.icon, QMessageBox::Critical);
+    EXPECT_EQ(r.buttonCount, 1);
+    EXPECT_TRUE(r.okButton);
+    // The program carries on: the window still measures.
+    selectMode(0);
+    press(1, 1);
+    press(301, 1);
+    EXPECT_EQ(text("Label4"), "Metric : 0 mm") << "the scale of 0 stays behind the error";
+    EXPECT_EQ(catcher.reports.size(), 1u);
+}
+
+TEST_F(WindowTest, OpeningAFileThatIsNotJpegReportsTheDecoderError) {
+    showWindow();
+    open(writePicture("good.jpg", 200, 100, 96));
+    const std::string bad = dir.file("bad.jpg");
+    writeFile(bad, {'n', 'o', 't', ' ', 'J', 'P', 'E', 'G'});
+    open(bad);
+    ASSERT_EQ(catcher.reports.size(), 1u);
+    EXPECT_EQ(catcher.reports[0].text, "Erreur JPEG #53.");
+    EXPECT_EQ(catcher.reports[0].icon, QMessageBox::Critical);
+    // Nothing of the failed file reached the window; the busy pointer went.
+    EXPECT_EQ(spinText("SpinEdit1"), "96");
+    EXPECT_EQ(paintBox()->size(), QSize(60, 30));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(form.OpenPictureDialog1.fileName(), bad);
+}
+
+TEST_F(WindowTest, AnErrorWhilePaintingGoesToTheReport) {
+    showWindow();
+    form.PaintBox1.OnPaint = [](Canvas&) { throw EOverflow(); };
+    form.PaintBox1.repaint();
+    ASSERT_EQ(catcher.reports.size(), 1u);
+    EXPECT_EQ(catcher.reports[0].text, QString::fromUtf8("Débordement en virgule flottante."));
+}
+
+TEST_F(WindowTest, WheelScrollsTheViewByTheDesktopsLines) {
+    const int savedLines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(2);
+    window.reset();  // a form has one window at a time
+    window = std::make_unique<MainWindow>(form);
+    form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
+    QApplication::setWheelScrollLines(savedLines);
+    EXPECT_EQ(form.wheelScrollLines, 2);
+
+    showWindow();
+    open(writePicture("tall.jpg", 200, 3000, 72));
+    zoomTo100();
+    auto* scroll = child<QScrollArea>("ScrollBox1");
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    // The view leaves the wheel to its parent, the scroll area's viewport,
+    // where a wheel event from the window system lands in the end.
+    auto wheelEvent = [&](QPoint angle) {
+        const QPointF at(50, 50);
+        return QWheelEvent(at, paintBox()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+    };
+    QWheelEvent onView = wheelEvent(QPoint(0, -120));
+    QApplication::sendEvent(paintBox(), &onView);
+    EXPECT_FALSE(onView.isAccepted());
+    EXPECT_EQ(bar->value(), 0);
+    auto wheel = [&](QPoint angle) {
+        QWheelEvent event = wheelEvent(angle);
+        QApplication::sendEvent(scroll->viewport(), &event);
+    };
+    wheel(QPoint(0, -120));
+    EXPECT_EQ(bar->value(), 16) << "two lines of 8 pixels";
+    EXPECT_EQ(form.ScrollBox1.vertPosition(), 16);
+    wheel(QPoint(0, -1));  // only the sign counts
+    EXPECT_EQ(bar->value(), 32);
+    wheel(QPoint(0, 120));
+    EXPECT_EQ(bar->value(), 16);
+    wheel(QPoint(-120, 0));  // no horizontal wheel
+    EXPECT_EQ(bar->value(), 16);
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(text("Label1"), "Zoom : 100 %") << "no zoom by wheel";
+
+    // The bar moved by the user moves the control; a smaller view pulls both back.
+    bar->setValue(400);
+    EXPECT_EQ(form.ScrollBox1.vertPosition(), 400);
+    QTest::keyClick(child("TrackBar1"), Qt::Key_Home);
+    EXPECT_EQ(paintBox()->size(), QSize(0, 0));
+    EXPECT_EQ(form.ScrollBox1.vertPosition(), 0);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(WindowTest, BusyPointerAndDecimalSeparatorComeFromTheDesktop) {
+    form.busyIndicator(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    form.busyIndicator(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    const std::string system = QLocale::system().decimalPoint().toStdString();
+    setDecimalSeparator(system == "," ? "." : ",");
+    QEvent localeChange(QEvent::LocaleChange);
+    QApplication::sendEvent(window.get(), &localeChange);
+    EXPECT_EQ(decimalSeparator(), system);
+}
+
+TEST_F(WindowTest, TheWindowsOwnDialogOpensOnTheLastFileWithAPreviewAndCanBeCancelled) {
+    // Back to the window's own chooser: a file dialog, answered here.
+    window.reset();
+    window = std::make_unique<MainWindow>(form);
+    const std::string picture = writePicture("wide.jpg", 1000, 500, 72);
+    form.OpenPictureDialog1.setFileName(picture);
+
+    QStringList selected;
+    QSize previewSize;
+    QStringList filters;
+    bool accept = true;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto* dialog = qobject_cast<PictureFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        selected = dialog->selectedFiles();
+        filters = dialog->nameFilters();
+        if (const QPixmap p = dialog->previewLabel()->pixmap(); !p.isNull()) previewSize = p.size();
+        QDialog* asDialog = dialog;
+        accept ? asDialog->accept() : asDialog->reject();
+    });
+    answer.start();
+
+    ASSERT_TRUE(form.OpenPictureDialog1.execute());
+    EXPECT_EQ(selected, QStringList{QString::fromStdString(picture)});
+    EXPECT_EQ(filters, QStringList{"Image JPEG (*.jpg *.jpeg)"});
+    EXPECT_EQ(previewSize, QSize(200, 100)) << "a reduced preview of the selected picture";
+    EXPECT_EQ(form.OpenPictureDialog1.fileName(), picture);
+
+    accept = false;
+    selected.clear();
+    EXPECT_FALSE(form.OpenPictureDialog1.execute());
+    EXPECT_EQ(selected, QStringList{QString::fromStdString(picture)});
+    EXPECT_EQ(form.OpenPictureDialog1.fileName(), picture);
+}
+
+TEST(PicturePreview, DecodesAtAReducedScaleAndNothingForBrokenFiles) {
+    TempDir dir;
+    auto picture = [&](const std::string& name, int width, int height) {
+        JpegSpec spec;
+        spec.width = width;
+        spec.height = height;
+        writeFile(dir.file(name), makeJpeg(spec));
+        return QString::fromStdString(dir.file(name));
+    };
+    EXPECT_EQ(decodePreview(picture("wide.jpg", 1000, 500)).size(), QSize(200, 100));
+    EXPECT_EQ(decodePreview(picture("tall.jpg", 300, 1200)).size(), QSize(50, 200));
+    EXPECT_EQ(decodePreview(picture("small.jpg", 50, 40)).size(), QSize(50, 40)) << "never enlarged";
+
+    writeFile(dir.file("text.jpg"), {'h', 'e', 'l', 'l', 'o'});
+    writeFile(dir.file("empty.jpg"), {});
+    EXPECT_TRUE(decodePreview(QString::fromStdString(dir.file("text.jpg"))).isNull());
+    EXPECT_TRUE(decodePreview(QString::fromStdString(dir.file("empty.jpg"))).isNull());
+    EXPECT_TRUE(decodePreview(QString::fromStdString(dir.file("missing.jpg"))).isNull());
+    EXPECT_TRUE(decodePreview(QString::fromStdString(dir.path())).isNull()) << "a folder";
+
+    // Cut in the middle of its data: whatever the decoder makes of it, never
+    // the full size.
+    JpegSpec spec;
+    spec.width = 800;
+    spec.height = 800;
+    std::vector<std::uint8_t> cut = makeJpeg(spec);
+    cut.resize(cut.size() / 2);
+    writeFile(dir.file("cut.jpg"), cut);
+    const QImage partial = decodePreview(QString::fromStdString(dir.file("cut.jpg")));
+    EXPECT_TRUE(partial.isNull() || partial.size() == QSize(200, 200));
+}
+
+}  // namespace
+}  // namespace tolvara
