@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (build/fuzz), writes their seed
+# corpus, and runs each target for the given number of seconds (default 60).
+# Inputs found worth keeping stay in build/fuzz/corpus-NAME for the next run;
+# crashes, leaks, timeouts and out-of-memory inputs land in build/fuzz/findings.
+# Exits non-zero when any target found something.
+#   scripts/fuzz.sh [seconds-per-target]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+build=build/fuzz
+
+TOLVARA_WITH_FUZZ=1 scripts/deps.sh
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTOLVARA_FUZZ=ON -DTOLVARA_WITH_QT=OFF -DTOLVARA_SANITIZE=OFF >/dev/null
+cmake --build "$build" -j2 --target fuzz_density fuzz_loader fuzz_seeds
+
+rm -rf "$build/seeds"
+mkdir -p "$build/seeds" "$build/findings"
+"$build/fuzz/fuzz_seeds" "$build/seeds"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+status=0
+for target in density loader; do
+  corpus="$build/corpus-$target"
+  mkdir -p "$corpus"
+  echo "== fuzz_$target for ${seconds}s"
+  if ! nice -n 10 "$build/fuzz/fuzz_$target" "$corpus" "$build/seeds" \
+      -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+      -artifact_prefix="$build/findings/$target-" -print_final_stats=1; then
+    echo "fuzz_$target: finding, see $build/findings" >&2
+    status=1
+  fi
+done
+exit $status
