@@ -2,6 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWidget>
 
 #include <cstring>
 #include <tuple>
@@ -137,6 +141,39 @@ TEST(QtCanvasStretch, ReadsOnlyWhatTheVisiblePartShows) {
         EXPECT_TRUE(QRect(QPoint(0, 0), picture).contains(plan.source));
     }
     EXPECT_TRUE(planStretch(picture, QRect(0, 0, 100, 100), QRect(200, 200, 10, 10)).source.isEmpty());
+}
+
+// A widget that notes what its painter can show.
+class ExposureProbe : public QWidget {
+public:
+    QRect seen;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        seen = visibleRect(painter);
+        ++paints;
+    }
+};
+
+TEST(QtCanvasStretch, AScrolledWidgetsPaintSeesOnlyTheShownPart) {
+    QScrollArea area;
+    area.resize(300, 200);
+    auto* probe = new ExposureProbe;
+    probe->resize(4000, 3000);
+    area.setWidget(probe);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    area.horizontalScrollBar()->setValue(1000);
+    area.verticalScrollBar()->setValue(500);
+    const int before = probe->paints;
+    probe->repaint();
+    ASSERT_GT(probe->paints, before);
+    const QRect shown(QPoint(1000, 500), area.viewport()->size());
+    EXPECT_FALSE(probe->seen.isEmpty());
+    EXPECT_TRUE(shown.contains(probe->seen)) << probe->seen.x() << "," << probe->seen.y() << " "
+                                             << probe->seen.width() << "x" << probe->seen.height();
 }
 
 int countOf(const QImage& img, QRgb color, QRect area) {
