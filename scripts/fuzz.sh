@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build/fuzz), writes their seed
 # corpus, and runs each target for the given number of seconds (default 60).
+# The mutations draw on fuzz/jpeg.dict, the markers of the format: libjpeg
+# itself is not instrumented, so the fuzzer cannot find them on its own.
 # Inputs found worth keeping stay in build/fuzz/corpus-NAME for the next run;
 # crashes, leaks, timeouts and out-of-memory inputs land in build/fuzz/findings.
 # Exits non-zero when any target found something.
@@ -26,7 +28,7 @@ for target in density loader; do
   corpus="$build/corpus-$target"
   mkdir -p "$corpus"
   echo "== fuzz_$target for ${seconds}s"
-  if ! nice -n 10 "$build/fuzz/fuzz_$target" "$corpus" "$build/seeds" \
+  if ! nice -n 10 "$build/fuzz/fuzz_$target" "$corpus" "$build/seeds" -dict=fuzz/jpeg.dict \
       -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$build/findings/$target-" -print_final_stats=1; then
     echo "fuzz_$target: finding, see $build/findings" >&2
