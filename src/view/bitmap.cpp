@@ -1,11 +1,10 @@
 #include "view/bitmap.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <utility>
 
 #include "common/errors.h"
+#include "view/jpeg_memory.h"
 
 namespace tolvara {
 
@@ -14,10 +13,10 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) {
     // Rows are padded to 4 bytes, as the painter expects of its images.
     const std::size_t bpl = (static_cast<std::size_t>(width) * bytesPerPixel(format) + 3) & ~std::size_t{3};
     const std::size_t bytes = bpl * static_cast<std::size_t>(height);
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw EOutOfMemory();
-    data_ = static_cast<std::uint8_t*>(p);
-    mappedBytes_ = bytes;
+    // Huge pages and populated at once: see mapPages.
+    const PageMapping mapping = mapPages(bytes);
+    data_ = mapping.data;
+    mappedBytes_ = mapping.bytes;
     bytesPerLine_ = bpl;
     width_ = width;
     height_ = height;
@@ -42,7 +41,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
 }
 
 void Bitmap::release() noexcept {
-    if (data_) ::munmap(data_, mappedBytes_);
+    unmapPages({data_, mappedBytes_});
     data_ = nullptr;
     mappedBytes_ = bytesPerLine_ = 0;
     width_ = height_ = 0;

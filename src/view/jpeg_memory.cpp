@@ -1,10 +1,15 @@
 #include "view/jpeg_memory.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
+
+#include "common/errors.h"
 
 namespace tolvara {
 namespace {
@@ -53,5 +58,41 @@ std::uint64_t cgroupAvailable() {
 std::uint64_t availableMemoryBytes() { return std::min(systemAvailable(), cgroupAvailable()); }
 
 bool fitsInMemory(std::uint64_t bytes, std::uint64_t available) { return bytes <= available / 2; }
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+}
+
+PageMapping mapPages(std::size_t bytes) {
+    if (bytes == 0) return {};
+    const bool huge = bytes >= kHugePage;
+    // Whole huge pages, and one more to slide the start onto a boundary.
+    const std::size_t length = huge ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
+    const std::size_t reserved = huge ? length + kHugePage : length;
+    void* p = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw EOutOfMemory();
+    auto* start = static_cast<std::uint8_t*>(p);
+    if (huge) {
+        const auto address = reinterpret_cast<std::uintptr_t>(start);
+        const std::size_t head = (kHugePage - address % kHugePage) % kHugePage;
+        if (head > 0) ::munmap(start, head);
+        const std::size_t tail = reserved - head - length;
+        if (tail > 0) ::munmap(start + head + length, tail);
+        start += head;
+        ::madvise(start, length, MADV_HUGEPAGE);  // a hint: refused, the pages are just small
+    }
+#ifdef MADV_POPULATE_WRITE
+    // Older kernels do not know the advice (EINVAL): the pages then come on first touch.
+    if (::madvise(start, length, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM) {
+        ::munmap(start, length);
+        throw EOutOfMemory();
+    }
+#endif
+    return {start, length};
+}
+
+void unmapPages(const PageMapping& mapping) noexcept {
+    if (mapping.data) ::munmap(mapping.data, mapping.bytes);
+}
 
 }  // namespace tolvara

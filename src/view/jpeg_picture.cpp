@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
-#include <new>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -175,24 +174,46 @@ std::uint64_t decodeBytesOf(const jpeg_decompress_struct& cinfo, const HeaderFac
 
 }  // namespace
 
+// The file's bytes, in memory of their own (see mapPages: a large file read
+// into fresh heap memory would pay a page fault every 4 KiB), and what the
+// header says.
+struct JpegPicture::Content {
+    Content() = default;
+    ~Content() { unmapPages(pages); }
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    PageMapping pages;
+    std::size_t size = 0;
+    int width = 0;
+    int height = 0;
+    PixelFormat format = PixelFormat::None;
+    std::uint64_t decodeBytes = 0;
+
+    const std::uint8_t* bytes() const { return pages.data; }
+};
+
+bool JpegPicture::empty() const { return !content_ || content_->size == 0; }
+int JpegPicture::width() const { return content_ ? content_->width : 0; }
+int JpegPicture::height() const { return content_ ? content_->height : 0; }
+std::size_t JpegPicture::fileSize() const { return content_ ? content_->size : 0; }
+PixelFormat JpegPicture::pixelFormat() const { return content_ ? content_->format : PixelFormat::None; }
+std::uint64_t JpegPicture::decodeBytes() const { return content_ ? content_->decodeBytes : 0; }
+
 void JpegPicture::loadFromFile(const std::string& path) {
     auto content = std::make_shared<Content>();
     {
         ReadOnlyFile file(path);
         const auto size = static_cast<std::size_t>(file.size());
-        try {
-            content->bytes.reset(new std::uint8_t[size > 0 ? size : 1]);
-        } catch (const std::bad_alloc&) {
-            throw EOutOfMemory();
-        }
+        content->pages = mapPages(size);
         // A file that shrank since it was opened yields what it still has.
-        content->size = file.read(content->bytes.get(), size);
+        content->size = size > 0 ? file.read(content->pages.data, size) : 0;
     }
     if (content->size > 0) {
         SessionOwner owner;
         Session& s = owner.get();
         HeaderFacts facts{};
-        int code = readHeader(s, content->bytes.get(), content->size);
+        int code = readHeader(s, content->bytes(), content->size);
         if (code == 0) code = inspectHeader(s, facts);
         if (code != 0) throw EJpegError(code);
         content->width = static_cast<int>(s.cinfo.output_width);
@@ -208,7 +229,7 @@ Bitmap JpegPicture::decode() const {
     SessionOwner owner;
     Session& s = owner.get();
     HeaderFacts facts{};
-    int code = readHeader(s, content_->bytes.get(), content_->size);
+    int code = readHeader(s, content_->bytes(), content_->size);
     if (code == 0) code = inspectHeader(s, facts);
     if (code != 0) throw EJpegError(code);
 

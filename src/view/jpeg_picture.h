@@ -25,15 +25,15 @@ public:
     void loadFromFile(const std::string& path);
 
     // True when no picture is held: nothing loaded yet, or an empty file.
-    bool empty() const { return !content_ || content_->size == 0; }
+    bool empty() const;
     // The frame size from the header; 0 x 0 when empty.
-    int width() const { return content_ ? content_->width : 0; }
-    int height() const { return content_ ? content_->height : 0; }
+    int width() const;
+    int height() const;
     // The size of the loaded file in bytes.
-    std::size_t fileSize() const { return content_ ? content_->size : 0; }
+    std::size_t fileSize() const;
     // The format decode() gives: Grey8 for one-component pictures, Rgb32
     // otherwise; None when empty.
-    PixelFormat pixelFormat() const { return content_ ? content_->format : PixelFormat::None; }
+    PixelFormat pixelFormat() const;
 
     // Decodes the full-size picture, as stored (no reduction, no EXIF
     // orientation): greyscale as Grey8, colour as Rgb32, CMYK and YCCK
@@ -55,17 +55,10 @@ public:
     // The bytes the decoder would need for this picture: the bitmap, plus the
     // whole-picture coefficient buffer of progressive and multi-scan files.
     // Computed from the header in 64 bits; 0 when empty.
-    std::uint64_t decodeBytes() const { return content_ ? content_->decodeBytes : 0; }
+    std::uint64_t decodeBytes() const;
 
 private:
-    struct Content {
-        std::unique_ptr<std::uint8_t[]> bytes;
-        std::size_t size = 0;
-        int width = 0;
-        int height = 0;
-        PixelFormat format = PixelFormat::None;
-        std::uint64_t decodeBytes = 0;
-    };
+    struct Content;
     std::shared_ptr<const Content> content_;
 };
 
