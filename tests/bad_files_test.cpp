@@ -8,12 +8,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "common/errors.h"
 #include "support/bad_files.h"
 #include "support/jpeg_writer.h"
 #include "ui/unit1.h"
