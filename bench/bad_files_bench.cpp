@@ -13,7 +13,8 @@
 // the differences hardly. A child stuck for a minute is killed and shown as
 // such. Besides the bad-file corpus of the tests, a tiny file declaring a
 // 20000 x 20000 frame shows what a header may make the program allocate and
-// decode when memory allows it.
+// decode when memory allows it, and a sparse 2 GiB file what loading a large
+// file costs before anything is known of it.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +145,17 @@ int main() {
         const Run run = measure(good, path, c.kind == BadFileKind::Deleted);
         print(c.name, run, baselineKib);
         if (run.end != "opened" && run.end != "error") ++failures;
+    }
+    {
+        // A 2 GiB file of nothing (sparse: no disk used): the whole file is
+        // copied into memory before its first bytes are read.
+        const std::string path = dir.file("sparse-2GiB.jpg");
+        testing::writeFile(path, {});
+        if (::truncate(path.c_str(), 2ll << 30) != 0) std::perror("truncate");
+        const Run run = measure(good, path, false);
+        print("sparse-2GiB.jpg", run, baselineKib);
+        if (run.end != "opened" && run.end != "error") ++failures;
+        ::unlink(path.c_str());
     }
     return failures == 0 ? 0 : 1;
 }
