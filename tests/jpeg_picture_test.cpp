@@ -226,6 +226,22 @@ TEST(JpegPicture, KeepsItsPictureWhenALoadFails) {
     EXPECT_LE(channelDistance(bitmap.pixel(12, 8), testing::patternPixel(12, 8, 24, 16)), 8);
 }
 
+TEST(JpegPicture, CopiesKeepTheirPictureWhenTheOriginalLoadsAnother) {
+    TempDir dir;
+    const std::string first = dir.file("first.jpg"), second = dir.file("second.jpg");
+    testing::writeFile(first, testing::makeJpeg(sized(32, 16)));
+    testing::writeFile(second, testing::makeJpeg(sized(8, 8, JpegColor::Grey)));
+    JpegPicture picture;
+    picture.loadFromFile(first);
+    const JpegPicture copy = picture;
+    picture.loadFromFile(second);
+    EXPECT_EQ(picture.pixelFormat(), PixelFormat::Grey8);
+    const Bitmap bitmap = copy.decode();
+    EXPECT_EQ(bitmap.width(), 32);
+    EXPECT_EQ(bitmap.format(), PixelFormat::Rgb32);
+    EXPECT_LE(channelDistance(bitmap.pixel(16, 8), testing::patternPixel(16, 8, 32, 16)), 8);
+}
+
 TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
     const JpegSpec spec = sized(64, 64);
     const Bytes whole = testing::makeJpeg(spec);
