@@ -1,6 +1,6 @@
 // Writes the end-to-end test's picture: one flat colour, so that any pixel of
-// the view that is not a mark shows it.
-//   tolvara_e2e_picture FILE WIDTH HEIGHT DPI RRGGBB
+// the view that is not a mark shows it, or the smooth test pattern.
+//   tolvara_e2e_picture FILE WIDTH HEIGHT DPI RRGGBB|pattern
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 6) {
-        std::fprintf(stderr, "usage: %s FILE WIDTH HEIGHT DPI RRGGBB\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE WIDTH HEIGHT DPI RRGGBB|pattern\n", argv[0]);
         return 2;
     }
     try {
@@ -19,8 +19,12 @@ int main(int argc, char** argv) {
         spec.width = std::stoi(argv[2]);
         spec.height = std::stoi(argv[3]);
         spec.xDensity = spec.yDensity = std::stoi(argv[4]);
-        const std::uint32_t colour = static_cast<std::uint32_t>(std::stoul(argv[5], nullptr, 16));
-        tolvara::testing::writeFile(argv[1], tolvara::testing::makeJpeg(spec, [colour](int, int) { return colour; }));
+        if (std::string(argv[5]) == "pattern") {
+            tolvara::testing::writeFile(argv[1], tolvara::testing::makeJpeg(spec));
+        } else {
+            const std::uint32_t colour = static_cast<std::uint32_t>(std::stoul(argv[5], nullptr, 16));
+            tolvara::testing::writeFile(argv[1], tolvara::testing::makeJpeg(spec, [colour](int, int) { return colour; }));
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -100,6 +100,8 @@ view_y=$((win_y + 233 + 2))
 mid_x=$((view_x + 150))
 mid_y=$((view_y + 90))
 wait_for 20 pixel_near "$mid_x" "$mid_y" "$picture_colour" 24 || fail "picture not shown: $(pixel "$mid_x" "$mid_y")"
+# Down to its last rows, not only where the view meets the window's top.
+pixel_near "$mid_x" $((view_y + 175)) "$picture_colour" 24 || fail "picture cut short: $(pixel "$mid_x" $((view_y + 175)))"
 pixel_near $((view_x + 500)) "$mid_y" f0f0f0 8 || fail "no background beyond the picture: $(pixel $((view_x + 500)) "$mid_y")"
 
 # Segment mode: two presses, the second one a real X double-click's worth of

@@ -326,6 +326,15 @@ TEST_F(WindowTest, OpeningAPictureSetsTheDensityAndSizesTheView) {
     EXPECT_TRUE(nearColour(viewPixel(150, 90), qRgb(0x30, 0xa0, 0x50))) << std::hex << viewPixel(150, 90);
     EXPECT_EQ(viewPixel(299, 90), qRgb(kViewBackground.r, kViewBackground.g, kViewBackground.b));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer must go once the picture is in";
+    // As the screen shows it: the view painted in place, below the panel, down
+    // to its last picture row.
+    {
+        const QImage screen = window->grab().toImage();
+        const QPoint origin = paintBox()->mapTo(window.get(), QPoint(0, 0));
+        for (const QPoint p : {QPoint(1, 1), QPoint(150, 90), QPoint(298, 178), QPoint(1, 178)})
+            EXPECT_TRUE(nearColour(screen.pixel(origin + p), qRgb(0x30, 0xa0, 0x50)))
+                << p.x() << "," << p.y() << ": " << std::hex << screen.pixel(origin + p);
+    }
 
     zoomTo100();
     EXPECT_EQ(text("Label1"), "Zoom : 100 %");
