@@ -12,14 +12,16 @@ namespace tolvara {
 
 class JpegPicture {
 public:
-    // Pictures are immutable once loaded: copies share the file's bytes.
+    // A loaded file is never changed, only replaced by the next load: copies
+    // share its bytes and each keeps the file it was copied with.
     JpegPicture() = default;
 
     // Reads the whole file into memory and reads its JPEG header at once.
     // Throws EFOpenError when the file cannot be opened or is not a regular
     // file (a directory, a FIFO, a device: at once, without blocking), and
     // EJpegError with the decoder's message number when the header is not
-    // JPEG (53 when the file does not begin with FF D8). An empty file passes
+    // JPEG (53 when the file does not begin with FF D8), EOutOfMemory when
+    // the file's bytes cannot be held in memory. An empty file passes
     // without a header read, and fails at decode(). On failure the picture
     // keeps its previous content.
     void loadFromFile(const std::string& path);
@@ -43,8 +45,8 @@ public:
     // EJpegError with its message number (42 for an empty file; 16 when a
     // file has more than kMaxScans scans). A picture whose bitmap and decoder
     // buffers would not fit in the memory the system has available is refused
-    // with EOutOfMemory before anything is allocated. With nothing loaded,
-    // gives an empty bitmap.
+    // with EOutOfMemory before anything is allocated (and so is a bitmap the
+    // system then fails to give). With nothing loaded, gives an empty bitmap.
     Bitmap decode() const;
 
     // More scans than any sensible encoder writes; each scan of a progressive
