@@ -495,6 +495,10 @@ TEST_F(WindowTest, ZeroKnownLengthReportsTheDivisionInAMessageBox) {
     EXPECT_EQ(r.icon, QMessageBox::Critical);
     EXPECT_EQ(r.buttonCount, 1);
     EXPECT_TRUE(r.okButton);
+    // The box took the keyboard from the window, not from the field within
+    // it: the field is not left, its 0 stays unclamped.
+    EXPECT_EQ(spinText("SpinEdit2"), "0");
+    EXPECT_EQ(form.SpinEdit2.text(), "0");
     // The program carries on: the window still measures.
     selectMode(0);
     press(1, 1);

@@ -45,6 +45,8 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& filter)
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(preview_, 1, grid->columnCount(), grid->rowCount() - 1, 1);
     connect(this, &QFileDialog::currentChanged, this, &PictureFileDialog::showPreview);
+    // Room for the file list beside the preview.
+    resize(sizeHint().expandedTo(QSize(820, 480)));
 }
 
 void PictureFileDialog::showPreview(const QString& path) {

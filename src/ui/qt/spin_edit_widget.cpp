@@ -61,6 +61,11 @@ void SpinEditWidget::keyPressEvent(QKeyEvent* event) {
 
 void SpinEditWidget::focusOutEvent(QFocusEvent* event) {
     QAbstractSpinBox::focusOutEvent(event);
+    // Only a move of the focus to another control of the window leaves the
+    // field: another window coming up (an error report, the open dialog, a
+    // menu) or the user switching applications does not, so a number typed
+    // out of range stays as typed behind the message it caused.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
     control_.userLoseFocus();
 }
 

@@ -29,6 +29,8 @@ protected:
     // Typed characters are filtered as the control's keystrokes are: digits,
     // "+", "-" and the decimal separator; shortcuts (paste, select all...) pass.
     void keyPressEvent(QKeyEvent* event) override;
+    // Leaving the field for another control clamps its number (the control's
+    // userLoseFocus); the focus going to another window does not.
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
