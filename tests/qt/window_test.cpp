@@ -447,6 +447,12 @@ TEST_F(WindowTest, SpinEditTakesNumberKeysArrowsAndPastesAsTheyAre) {
     QTest::keyClick(child("SpinEdit3"), Qt::Key_Down);
     QTest::keyClick(child("SpinEdit3"), Qt::Key_Down);
     EXPECT_EQ(form.SpinEdit3.text(), "6");
+    // Page keys and the wheel leave the number alone.
+    QTest::keyClick(child("SpinEdit3"), Qt::Key_PageUp);
+    QWheelEvent notch(QPointF(5, 5), child("SpinEdit3")->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(child("SpinEdit3"), &notch);
+    EXPECT_EQ(form.SpinEdit3.text(), "6");
     // Beyond the range by arrow: clamped.
     typeInto("SpinEdit3", "50");
     QTest::keyClick(child("SpinEdit3"), Qt::Key_Up);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace tolvara {
 
@@ -52,12 +53,18 @@ QAbstractSpinBox::StepEnabled SpinEditWidget::stepEnabled() const {
 }
 
 void SpinEditWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        event->ignore();
+        return;
+    }
     if (typesText(*event) && !TSpinEdit::acceptsKeystroke(event->text().toStdString())) {
         event->accept();  // swallowed: the key types nothing
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
 }
+
+void SpinEditWidget::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void SpinEditWidget::focusOutEvent(QFocusEvent* event) {
     QAbstractSpinBox::focusOutEvent(event);

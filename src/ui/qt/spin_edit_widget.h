@@ -20,8 +20,9 @@ public:
     // Shows the control's text again, without telling the control.
     void updateFromControl();
 
-    // The arrow buttons, the arrow keys and the wheel: one step of the control
-    // per call, whatever the number of steps asked (the page keys step by one too).
+    // The arrow buttons and the up and down keys: one step of the control per
+    // call. The page keys and the wheel do not step the field, as in a plain
+    // edit box.
     void stepBy(int steps) override;
 
 protected:
@@ -32,6 +33,7 @@ protected:
     // Leaving the field for another control clamps its number (the control's
     // userLoseFocus); the focus going to another window does not.
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     TSpinEdit& control_;
