@@ -37,9 +37,9 @@ int TSpinEdit::clamp(long long v) const {
     return static_cast<int>(std::max<long long>(min_, std::min<long long>(v, max_)));
 }
 
-void TSpinEdit::changeText(std::string text) {
+void TSpinEdit::changeText(const std::string& text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_ = text;
     viewChanged();
     // A copy: the handler may replace OnChange while it runs.
     if (const auto handler = OnChange) handler();
@@ -47,7 +47,7 @@ void TSpinEdit::changeText(std::string text) {
 
 void TSpinEdit::setValue(int v) { changeText(std::to_string(clamp(v))); }
 
-void TSpinEdit::setText(std::string text) { changeText(std::move(text)); }
+void TSpinEdit::setText(std::string text) { changeText(text); }
 
 bool TSpinEdit::acceptsKeystroke(const std::string& character) {
     if (character.size() == 1) {

@@ -70,7 +70,7 @@ public:
     static std::optional<int> readInteger(const std::string& text);
 
 private:
-    void changeText(std::string text);
+    void changeText(const std::string& text);
     void typeKeystrokes(const std::string& chars, bool replaceAll);
     int clamp(long long v) const;
 
