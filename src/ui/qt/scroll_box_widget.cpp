@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "view/canvas.h"
+
 namespace tolvara {
 
 ScrollBoxWidget::ScrollBoxWidget(TScrollBox& control, QWidget* parent) : QScrollArea(parent), control_(control) {
@@ -19,6 +21,12 @@ ScrollBoxWidget::ScrollBoxWidget(TScrollBox& control, QWidget* parent) : QScroll
     // One line of the bar is the control's line.
     verticalScrollBar()->setSingleStep(TScrollBox::kLineIncrement);
     horizontalScrollBar()->setSingleStep(TScrollBox::kLineIncrement);
+
+    // The view's own colour all around the picture: the empty view at
+    // start-up, and the area beyond a small picture, show no seam.
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, QColor(kViewBackground.r, kViewBackground.g, kViewBackground.b));
+    viewport()->setPalette(palette);
 
     installEventFilter(this);
     viewport()->installEventFilter(this);
