@@ -40,11 +40,17 @@ const ControlPlacement& placementOf(std::string_view name) {
     throw std::logic_error("no layout entry for " + std::string(name));
 }
 
-// The window's font: Tahoma 8 pt where installed, otherwise the desktop's own
-// sans-serif at the same size.
+// The window's font: Tahoma 8 pt where installed. The layout's fixed label
+// widths were made for Tahoma's narrow letters, so without it a face of about
+// the same width comes next, and only then the desktop's own sans-serif.
 QFont windowFont() {
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QFont(QStringLiteral("Tahoma"))
-                                                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (const char* family : {"Tahoma", "Liberation Sans", "Arial"}) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+            font = QFont(QString::fromLatin1(family));
+            break;
+        }
+    }
     font.setPointSize(8);
     return font;
 }
