@@ -70,7 +70,7 @@ void TForm1::userActivate() {
     guard.run([this] { FormActivate(); });
 }
 
-void TForm1::FormActivate() {
+void TForm1::resetMeasureState(int dpi) {
     MeasureState& s = unit.state;
     s.debut = kUnsetPoint;
     s.segments.clear();
@@ -79,12 +79,16 @@ void TForm1::FormActivate() {
     s.angle.B = kUnsetPoint;
     s.segment.A = kUnsetPoint;
     s.segment.B = kUnsetPoint;
-    // Whatever the DPI field shows: the scale of 300 dots per inch.
-    s.echelle = ext::toDouble(ext::div(25.4L, 300));
+    s.echelle = ext::toDouble(ext::div(25.4L, dpi));
     s.s_echelle.A = kUnsetPoint;
     s.s_echelle.B = kUnsetPoint;
     s.echelle2 = kNoScale;
-    s.langue = 1;
+}
+
+void TForm1::FormActivate() {
+    // Whatever the DPI field shows: the scale of 300 dots per inch.
+    resetMeasureState(300);
+    unit.state.langue = 1;
     changelangue();
 }
 

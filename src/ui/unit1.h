@@ -88,6 +88,9 @@ private:
     void repaint() override;
 
     void setDensityScale();
+    // Every point unset, the chain cleared, the scale of `dpi` dots per inch,
+    // and no scale to restore: the state of a newly shown picture.
+    void resetMeasureState(int dpi);
     void unsetMeasurePoints();
 
     bool activated_ = false;

@@ -37,18 +37,7 @@ void TForm1::Button1Click() {
     unit.b = unit.image.decode();
     TrackBar1Change();
 
-    MeasureState& s = unit.state;
-    s.debut = kUnsetPoint;
-    s.segments.clear();
-    s.angle.centre = kUnsetPoint;
-    s.angle.A = kUnsetPoint;
-    s.angle.B = kUnsetPoint;
-    s.segment.A = kUnsetPoint;
-    s.segment.B = kUnsetPoint;
-    setDensityScale();
-    s.s_echelle.A = kUnsetPoint;
-    s.s_echelle.B = kUnsetPoint;
-    s.echelle2 = kNoScale;
+    resetMeasureState(SpinEdit1.value());
     // The new picture is measured with its density scale: the DPI button says so,
     // and the old picture's marks are not left painted over the new one.
     RadioButton1.setChecked(true);
