@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -352,6 +353,40 @@ TEST(JpegPicture, StopsAFloodOfScans) {
         JpegPicture picture;
         picture.loadFromFile(path);
         EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 16);
+    }
+}
+
+}  // namespace
+}  // namespace tolvara
+
+namespace tolvara {
+namespace {
+
+// A large file is judged by its first bytes or its size before it is copied:
+// a sparse file larger than the free memory costs nothing to refuse.
+TEST(JpegPictureLargeFiles, AreRefusedBeforeBeingCopied) {
+    testing::TempDir dir;
+    const std::uint64_t huge = availableMemoryBytes() + (std::uint64_t{1} << 30);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> head;
+        const char* message;
+    } cases[] = {
+        {"zeros.jpg", {0, 0}, "Erreur JPEG #53"},
+        {"soi.jpg", {0xFF, 0xD8, 0xFF, 0xE0}, "Mémoire insuffisante"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        testing::writeFile(path, c.head);
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(huge)), 0);
+        JpegPicture picture;
+        try {
+            picture.loadFromFile(path);
+            ADD_FAILURE() << c.name << " was loaded";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.name;
+        }
+        EXPECT_TRUE(picture.empty());
     }
 }
 

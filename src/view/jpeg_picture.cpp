@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jerror.h>
@@ -205,9 +206,20 @@ void JpegPicture::loadFromFile(const std::string& path) {
     {
         ReadOnlyFile file(path);
         const auto size = static_cast<std::size_t>(file.size());
+        // A large file that is no JPEG at all is told apart by its first two
+        // bytes, as the decoder would, before any of it is copied.
+        std::uint8_t soi[2] = {0, 0};
+        if (size >= 2 && (file.read(soi, 2) != 2 || soi[0] != 0xFF || soi[1] != 0xD8))
+            throw EJpegError(JERR_NO_SOI);
+        if (!fitsInMemory(size, availableMemoryBytes())) throw EOutOfMemory();
         content->pages = mapPages(size);
+        std::size_t done = 0;
+        if (size >= 2) {
+            std::memcpy(content->pages.data, soi, 2);
+            done = 2;
+        }
         // A file that shrank since it was opened yields what it still has.
-        content->size = size > 0 ? file.read(content->pages.data, size) : 0;
+        content->size = size > done ? done + file.read(content->pages.data + done, size - done) : done;
     }
     if (content->size > 0) {
         SessionOwner owner;
