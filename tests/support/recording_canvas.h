@@ -51,7 +51,7 @@ private:
     Rgb background_;
     CanvasPen pen_;
     Rgb brush_;
-    // The class library's brush is solid from the start.
+    // Like the painter's, the brush is solid from the start.
     bool brushSolid_ = true;
     int x_ = 0, y_ = 0;
     std::vector<CanvasCall> calls_;

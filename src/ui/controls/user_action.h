@@ -1,7 +1,7 @@
 #pragma once
 // Where a user's action enters the program. Every control method named
 // user...() runs through a guard: an error escaping the handlers it starts is
-// reported there and the program carries on, as the class library's message
+// reported there and the program carries on, as a GUI toolkit's message
 // dispatch does. Code actions (every other method) let errors propagate, so an
 // error inside a chain of handlers reaches the handler that started the chain.
 #include <functional>
