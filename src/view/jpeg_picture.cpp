@@ -173,6 +173,15 @@ std::uint64_t decodeBytesOf(const jpeg_decompress_struct& cinfo, const HeaderFac
     return bytes;
 }
 
+// Reads the header and chooses the output, or throws the decoder's error.
+HeaderFacts startSession(Session& s, const std::uint8_t* data, std::size_t size) {
+    HeaderFacts facts{};
+    int code = readHeader(s, data, size);
+    if (code == 0) code = inspectHeader(s, facts);
+    if (code != 0) throw EJpegError(code);
+    return facts;
+}
+
 }  // namespace
 
 // The file's bytes, in memory of their own (see mapPages: a large file read
@@ -224,10 +233,7 @@ void JpegPicture::loadFromFile(const std::string& path) {
     if (content->size > 0) {
         SessionOwner owner;
         Session& s = owner.get();
-        HeaderFacts facts{};
-        int code = readHeader(s, content->bytes(), content->size);
-        if (code == 0) code = inspectHeader(s, facts);
-        if (code != 0) throw EJpegError(code);
+        const HeaderFacts facts = startSession(s, content->bytes(), content->size);
         content->width = static_cast<int>(s.cinfo.output_width);
         content->height = static_cast<int>(s.cinfo.output_height);
         content->format = facts.format;
@@ -240,17 +246,13 @@ Bitmap JpegPicture::decode() const {
     if (!content_) return Bitmap();
     SessionOwner owner;
     Session& s = owner.get();
-    HeaderFacts facts{};
-    int code = readHeader(s, content_->bytes(), content_->size);
-    if (code == 0) code = inspectHeader(s, facts);
-    if (code != 0) throw EJpegError(code);
+    const HeaderFacts facts = startSession(s, content_->bytes(), content_->size);
 
     // Refused before the bitmap exists and before the decoder allocates its
     // buffers, so a tiny file declaring a huge frame costs nothing.
     if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
     Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format);
-    code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts);
-    if (code != 0) throw EJpegError(code);
+    if (const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts)) throw EJpegError(code);
     return bitmap;
 }
 
