@@ -206,17 +206,25 @@ TEST_F(Activated, ChoosingManualScaleModeChecksTheManualButtonOnce) {
 }
 
 TEST_F(Activated, ModeChangeUnsetsOnlyTheStartPointAndKeepsEachModesPoints) {
+    f.RadioGroup1.userSelect(kSegmentsMode);
+    f.PaintBox1.userMouseDown(0, 0);
+    f.PaintBox1.userMouseDown(3, 0);
+    f.PaintBox1.userMouseDown(3, 3);
+    const std::vector<tsegment> chain = s().segments;
+    ASSERT_EQ(chain.size(), 2u);
     f.RadioGroup1.userSelect(kAngleMode);
+    EXPECT_EQ(s().debut, kUnsetPoint);  // the chain marker goes
+    EXPECT_EQ(s().segments, chain);     // the chain stays until a press elsewhere
     f.PaintBox1.userMouseDown(3, 0);
     f.PaintBox1.userMouseDown(0, 0);
     const tangle angle = s().angle;
-    f.RadioGroup1.userSelect(kSegmentsMode);
-    f.PaintBox1.userMouseDown(9, 9);
-    EXPECT_EQ(s().debut, (TPoint{30, 30}));
+    EXPECT_TRUE(s().segments.empty());  // a press in Angle mode clears the chain
+
     f.RadioGroup1.userSelect(kSegmentMode);
-    EXPECT_EQ(s().debut, kUnsetPoint);
-    EXPECT_EQ(s().angle, kUnsetAngle);  // the Segments press unset the angle
-    (void)angle;
+    f.RadioGroup1.userSelect(kAngleMode);
+    EXPECT_EQ(s().angle, angle);  // found as it was left
+    f.PaintBox1.userMouseDown(0, 3);
+    EXPECT_EQ(f.Label4.caption(), "Metric : 90°");
 }
 
 TEST_F(Activated, ResetScaleWithoutPictureUnsetsTheCalibrationAndReturnsToTheField) {
