@@ -38,21 +38,17 @@ void pressAngle(MeasureState& s, PressControls& c, TPoint p) {
     s.debut = kUnsetPoint;
     s.segment.A = kUnsetPoint;
     s.segment.B = kUnsetPoint;
-    if (isUnset(s.angle.A)) {
+    // The first press, or one after a whole angle: a new angle begins here.
+    if (isUnset(s.angle.A) || !isUnset(s.angle.B)) {
         s.angle.A = p;
         s.angle.centre = kUnsetPoint;
         s.angle.B = kUnsetPoint;
     } else if (isUnset(s.angle.centre)) {
         s.angle.centre = p;
         s.angle.B = kUnsetPoint;
-    } else if (isUnset(s.angle.B)) {
+    } else {
         s.angle.B = p;
         c.setResultText(resultPrefix(s.langue) + angle3Points(s.angle) + "°");
-    } else {
-        // All three placed: a new angle begins here.
-        s.angle.A = p;
-        s.angle.centre = kUnsetPoint;
-        s.angle.B = kUnsetPoint;
     }
 }
 

@@ -43,8 +43,8 @@ inline constexpr std::array<ControlPlacement, 19> kLayout{{
     {"PaintBox1", "ScrollBox1", 0, 0, 105, 105},
 }};
 
-// Keyboard focus order within each parent.
-inline constexpr std::array<std::string_view, 2> kTabOrderForm{"Panel1", "ScrollBox1"};
+// Keyboard focus order within each parent (in the window itself: Panel1,
+// then ScrollBox1, as they are created).
 inline constexpr std::array<std::string_view, 6> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
                                                                  "RadioGroup1", "Button2",   "RadioGroup2"};
 inline constexpr std::array<std::string_view, 5> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",

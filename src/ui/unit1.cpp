@@ -27,7 +27,7 @@ TForm1::TForm1(Unit1& unit_)
       RadioGroup2("RadioGroup2", "Langue", {"Français", "Anglais"}, 1),
       ScrollBox1("ScrollBox1"),
       PaintBox1("PaintBox1"),
-      OpenPictureDialog1("OpenPictureDialog1", "Image JPEG|*.jpg;*.jpeg"),
+      OpenPictureDialog1("OpenPictureDialog1", std::string(kOpenDialogFilter)),
       unit(unit_) {
     Control* const controls[] = {&Panel1,    &Button1,   &Button2,      &Label4,      &Label1,      &TrackBar1,
                                  &GroupBox1, &RadioButton1, &RadioButton2, &SpinEdit1, &Label2,    &SpinEdit2,

@@ -53,7 +53,7 @@ void TForm1::TrackBar1Change() {
 
 void TForm1::ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
     const TPoint p = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
-    Handled = p.X >= 0 && p.Y >= 0 && p.X < ScrollBox1.clientWidth() && p.Y < ScrollBox1.clientHeight();
+    Handled = ScrollBox1.clientContains(p);
     if (!Handled) return;
     const int lines = wheelScrollLines;
     if (lines < 1) return;
