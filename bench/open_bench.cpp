@@ -33,7 +33,7 @@
 #include <jpeglib.h>
 
 #include "support/jpeg_writer.h"
-#include "view/jpeg_picture.h"
+#include "picture/jpeg_picture.h"
 
 namespace {
 

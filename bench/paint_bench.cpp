@@ -39,7 +39,7 @@
 #include "measure/press.h"
 #include "measure/state.h"
 #include "ui/qt/qt_canvas.h"
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 #include "view/overlay.h"
 #include "view/zoom.h"
 

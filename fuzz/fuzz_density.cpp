@@ -10,7 +10,7 @@
 
 #include <jpeglib.h>
 
-#include "scale/jfif_density.h"
+#include "picture/jfif_density.h"
 #include "scratch_file.h"
 
 namespace {

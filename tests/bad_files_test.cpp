@@ -16,8 +16,8 @@
 
 #include "support/bad_files.h"
 #include "support/jpeg_writer.h"
-#include "ui/unit1.h"
-#include "view/jpeg_memory.h"
+#include "ui/form/unit1.h"
+#include "picture/jpeg_memory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

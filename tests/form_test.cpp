@@ -7,7 +7,7 @@
 
 #include "support/jpeg_writer.h"
 #include "support/recording_canvas.h"
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 namespace tolvara {
 namespace {

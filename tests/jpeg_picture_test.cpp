@@ -15,8 +15,8 @@
 
 #include "common/errors.h"
 #include "support/jpeg_writer.h"
-#include "view/jpeg_memory.h"
-#include "view/jpeg_picture.h"
+#include "picture/jpeg_memory.h"
+#include "picture/jpeg_picture.h"
 
 namespace tolvara {
 namespace {

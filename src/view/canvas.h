@@ -3,7 +3,7 @@
 // recording canvas in tests. Coordinates are view pixels.
 #include <cstdint>
 
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 
 namespace tolvara {
 

@@ -34,11 +34,11 @@
 #include "common/errors.h"
 #include "measure/number_text.h"
 #include "support/jpeg_writer.h"
-#include "ui/layout.h"
+#include "ui/form/layout.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/picture_file_dialog.h"
 #include "ui/qt/radio_group_widget.h"
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "measure/number_text.h"
-#include "ui/layout.h"
+#include "ui/form/layout.h"
 #include "ui/qt/error_report.h"
 #include "ui/qt/paint_box_widget.h"
 #include "ui/qt/picture_file_dialog.h"
@@ -26,7 +26,7 @@
 #include "ui/qt/scroll_box_widget.h"
 #include "ui/qt/spin_edit_widget.h"
 #include "ui/qt/track_bar_widget.h"
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 namespace tolvara {
 

@@ -8,7 +8,7 @@
 #include <QRectF>
 #include <QSize>
 
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 #include "view/canvas.h"
 
 class QPainter;

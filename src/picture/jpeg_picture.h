@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 
 namespace tolvara {
 

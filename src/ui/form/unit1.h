@@ -7,8 +7,8 @@
 #include "measure/press.h"
 #include "measure/state.h"
 #include "ui/controls/controls.h"
-#include "view/bitmap.h"
-#include "view/jpeg_picture.h"
+#include "picture/bitmap.h"
+#include "picture/jpeg_picture.h"
 
 namespace tolvara {
 

@@ -1,4 +1,4 @@
-#include "view/jpeg_picture.h"
+#include "picture/jpeg_picture.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -10,7 +10,7 @@
 
 #include "common/errors.h"
 #include "common/file_open.h"
-#include "view/jpeg_memory.h"
+#include "picture/jpeg_memory.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "Rgb32 pixels are decoded as the bytes B, G, R, 0xff");

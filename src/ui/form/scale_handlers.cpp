@@ -1,8 +1,8 @@
 // The scale controls' handlers: the DPI field, the two scale radio buttons and
 // the reset-scale button.
 #include "measure/extended.h"
-#include "scale/jfif_density.h"
-#include "ui/unit1.h"
+#include "picture/jfif_density.h"
+#include "ui/form/unit1.h"
 
 namespace tolvara {
 

@@ -1,4 +1,4 @@
-#include "scale/jfif_density.h"
+#include "picture/jfif_density.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 #include "measure/extended.h"
 #include "measure/press.h"
-#include "ui/layout.h"
+#include "ui/form/layout.h"
 #include "view/overlay.h"
 
 namespace tolvara {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "measure/extended.h"
-#include "scale/jfif_density.h"
-#include "ui/unit1.h"
+#include "picture/jfif_density.h"
+#include "ui/form/unit1.h"
 #include "view/zoom.h"
 
 namespace tolvara {
