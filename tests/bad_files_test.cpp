@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "picture/jpeg_memory.h"
 #include "support/bad_files.h"
 #include "support/jpeg_writer.h"
+#include "support/keyboard.h"
 #include "ui/form/unit1.h"
-#include "picture/jpeg_memory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -68,7 +69,7 @@ protected:
         ASSERT_TRUE(errors.empty()) << errors[0];
         ASSERT_EQ(unit.b.width(), kGoodWidth);
         goodCorner = unit.b.pixel(0, 0);
-        f.SpinEdit1.userSelectAllAndType("200");
+        testing::selectAllAndType(f.SpinEdit1, "200");
         f.RadioButton2.userClick();
         s().segments.push_back(tsegment{{1, 1}, {4, 5}});
         s().debut = TPoint{3, 3};

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "common/file_open.h"
 #include "measure/extended.h"
@@ -9,47 +10,47 @@
 namespace tolvara {
 namespace {
 
-constexpr int kDefaultDpi = 300;
+// The fields of the header in file order, each read only when the bytes
+// before it are there: a header cut short leaves the density unsaid.
+class HeaderReader {
+public:
+    explicit HeaderReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    bool skip(std::size_t n) {
+        if (bytes_.size() - pos_ < n) return false;
+        pos_ += n;
+        return true;
+    }
+    bool byte(std::uint8_t& value) {
+        if (pos_ >= bytes_.size()) return false;
+        value = bytes_[pos_++];
+        return true;
+    }
+    bool bigEndian16(std::uint16_t& value) {
+        if (bytes_.size() - pos_ < 2) return false;
+        value = static_cast<std::uint16_t>(bytes_[pos_] << 8 | bytes_[pos_ + 1]);
+        pos_ += 2;
+        return true;
+    }
 
-// Reads the next field of the header in file order. False when the file ends
-// before the field is complete: its value is then undefined and the caller
-// falls back to the default density.
-bool readField(ReadOnlyFile& file, void* field, std::size_t size) {
-    return file.read(field, size) == size;
-}
-
-bool readBigEndian16(ReadOnlyFile& file, std::uint16_t& value) {
-    std::uint8_t bytes[2];
-    if (!readField(file, bytes, sizeof bytes)) return false;
-    value = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
-    return true;
-}
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
 
 // The density as the header states it, 0 standing for "not said".
-int statedDensity(ReadOnlyFile& FichierJPEG) {
+int statedDensity(HeaderReader FichierJPEG) {
     std::uint16_t MarqueurSOI = 0;
-    if (!readBigEndian16(FichierJPEG, MarqueurSOI) || MarqueurSOI != 0xFFD8) return 0;
+    if (!FichierJPEG.bigEndian16(MarqueurSOI) || MarqueurSOI != 0xFFD8) return 0;
     std::uint16_t MarqueurAPP0 = 0;
-    if (!readBigEndian16(FichierJPEG, MarqueurAPP0) || MarqueurAPP0 != 0xFFE0) return 0;
+    if (!FichierJPEG.bigEndian16(MarqueurAPP0) || MarqueurAPP0 != 0xFFE0) return 0;
 
-    // The segment length, identifier and version are read to keep the file
-    // position in step with the layout, never checked.
-    std::uint16_t LongueurSegment = 0;
-    std::uint8_t Identifiant[5];
-    std::uint8_t Version[2];
+    // The segment length (2 bytes), identifier (5) and version (2) are passed
+    // over to keep in step with the layout, never checked; so are the
+    // vertical density and the thumbnail's size after the horizontal density.
     std::uint8_t Unites = 0;
     std::uint16_t XDensity = 0;
-    std::uint16_t YDensity = 0;
-    std::uint8_t ThumbnailWidth = 0;
-    std::uint8_t ThumbnailHeight = 0;
-    if (!readBigEndian16(FichierJPEG, LongueurSegment) ||
-        !readField(FichierJPEG, Identifiant, sizeof Identifiant) ||
-        !readField(FichierJPEG, Version, sizeof Version) ||
-        !readField(FichierJPEG, &Unites, 1) ||
-        !readBigEndian16(FichierJPEG, XDensity) ||
-        !readBigEndian16(FichierJPEG, YDensity) ||
-        !readField(FichierJPEG, &ThumbnailWidth, 1) ||
-        !readField(FichierJPEG, &ThumbnailHeight, 1))
+    if (!FichierJPEG.skip(2 + 5 + 2) || !FichierJPEG.byte(Unites) || !FichierJPEG.bigEndian16(XDensity) ||
+        !FichierJPEG.skip(2 + 1 + 1))
         return 0;
 
     switch (Unites) {
@@ -61,10 +62,16 @@ int statedDensity(ReadOnlyFile& FichierJPEG) {
 
 }  // namespace
 
+int getDPIJFIF(std::span<const std::uint8_t> bytes) {
+    const int density = statedDensity(HeaderReader(bytes));
+    return density == 0 ? kDefaultDensityDpi : density;
+}
+
 int getDPIJFIF(const std::string& NomFichier) {
     ReadOnlyFile FichierJPEG(NomFichier);  // closed however this ends
-    const int density = statedDensity(FichierJPEG);
-    return density == 0 ? kDefaultDpi : density;
+    std::uint8_t header[kJfifHeaderBytes];
+    const std::size_t got = FichierJPEG.read(header, sizeof header);
+    return getDPIJFIF(std::span<const std::uint8_t>(header, got));
 }
 
 }  // namespace tolvara

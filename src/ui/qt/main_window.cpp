@@ -84,10 +84,7 @@ MainWindow::~MainWindow() {
     form_.guard.report = nullptr;
     form_.OpenPictureDialog1.chooser = nullptr;
     form_.busyIndicator = nullptr;
-    for (Control* control : std::initializer_list<Control*>{&form_.Panel1, &form_.Button1, &form_.Button2, &form_.Label1,
-                                                            &form_.Label2, &form_.Label3, &form_.Label4, &form_.Label5,
-                                                            &form_.GroupBox1, &form_.RadioButton1, &form_.RadioButton2})
-        control->onViewUpdate = nullptr;
+    for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
