@@ -19,7 +19,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QListView>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -66,7 +68,11 @@ Selection selectAndWait(PictureFileDialog& dialog, const QString& path, QSize si
     });
     tick.start();
     clock.start();
-    dialog.selectFile(QFileInfo(path).fileName());
+    // As a click or an arrow key in the list: the current file changes.
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+    if (!model) return result;
+    list->setCurrentIndex(model->index(path));
     loop.exec();
     return result;
 }
@@ -110,7 +116,6 @@ int main(int argc, char** argv) {
     PictureFileDialog dialog(nullptr, QStringLiteral("Image JPEG|*.jpg;*.jpeg"));
     dialog.setDirectory(QString::fromStdString(dir));
     dialog.show();
-    // Until the folder is listed, a selection may not reach the preview.
     if (!selectAndWait(dialog, small, QSize(64, 48)).shown) {
         std::printf("the small picture's preview never showed\n");
         return 1;
