@@ -1,6 +1,7 @@
 #include "picture/jpeg_picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstring>
 #include <cstdio>  // jpeglib.h needs FILE
@@ -35,10 +36,20 @@ struct ErrorTrap {
 void ignoreMessage(j_common_ptr, int) {}
 void ignoreOutput(j_common_ptr) {}
 
+// The message number of no libjpeg error: the caller abandoned the decoding.
+constexpr int kAbandoned = -1;
+
 // Called by the decoder as it reads the scans of a buffered (progressive or
-// multi-scan) file.
+// multi-scan) file, one row of blocks at a time, and before each group of
+// output rows: often enough to notice at once that the caller gave up (the
+// flag in client_data, when there is one).
 void limitScans(j_common_ptr cinfo) {
     if (!cinfo->is_decompressor) return;
+    const auto* abandoned = static_cast<const std::atomic<bool>*>(cinfo->client_data);
+    if (abandoned && abandoned->load(std::memory_order_relaxed)) {
+        cinfo->err->msg_code = kAbandoned;
+        cinfo->err->error_exit(cinfo);
+    }
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegPicture::kMaxScans)
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
 }
@@ -109,6 +120,19 @@ int inspectHeader(Session& s, HeaderFacts& facts) {
         facts.format = PixelFormat::Rgb32;
         s.cinfo.out_color_space = JCS_EXT_BGRX;
     }
+    jpeg_calc_output_dimensions(&s.cinfo);
+    return 0;
+}
+
+// The smallest scale n/8 whose output still covers the picture fitted inside
+// the box, that is n/8 >= min(box width / width, box height / height, 1).
+int scaleToFill(Session& s, std::uint64_t boxWidth, std::uint64_t boxHeight) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    const std::uint64_t width = s.cinfo.image_width, height = s.cinfo.image_height;
+    unsigned n = 1;
+    while (n < 8 && n * width < 8 * boxWidth && n * height < 8 * boxHeight) ++n;
+    s.cinfo.scale_num = n;
+    s.cinfo.scale_denom = 8;
     jpeg_calc_output_dimensions(&s.cinfo);
     return 0;
 }
@@ -242,18 +266,47 @@ void JpegPicture::loadFromFile(const std::string& path) {
     content_ = std::move(content);
 }
 
-Bitmap JpegPicture::decode() const {
-    if (!content_) return Bitmap();
+namespace {
+
+struct FillBox {
+    int width;
+    int height;
+};
+
+// The decoding behind decode() and decodeToFill(): full size without a box.
+Bitmap decodeFileBytes(const std::uint8_t* data, std::size_t size, const FillBox* box, const std::atomic<bool>* abandoned) {
     SessionOwner owner;
     Session& s = owner.get();
-    const HeaderFacts facts = startSession(s, content_->bytes(), content_->size);
+    const HeaderFacts facts = startSession(s, data, size);
+    if (box) {
+        if (const int code = scaleToFill(s, static_cast<std::uint64_t>(std::max(box->width, 1)),
+                                         static_cast<std::uint64_t>(std::max(box->height, 1))))
+            throw EJpegError(code);
+    }
+    s.cinfo.client_data = const_cast<std::atomic<bool>*>(abandoned);
 
     // Refused before the bitmap exists and before the decoder allocates its
     // buffers, so a tiny file declaring a huge frame costs nothing.
     if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
     Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format);
-    if (const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts)) throw EJpegError(code);
+    if (const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts)) {
+        if (code == kAbandoned) throw DecodeAbandoned();
+        throw EJpegError(code);
+    }
     return bitmap;
+}
+
+}  // namespace
+
+Bitmap JpegPicture::decode() const {
+    if (!content_) return Bitmap();
+    return decodeFileBytes(content_->bytes(), content_->size, nullptr, nullptr);
+}
+
+Bitmap JpegPicture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned) const {
+    if (!content_) return Bitmap();
+    const FillBox box{boxWidth, boxHeight};
+    return decodeFileBytes(content_->bytes(), content_->size, &box, abandoned);
 }
 
 }  // namespace tolvara

@@ -1,14 +1,23 @@
 #pragma once
 // The JPEG picture: the bytes of an opened file, its header, and the decoding
 // of its pixels into a full-size bitmap.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
 #include "picture/bitmap.h"
 
 namespace tolvara {
+
+// Thrown by JpegPicture::decodeToFill when its caller abandoned it: no
+// error, nobody is waiting for the picture any more.
+class DecodeAbandoned : public std::exception {
+public:
+    const char* what() const noexcept override { return "decoding abandoned"; }
+};
 
 class JpegPicture {
 public:
@@ -48,6 +57,16 @@ public:
     // with EOutOfMemory before anything is allocated (and so is a bitmap the
     // system then fails to give). With nothing loaded, gives an empty bitmap.
     Bitmap decode() const;
+
+    // Decodes the picture reduced by the decoder's own scaling, at the
+    // smallest of 1/8, 2/8 ... 8/8 that still covers the picture fitted inside
+    // `boxWidth` x `boxHeight` (so a picture already smaller than the box
+    // comes at full size): its cost and memory follow the box, not the
+    // picture. Otherwise as decode(): the same formats and colours, the same
+    // scan limit and the same memory refusal (the coefficient buffer of a
+    // buffered file is still whole-picture). While it runs, setting
+    // `*abandoned` (from any thread) ends it soon with DecodeAbandoned.
+    Bitmap decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned = nullptr) const;
 
     // More scans than any sensible encoder writes; each scan of a progressive
     // file costs a pass over the whole picture, so a flood of tiny scans

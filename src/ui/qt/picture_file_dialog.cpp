@@ -2,24 +2,11 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QStringList>
 
 namespace tolvara {
-
-QImage decodePreview(const QString& path, int box) {
-    if (box < 1 || !QFileInfo(path).isFile()) return {};
-    QImageReader reader(path);
-    const QSize full = reader.size();  // from the header only
-    if (!full.isValid() || full.isEmpty()) return {};
-    QSize fitted = full;
-    if (full.width() > box || full.height() > box) fitted = full.scaled(box, box, Qt::KeepAspectRatio);
-    // At least one pixel each way: a 1 x 4000 strip still previews.
-    reader.setScaledSize(fitted.expandedTo(QSize(1, 1)));
-    QImage image = reader.read();
-    return image;  // null when decoding failed
-}
 
 QString qtNameFilter(const QString& filter) {
     const qsizetype bar = filter.indexOf(QLatin1Char('|'));
@@ -45,12 +32,18 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& filter)
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(preview_, 1, grid->columnCount(), grid->rowCount() - 1, 1);
     connect(this, &QFileDialog::currentChanged, this, &PictureFileDialog::showPreview);
+    connect(&loader_, &PreviewLoader::ready, this, &PictureFileDialog::previewReady);
     // Room for the file list beside the preview.
     resize(sizeHint().expandedTo(QSize(820, 480)));
 }
 
 void PictureFileDialog::showPreview(const QString& path) {
-    const QImage image = decodePreview(path);
+    // No picture beside a name it is not: empty until this file's preview is ready.
+    preview_->clear();
+    loader_.request(path);
+}
+
+void PictureFileDialog::previewReady(const QString&, const QImage& image) {
     if (image.isNull())
         preview_->clear();
     else
