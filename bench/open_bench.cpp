@@ -1,4 +1,7 @@
-// Opening a picture: how much slower than a bare decode, and how much memory.
+// Opening a picture in a warm loop: how much slower than a bare decode, and
+// how much memory. This is the decoder's cost with the memory it touches
+// already recycled by the loop; what a user meets (a fresh process after a
+// pause) is measured by first_paint_bench.
 //
 //   cmake -S . -B build/a-release -DCMAKE_BUILD_TYPE=Release -DTOLVARA_WITH_QT=OFF
 //   cmake --build build/a-release -j2 --target open_bench
@@ -28,10 +31,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include <jpeglib.h>
-
+#include "support/bench_pictures.h"
 #include "support/jpeg_writer.h"
 #include "view/jpeg_picture.h"
 
@@ -51,44 +52,9 @@ struct Picture {
     std::string path;
 };
 
-// A smooth pattern with some grain, so that the file compresses like a photo
-// (about 2 bits a pixel) rather than like a flat test card.
-std::uint32_t photoLike(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    auto channel = [&](int base, int shift) {
-        const int v = base + static_cast<int>(h >> shift & 31) - 16;
-        return static_cast<std::uint32_t>(std::clamp(v, 0, 255));
-    };
-    return channel((x / 7 + y / 13) & 255, 0) << 16 | channel((x / 11) & 255, 8) << 8 | channel((y / 5) & 255, 16);
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
 void makePicture(Picture& p, const std::string& dir) {
-    p.path = dir + "/" + p.name + ".jpg";
-    if (exists(p.path)) return;
-    std::printf("making %s (%d x %d)...\n", p.path.c_str(), p.width, p.height);
-    std::fflush(stdout);
-    testing::JpegSpec spec;
-    spec.width = p.width;
-    spec.height = p.height;
-    spec.color = p.color;
-    spec.progressive = p.progressive;
-    spec.quality = 90;
-    const std::string temporary = p.path + ".part";
-    testing::writeFile(temporary, testing::makeJpeg(spec, photoLike));
-    std::rename(temporary.c_str(), p.path.c_str());
-}
-
-long long fileSize(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+    for (const auto& known : bench::kBenchPictures)
+        if (std::strcmp(known.name, p.name) == 0) p.path = bench::ensurePicture(known, dir);
 }
 
 // Wall-clock and CPU seconds of one run.
@@ -118,25 +84,9 @@ private:
     double cpu_ = threadCpuSeconds();
 };
 
-// The reference: libjpeg reading the file and writing each row into the same buffer.
-Timing bareDecode(const std::string& path, bool grey) {
+Timing bareDecode(const std::string& path) {
     const Stopwatch watch;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) std::exit(1);
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(cinfo.output_width) * cinfo.output_components);
-    JSAMPROW rows[1] = {row.data()};
-    while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, rows, 1);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
+    bench::streamDecode(path);
     return watch.stop();
 }
 
@@ -149,17 +99,6 @@ Timing openToBitmap(const std::string& path, Bitmap& keep) {
     const Timing timing = watch.stop();
     keep = std::move(bitmap);
     return timing;
-}
-
-long long statusKib(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        long long value;
-        if (word == key && status >> value) return value;
-        status.ignore(1 << 20, '\n');
-    }
-    return -1;
 }
 
 // How much of the process's memory sits in transparent huge pages.
@@ -180,7 +119,7 @@ int measurePeak(const std::string& path) {
     JpegPicture picture;
     picture.loadFromFile(path);
     const Bitmap bitmap = picture.decode();
-    std::printf("%lld %zu %lld\n", statusKib("VmHWM:") * 1024, bitmap.byteCount(), hugeKib());
+    std::printf("%lld %zu %lld\n", bench::statusBytes("VmHWM:"), bitmap.byteCount(), hugeKib());
     return 0;
 }
 
@@ -205,13 +144,6 @@ bool peakInChild(const std::string& path, long long& peak, long long& bitmapByte
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::sscanf(text, "%lld %lld %lld", &peak, &bitmapBytes, &huge) == 3;
 }
 
-std::string firstLine(const char* path) {
-    std::ifstream f(path);
-    std::string line;
-    std::getline(f, line);
-    return line;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,24 +161,23 @@ int main(int argc, char** argv) {
     };
     for (auto& p : pictures) makePicture(p, dir);
 
-    std::printf("\ntransparent huge pages: %s\n", firstLine("/sys/kernel/mm/transparent_hugepage/enabled").c_str());
-    std::printf("\n%-18s %8s %9s %9s %9s %9s %7s %7s\n", "open to bitmap", "file MB", "bare cpu", "open cpu",
+    std::printf("\ntransparent huge pages: %s\n", bench::firstLine("/sys/kernel/mm/transparent_hugepage/enabled").c_str());
+    std::printf("\n%-18s %8s %9s %9s %9s %9s %7s %7s\n", "warm open", "file MB", "bare cpu", "open cpu",
                 "bare wall", "open wall", "ratio", "goal");
     bool allPass = true;
     for (const auto& p : pictures) {
-        const bool grey = p.color == JpegColor::Grey;
         Timing bare, open;
         Bitmap keep;
         // Alternated, so that both see the same state of the machine.
         for (int i = 0; i < p.repetitions; ++i) {
-            bare.keepBest(bareDecode(p.path, grey));
+            bare.keepBest(bareDecode(p.path));
             keep = Bitmap();
             open.keepBest(openToBitmap(p.path, keep));
         }
         const double ratio = open.cpu / bare.cpu;
         const bool pass = ratio <= p.goal;
         allPass &= pass;
-        std::printf("%-18s %8.1f %9.1f %9.1f %9.1f %9.1f %7.3f %7.2f %s\n", p.name, fileSize(p.path) / 1e6, bare.cpu * 1e3,
+        std::printf("%-18s %8.1f %9.1f %9.1f %9.1f %9.1f %7.3f %7.2f %s\n", p.name, bench::fileSize(p.path) / 1e6, bare.cpu * 1e3,
                     open.cpu * 1e3, bare.wall * 1e3, open.wall * 1e3, ratio, p.goal, pass ? "PASS" : "FAIL");
     }
 
@@ -261,10 +192,10 @@ int main(int argc, char** argv) {
             continue;
         }
         const double mib = 1024.0 * 1024.0;
-        const double goal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(fileSize(p.path)) + 40 * mib;
+        const double goal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(bench::fileSize(p.path)) + 40 * mib;
         const bool pass = static_cast<double>(peak) <= goal;
         allPass &= pass;
-        std::printf("%-18s %10.1f %10.1f %10.1f %10.1f %5s %10.1f\n", p.name, bitmapBytes / mib, fileSize(p.path) / mib,
+        std::printf("%-18s %10.1f %10.1f %10.1f %10.1f %5s %10.1f\n", p.name, bitmapBytes / mib, bench::fileSize(p.path) / mib,
                     peak / mib, goal / mib, pass ? "PASS" : "FAIL", huge / 1024.0);
     }
     std::printf("\n%s\n", allPass ? "all goals met" : "some goals missed");

@@ -131,7 +131,7 @@ void cmykToRgb32(std::uint8_t* row, JDIMENSION width, bool inverted) {
 // most (up to 16 with 2 x 2 subsampling), so a few more cost nothing.
 constexpr JDIMENSION kRowsPerCall = 32;
 
-int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts) {
+int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts, TouchAhead& touch) {
     if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
     jpeg_start_decompress(&s.cinfo);
     JSAMPROW rows[kRowsPerCall];
@@ -139,6 +139,7 @@ int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const
         const JDIMENSION first = s.cinfo.output_scanline;
         const JDIMENSION count = std::min(kRowsPerCall, s.cinfo.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + bytesPerLine * (first + i);
+        touch.claim(bytesPerLine * (first + count));
         const JDIMENSION done = jpeg_read_scanlines(&s.cinfo, rows, count);
         if (facts.fourComponents)
             for (JDIMENSION i = 0; i < done; ++i) cmykToRgb32(rows[i], s.cinfo.output_width, facts.invertedCmyk);
@@ -184,9 +185,9 @@ HeaderFacts startSession(Session& s, const std::uint8_t* data, std::size_t size)
 
 }  // namespace
 
-// The file's bytes, in memory of their own (see mapPages: a large file read
-// into fresh heap memory would pay a page fault every 4 KiB), and what the
-// header says.
+// The file's bytes, in memory of their own (see mapPages: populated at once, a
+// large file is not read into memory that pays a page fault every 4 KiB), and
+// what the header says.
 struct JpegPicture::Content {
     Content() = default;
     ~Content() { unmapPages(pages); }
@@ -252,7 +253,9 @@ Bitmap JpegPicture::decode() const {
     // buffers, so a tiny file declaring a huge frame costs nothing.
     if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
     Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format);
-    if (const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts)) throw EJpegError(code);
+    // Stopped before the bitmap is returned or released.
+    TouchAhead touch(bitmap.scanLine(0), bitmap.byteCount());
+    if (const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts, touch)) throw EJpegError(code);
     return bitmap;
 }
 
