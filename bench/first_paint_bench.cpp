@@ -67,7 +67,8 @@ private:
 
 // "first_paint_bench --window FILE IDLE": prints the seconds from the click
 // to the first paint, the peak resident bytes, the resident bytes just before
-// the click, and the bitmap's bytes.
+// the click, and the bytes the decoder needs (the bitmap, and the coefficients
+// of a progressive picture).
 int runWindow(const char* file, double idle) {
     Unit1 unit;
     int argc = 1;
@@ -102,7 +103,8 @@ int runWindow(const char* file, double idle) {
         return 1;
     }
     const double seconds = std::chrono::duration<double>(*app.painted - click).count();
-    std::printf("%.6f %lld %lld %zu\n", seconds, bench::statusBytes("VmHWM:"), residentBefore, unit.b.byteCount());
+    std::printf("%.6f %lld %lld %zu\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
+                static_cast<std::size_t>(unit.image.decodeBytes()));
     return 0;
 }
 
@@ -176,7 +178,7 @@ int main(int argc, char** argv) {
 
     std::printf("\nfirst paint in a fresh process after %.0f s idle, median of %d; %u cores; huge pages: %s\n", idle, runs,
                 std::thread::hardware_concurrency(), bench::firstLine("/sys/kernel/mm/transparent_hugepage/enabled").c_str());
-    std::printf("%-18s %9s %9s %7s %5s %10s %10s %10s %10s %5s %11s\n", "picture", "decode s", "paint s", "ratio", "", "bitmap MiB",
+    std::printf("%-18s %9s %9s %7s %5s %10s %10s %10s %10s %5s %11s\n", "picture", "decode s", "paint s", "ratio", "", "decode MiB",
                 "file MiB", "peak MiB", "goal MiB", "", "load");
     const double mib = 1024.0 * 1024.0;
     bool allPass = true;
@@ -214,7 +216,7 @@ int main(int argc, char** argv) {
                     loadAverage().c_str());
         std::fflush(stdout);
     }
-    std::printf("time goal: ratio <= %.1f; memory goal: peak <= 1.05 x bitmap + file + 40 MiB\n%s\n", kTimeGoal,
+    std::printf("time goal: ratio <= %.1f; memory goal: peak <= 1.05 x decode (bitmap + coefficients) + file + 40 MiB\n%s\n", kTimeGoal,
                 allPass ? "all goals met" : "some goals missed");
     return allPass ? 0 : 1;
 }
