@@ -1,4 +1,7 @@
-// Opening a picture: how much slower than a bare decode, and how much memory.
+// Opening a picture in a warm loop: how much slower than a bare decode, and
+// how much memory. This is the decoder's cost with the memory it touches
+// already recycled by the loop; what a user meets (a fresh process after a
+// pause) is measured by first_paint_bench.
 //
 //   cmake -S . -B build/a-release -DCMAKE_BUILD_TYPE=Release -DTOLVARA_WITH_QT=OFF
 //   cmake --build build/a-release -j2 --target open_bench
@@ -28,11 +31,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "support/jpeg_writer.h"
 #include "picture/jpeg_picture.h"
-#include "support/photo_pictures.h"
+#include "support/bench_pictures.h"
+#include "support/jpeg_writer.h"
 #include "support/reference_decode.h"
 
 namespace {
@@ -52,18 +54,8 @@ struct Picture {
 };
 
 void makePicture(Picture& p, const std::string& dir) {
-    testing::JpegSpec spec;
-    spec.width = p.width;
-    spec.height = p.height;
-    spec.color = p.color;
-    spec.progressive = p.progressive;
-    spec.quality = 90;
-    p.path = testing::cachedPhoto(dir, p.name, spec);
-}
-
-long long fileSize(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+    for (const auto& known : bench::kBenchPictures)
+        if (std::strcmp(known.name, p.name) == 0) p.path = bench::ensurePicture(known, dir);
 }
 
 // Wall-clock and CPU seconds of one run.
@@ -93,10 +85,9 @@ private:
     double cpu_ = threadCpuSeconds();
 };
 
-// The reference: libjpeg reading the file and writing each row into the same buffer.
-Timing bareDecode(const std::string& path, bool grey) {
+Timing bareDecode(const std::string& path) {
     const Stopwatch watch;
-    testing::streamingDecode(path, grey);
+    testing::streamingDecode(path);
     return watch.stop();
 }
 
@@ -109,17 +100,6 @@ Timing openToBitmap(const std::string& path, Bitmap& keep) {
     const Timing timing = watch.stop();
     keep = std::move(bitmap);
     return timing;
-}
-
-long long statusKib(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        long long value;
-        if (word == key && status >> value) return value;
-        status.ignore(1 << 20, '\n');
-    }
-    return -1;
 }
 
 // How much of the process's memory sits in transparent huge pages.
@@ -140,7 +120,7 @@ int measurePeak(const std::string& path) {
     JpegPicture picture;
     picture.loadFromFile(path);
     const Bitmap bitmap = picture.decode();
-    std::printf("%lld %zu %lld\n", statusKib("VmHWM:") * 1024, bitmap.byteCount(), hugeKib());
+    std::printf("%lld %zu %lld\n", bench::statusBytes("VmHWM:"), bitmap.byteCount(), hugeKib());
     return 0;
 }
 
@@ -165,13 +145,6 @@ bool peakInChild(const std::string& path, long long& peak, long long& bitmapByte
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::sscanf(text, "%lld %lld %lld", &peak, &bitmapBytes, &huge) == 3;
 }
 
-std::string firstLine(const char* path) {
-    std::ifstream f(path);
-    std::string line;
-    std::getline(f, line);
-    return line;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,24 +161,23 @@ int main(int argc, char** argv) {
     };
     for (auto& p : pictures) makePicture(p, dir);
 
-    std::printf("\ntransparent huge pages: %s\n", firstLine("/sys/kernel/mm/transparent_hugepage/enabled").c_str());
-    std::printf("\n%-18s %8s %9s %9s %9s %9s %7s %7s\n", "open to bitmap", "file MB", "bare cpu", "open cpu",
+    std::printf("\ntransparent huge pages: %s\n", bench::firstLine("/sys/kernel/mm/transparent_hugepage/enabled").c_str());
+    std::printf("\n%-18s %8s %9s %9s %9s %9s %7s %7s\n", "warm open", "file MB", "bare cpu", "open cpu",
                 "bare wall", "open wall", "ratio", "goal");
     bool allPass = true;
     for (const auto& p : pictures) {
-        const bool grey = p.color == JpegColor::Grey;
         Timing bare, open;
         Bitmap keep;
         // Alternated, so that both see the same state of the machine.
         for (int i = 0; i < p.repetitions; ++i) {
-            bare.keepBest(bareDecode(p.path, grey));
+            bare.keepBest(bareDecode(p.path));
             keep = Bitmap();
             open.keepBest(openToBitmap(p.path, keep));
         }
         const double ratio = open.cpu / bare.cpu;
         const bool pass = ratio <= p.goal;
         allPass &= pass;
-        std::printf("%-18s %8.1f %9.1f %9.1f %9.1f %9.1f %7.3f %7.2f %s\n", p.name, fileSize(p.path) / 1e6, bare.cpu * 1e3,
+        std::printf("%-18s %8.1f %9.1f %9.1f %9.1f %9.1f %7.3f %7.2f %s\n", p.name, bench::fileSize(p.path) / 1e6, bare.cpu * 1e3,
                     open.cpu * 1e3, bare.wall * 1e3, open.wall * 1e3, ratio, p.goal, pass ? "PASS" : "FAIL");
     }
 
@@ -220,10 +192,10 @@ int main(int argc, char** argv) {
             continue;
         }
         const double mib = 1024.0 * 1024.0;
-        const double goal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(fileSize(p.path)) + 40 * mib;
+        const double goal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(bench::fileSize(p.path)) + 40 * mib;
         const bool pass = static_cast<double>(peak) <= goal;
         allPass &= pass;
-        std::printf("%-18s %10.1f %10.1f %10.1f %10.1f %5s %10.1f\n", p.name, bitmapBytes / mib, fileSize(p.path) / mib,
+        std::printf("%-18s %10.1f %10.1f %10.1f %10.1f %5s %10.1f\n", p.name, bitmapBytes / mib, bench::fileSize(p.path) / mib,
                     peak / mib, goal / mib, pass ? "PASS" : "FAIL", huge / 1024.0);
     }
     std::printf("\n%s\n", allPass ? "all goals met" : "some goals missed");

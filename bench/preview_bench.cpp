@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
             shown.push_back(s.ms);
             stall = std::max(stall, s.stallMs);
             const auto start = Clock::now();
-            testing::streamingDecode(paths[i], false);
+            testing::streamingDecode(paths[i]);
             decoded.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         if (!ok) {

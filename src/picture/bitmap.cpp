@@ -13,7 +13,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) {
     // Rows are padded to 4 bytes, as the painter expects of its images.
     const std::size_t bpl = (static_cast<std::size_t>(width) * bytesPerPixel(format) + 3) & ~std::size_t{3};
     const std::size_t bytes = bpl * static_cast<std::size_t>(height);
-    // Huge pages and populated at once: see mapPages.
+    // Populated at once: see mapPages.
     const PageMapping mapping = mapPages(bytes);
     data_ = mapping.data;
     mappedBytes_ = mapping.bytes;

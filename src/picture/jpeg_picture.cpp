@@ -208,9 +208,9 @@ HeaderFacts startSession(Session& s, const std::uint8_t* data, std::size_t size)
 
 }  // namespace
 
-// The file's bytes, in memory of their own (see mapPages: a large file read
-// into fresh heap memory would pay a page fault every 4 KiB), and what the
-// header says.
+// The file's bytes, in memory of their own (see mapPages: populated at once, a
+// large file is not read into memory that pays a page fault every 4 KiB), and
+// what the header says.
 struct JpegPicture::Content {
     Content() = default;
     ~Content() { unmapPages(pages); }

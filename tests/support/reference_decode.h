@@ -5,8 +5,8 @@
 namespace tolvara::testing {
 
 // Reads `path` with libjpeg and writes each row into one reused row buffer,
-// in the program's own layout (B, G, R, X for colour; one byte for grey).
-// Exits the process when the file cannot be opened.
-void streamingDecode(const std::string& path, bool grey);
+// in the program's own layout (B, G, R, X for colour; one byte for a
+// greyscale file). Exits the process when the file cannot be opened.
+void streamingDecode(const std::string& path);
 
 }  // namespace tolvara::testing

@@ -1,0 +1,223 @@
+// Opening a picture as a user meets it: the real window in a fresh process,
+// the picture chosen after a pause, timed from the click on the open button
+// to the end of the first paint that shows the new picture.
+//
+//   scripts/bench.sh   (or, built: build/release/bench/first_paint_bench [--runs N] [--idle SECONDS] [cache dir])
+//
+// Each run is a process of its own: it builds the window on the offscreen
+// platform, shows it, waits `idle` seconds (default 12: the memory the system
+// freed lately is then cold again, as when a user opens a picture after a
+// pause, and the program's start-up is not counted), then clicks Button1 with
+// the open dialog pre-answered. The reference is a streaming decode of the
+// same file (libjpeg's stdio source, one reused row buffer) in a process of
+// its own after the same pause, run alternately with the window so that both
+// see the same state of the machine. Prints the median of the runs (default
+// 3), their ratio, the peak resident memory against the bitmap and the file,
+// and the load average before and after each picture.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/bench_pictures.h"
+#include "support/reference_decode.h"
+#include "ui/qt/main_window.h"
+#include "ui/unit1.h"
+
+namespace {
+
+using namespace tolvara;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// Notes when a paint event sent to the picture's widget has been handled
+// while the form holds a decoded picture: the new picture is then on screen.
+class FirstPaintApplication : public QApplication {
+public:
+    FirstPaintApplication(int& argc, char** argv, const Unit1& unit) : QApplication(argc, argv), unit_(unit) {}
+
+    void watch(QObject* paintBox) { paintBox_ = paintBox; }
+    std::optional<Clock::time_point> painted;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        const bool isPaint = receiver == paintBox_ && event->type() == QEvent::Paint;
+        const bool handled = QApplication::notify(receiver, event);
+        if (isPaint && !painted && !unit_.b.empty()) painted = Clock::now();
+        return handled;
+    }
+
+private:
+    const Unit1& unit_;
+    QObject* paintBox_ = nullptr;
+};
+
+// "first_paint_bench --window FILE IDLE": prints the seconds from the click
+// to the first paint, the peak resident bytes, the resident bytes just before
+// the click, and the bytes the decoder needs (the bitmap, and the coefficients
+// of a progressive picture).
+int runWindow(const char* file, double idle) {
+    Unit1 unit;
+    int argc = 1;
+    char name[] = "first_paint_bench";
+    char* argv[] = {name, nullptr};
+    FirstPaintApplication app(argc, argv, unit);
+    TForm1 form(unit);
+    MainWindow window(form);
+    window.show();
+    const Clock::time_point shown = Clock::now();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && secondsSince(shown) < 10)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+
+    // After show: the window sets its own dialog and error box when shown.
+    form.OpenPictureDialog1.chooser = [file](const std::string&) { return std::optional<std::string>(file); };
+    std::string error;
+    form.guard.report = [&error](const std::string& message) { error = message; };
+    QWidget* paintBox = window.widgetOf(QStringLiteral("PaintBox1"));
+    auto* button = qobject_cast<QPushButton*>(window.widgetOf(QStringLiteral("Button1")));
+    if (!paintBox || !button) return 2;
+    app.watch(paintBox);
+
+    pause(idle);
+    const long long residentBefore = bench::statusBytes("VmRSS:");
+    const Clock::time_point click = Clock::now();
+    button->click();
+    while (!app.painted && error.empty() && secondsSince(click) < 600)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!app.painted) {
+        std::fprintf(stderr, "no paint of %s: %s\n", file, error.c_str());
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(*app.painted - click).count();
+    std::printf("%.6f %lld %lld %zu\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
+                static_cast<std::size_t>(unit.image.decodeBytes()));
+    return 0;
+}
+
+// "first_paint_bench --stream FILE IDLE": prints the seconds of the reference
+// decode and the peak resident bytes.
+int runStream(const char* file, double idle) {
+    pause(idle);
+    const Clock::time_point start = Clock::now();
+    testing::streamingDecode(file);
+    std::printf("%.6f %lld\n", secondsSince(start), bench::statusBytes("VmHWM:"));
+    return 0;
+}
+
+// Runs this program again with `mode`, and returns what it printed; empty on failure.
+std::string runChild(const char* mode, const std::string& file, double idle) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const std::string idleText = std::to_string(idle);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execl("/proc/self/exe", "first_paint_bench", mode, file.c_str(), idleText.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : std::string();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string loadAverage() {
+    const std::string line = bench::firstLine("/proc/loadavg");
+    return line.substr(0, line.find(' '));
+}
+
+constexpr double kTimeGoal = 1.3;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--window") == 0) return runWindow(argv[2], std::atof(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--stream") == 0) return runStream(argv[2], std::atof(argv[3]));
+
+    int runs = 3;
+    double idle = 12;
+    std::string dir = "/tmp/tolvara-bench";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
+            idle = std::atof(argv[++i]);
+        else
+            dir = argv[i];
+    }
+    std::vector<std::string> paths;
+    for (const auto& p : bench::kBenchPictures) paths.push_back(bench::ensurePicture(p, dir));
+
+    std::printf("\nfirst paint in a fresh process after %.0f s idle, median of %d; %u cores; huge pages: %s\n", idle, runs,
+                std::thread::hardware_concurrency(), bench::firstLine("/sys/kernel/mm/transparent_hugepage/enabled").c_str());
+    std::printf("%-18s %9s %9s %7s %5s %10s %10s %10s %10s %5s %11s\n", "picture", "decode s", "paint s", "ratio", "", "decode MiB",
+                "file MiB", "peak MiB", "goal MiB", "", "load");
+    const double mib = 1024.0 * 1024.0;
+    bool allPass = true;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        const std::string& path = paths[k];
+        const std::string loadBefore = loadAverage();
+        std::vector<double> decode, paint;
+        long long peak = 0, bitmapBytes = 0;
+        bool failed = false;
+        for (int r = 0; r < runs && !failed; ++r) {
+            double seconds = 0, windowSeconds = 0;
+            long long streamPeak = 0, windowPeak = 0, before = 0, bytes = 0;
+            const std::string reference = runChild("--stream", path, idle);
+            const std::string window = runChild("--window", path, idle);
+            failed = std::sscanf(reference.c_str(), "%lf %lld", &seconds, &streamPeak) != 2 ||
+                     std::sscanf(window.c_str(), "%lf %lld %lld %lld", &windowSeconds, &windowPeak, &before, &bytes) != 4;
+            decode.push_back(seconds);
+            paint.push_back(windowSeconds);
+            peak = std::max(peak, windowPeak);
+            bitmapBytes = bytes;
+        }
+        if (failed) {
+            std::printf("%-18s could not be measured\n", bench::kBenchPictures[k].name);
+            allPass = false;
+            continue;
+        }
+        const double ratio = median(paint) / median(decode);
+        const double memoryGoal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(bench::fileSize(path)) + 40 * mib;
+        const bool timePass = ratio <= kTimeGoal;
+        const bool memoryPass = static_cast<double>(peak) <= memoryGoal;
+        allPass &= timePass && memoryPass;
+        std::printf("%-18s %9.3f %9.3f %7.2f %5s %10.1f %10.1f %10.1f %10.1f %5s %5s-%s\n", bench::kBenchPictures[k].name,
+                    median(decode), median(paint), ratio, timePass ? "PASS" : "FAIL", bitmapBytes / mib,
+                    bench::fileSize(path) / mib, peak / mib, memoryGoal / mib, memoryPass ? "PASS" : "FAIL", loadBefore.c_str(),
+                    loadAverage().c_str());
+        std::fflush(stdout);
+    }
+    std::printf("time goal: ratio <= %.1f; memory goal: peak <= 1.05 x decode (bitmap + coefficients) + file + 40 MiB\n%s\n", kTimeGoal,
+                allPass ? "all goals met" : "some goals missed");
+    return allPass ? 0 : 1;
+}
