@@ -34,7 +34,7 @@
 #include "support/bench_pictures.h"
 #include "support/reference_decode.h"
 #include "ui/qt/main_window.h"
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 namespace {
 
