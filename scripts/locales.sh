@@ -6,6 +6,10 @@ set -euo pipefail
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 for name in fr_FR de_DE; do
+  # Listed in /etc/locale.gen too, so that a later locale-gen keeps it.
+  if [ -f /etc/locale.gen ] && ! grep -qx "$name.UTF-8 UTF-8" /etc/locale.gen; then
+    $sudo sed -i "s/^# *$name.UTF-8 UTF-8\$/$name.UTF-8 UTF-8/" /etc/locale.gen
+  fi
   # locale -a lists "fr_FR.utf8" for "fr_FR.UTF-8".
   locale -a 2>/dev/null | grep -qx "$name.utf8" && continue
   echo "Building the locale $name.UTF-8"
