@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Reads and drives the program's window through the desktop's accessibility bus.
+"""Reads the program's window through the desktop's accessibility bus.
 
     accessible.py labels              the text of every label, one a line
     accessible.py where GROUP ITEM    the screen point "X Y" at the middle of the radio

@@ -685,11 +685,25 @@ TEST_F(WindowTest, BusyPointerAndDecimalSeparatorComeFromTheDesktop) {
     form.busyIndicator(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    // A segment measured under another separator keeps its text when the
+    // desktop's settings change: only new numbers take the new separator.
+    showWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    zoomTo100();
     const std::string system = QLocale::system().decimalPoint().toStdString();
-    setDecimalSeparator(system == "," ? "." : ",");
+    const std::string other = system == "," ? "." : ",";
+    setDecimalSeparator(other);
+    press(10, 20);
+    press(310, 20);
+    const QString shown = QString::fromStdString("Metric : 105" + other + "83 mm");
+    EXPECT_EQ(text("Label4"), shown);
     QEvent localeChange(QEvent::LocaleChange);
     QApplication::sendEvent(window.get(), &localeChange);
     EXPECT_EQ(decimalSeparator(), system);
+    EXPECT_EQ(text("Label4"), shown);
+    press(10, 20);
+    press(310, 20);
+    EXPECT_EQ(text("Label4"), QString::fromStdString("Metric : 105" + system + "83 mm"));
 }
 
 TEST_F(WindowTest, TheWindowsOwnDialogOpensOnTheLastFileWithAPreviewAndCanBeCancelled) {
