@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+scripts/locales.sh
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTOLVARA_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

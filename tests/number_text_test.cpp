@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "common/errors.h"
 #include "measure/number_text.h"
@@ -15,15 +18,8 @@ struct TextCase {
     const char* text;
 };
 
-class TwoDecimalText : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(TwoDecimalText, WritesTheRoundedValue) {
-    EXPECT_EQ(twoDecimalText(GetParam().value), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TwoDecimalText,
-    ::testing::Values(
+// Texts written with "." as the separator.
+const TextCase kTextCases[] = {
         TextCase{"small_rounds_to_zero", 0.004L, "0"},
         TextCase{"tie_down_to_even", 0.125L, "0.12"},
         TextCase{"tie_up_to_even", 0.375L, "0.38"},
@@ -42,8 +38,16 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"exponent_1_5e20", 1.5e20L, "1.5E20"},
         TextCase{"just_below_exponent_form", 999999999999999.0L, "999999999999999"},
         TextCase{"sixteen_nines_carry_into_exponent", 9999999999999999.0L, "1E16"},
-        TextCase{"length_of_a_3_4_5_segment", 5.0L * (25.4L / 300.0L), "0.42"}),
-    [](const auto& info) { return info.param.name; });
+        TextCase{"length_of_a_3_4_5_segment", 5.0L * (25.4L / 300.0L), "0.42"}};
+
+class TwoDecimalText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TwoDecimalText, WritesTheRoundedValue) {
+    EXPECT_EQ(twoDecimalText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoDecimalText, ::testing::ValuesIn(kTextCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(FormatGeneral15, WritesExponentAndSmallForms) {
     EXPECT_EQ(formatGeneral15(0.00012L), "0.00012");
@@ -69,6 +73,54 @@ TEST(TwoDecimalText, UsesTheRegionalSeparator) {
     EXPECT_EQ(small, "1,2E-5");
     EXPECT_EQ(fallback, "0.5");
 }
+
+// `text` with each "." replaced by `separator`.
+std::string withSeparator(std::string text, const std::string& separator) {
+    for (std::size_t at = text.find('.'); at != std::string::npos; at = text.find('.', at + separator.size()))
+        text.replace(at, 1, separator);
+    return text;
+}
+
+// The process runs under a locale whose C library writes "," between the
+// digits (and groups thousands), as the window's toolkit sets it from the
+// environment. The texts must carry only the separator the program chose.
+class UnderRegionalLocale : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        // A missing locale is a failure, not a skip: scripts/test.sh builds it.
+        ASSERT_NE(std::setlocale(LC_ALL, GetParam()), nullptr) << GetParam() << " is not installed";
+    }
+    void TearDown() override {
+        std::setlocale(LC_ALL, saved_.c_str());
+        setDecimalSeparator(".");
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST_P(UnderRegionalLocale, TextsCarryOnlyTheChosenSeparator) {
+    for (const std::string separator : {",", "\u066B", "."}) {
+        setDecimalSeparator(separator);
+        for (const TextCase& c : kTextCases) {
+            SCOPED_TRACE(std::string(c.name) + " with " + separator);
+            EXPECT_EQ(twoDecimalText(c.value), withSeparator(c.text, separator));
+        }
+        EXPECT_EQ(formatGeneral15(0.000012L), withSeparator("1.2E-5", separator));
+        EXPECT_EQ(formatGeneral15(1234567890123456.0L), withSeparator("1.23456789012346E15", separator));
+        EXPECT_EQ(formatGeneral15(-1.5e-20L), withSeparator("-1.5E-20", separator));
+    }
+}
+
+// fr_FR groups with a narrow space, de_DE with ".".
+INSTANTIATE_TEST_SUITE_P(Locales, UnderRegionalLocale, ::testing::Values("fr_FR.UTF-8", "de_DE.UTF-8", "C.UTF-8"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace tolvara

@@ -1,8 +1,8 @@
 #include "measure/number_text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
 #include "common/errors.h"
 
@@ -26,15 +26,22 @@ std::string formatGeneral15(Extended v) {
     if (v == 0) return "0";
 
     // 18 significant digits, correctly rounded to nearest (ties to even).
+    // to_chars never consults the process locale: the toolkit sets the C
+    // library's locale from the environment, and printf would then write the
+    // user's separator between the digits.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17Le", v);
-    const char* p = buf;
-    const bool negative = *p == '-';
-    if (negative) ++p;
+    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
+    const std::string_view scientific(buf, static_cast<std::size_t>(written.ptr - buf));  // "-d.ddde+xx"
+    const bool negative = scientific.front() == '-';
+    const std::size_t mark = scientific.find('e');
     std::string digits;
-    for (; *p != 'e'; ++p)
-        if (*p != '.') digits += *p;
-    int exponent = std::atoi(p + 1) + 1;  // v = 0.d1d2... * 10^exponent
+    for (const char c : scientific.substr(0, mark))
+        if (c >= '0' && c <= '9') digits += c;
+    std::string_view power = scientific.substr(mark + 1);
+    if (power.front() == '+') power.remove_prefix(1);  // from_chars takes a minus sign only
+    int exponent = 0;
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
+    ++exponent;  // v = 0.d1d2... * 10^exponent
 
     // Down to 15 digits, half up on the sixteenth alone.
     const bool roundUp = digits[15] >= '5';

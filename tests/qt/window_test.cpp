@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -413,6 +414,94 @@ TEST_F(WindowTest, PressesMeasureInEveryMode) {
     EXPECT_TRUE(catcher.reports.empty());
 }
 
+// The same measurements under the process locale the test runs in (ctest
+// runs this under C.UTF-8, fr_FR.UTF-8 and de_DE.UTF-8): the toolkit sets the
+// C library's locale from the environment, and every text must carry the
+// regional separator alone, with no digit grouping.
+class RegionalLocaleWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        separator = QLocale::system().decimalPoint().toStdString();
+        // The C library agrees with the toolkit: a locale missing from the
+        // system would leave it in "C" and hide the fault this guards against.
+        ASSERT_EQ(std::string(std::localeconv()->decimal_point), separator);
+    }
+    // `text` with each "." replaced by the regional separator.
+    QString regional(const char* text) const {
+        return QString::fromStdString(std::string(text)).replace('.', QString::fromStdString(separator));
+    }
+    std::string separator;
+};
+
+TEST_F(RegionalLocaleWindowTest, ResultTextsCarryTheRegionalSeparatorInBothLanguages) {
+    showWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    zoomTo100();
+    struct Language {
+        int item;
+        const char* prefix;
+    };
+    for (const Language language : {Language{0, "Mesure : "}, Language{1, "Metric : "}}) {
+        SCOPED_TRACE(language.prefix);
+        QTest::mouseClick(item("RadioGroup2", language.item), Qt::LeftButton);
+        typeInto("SpinEdit1", "72");  // back on the density scale after a calibration
+        const QString prefix = QString::fromUtf8(language.prefix);
+
+        selectMode(0);  // Segment of 300 pixels at 72 dpi
+        press(10, 20);
+        press(310, 20);
+        EXPECT_EQ(text("Label4"), prefix + regional("105.83 mm"));
+
+        selectMode(1);  // Angle of atan(2) = 63.4349 degrees
+        press(110, 20);
+        press(10, 20);
+        press(60, 120);
+        EXPECT_EQ(text("Label4"), prefix + regional("63.43") + QString::fromUtf8("°"));
+
+        selectMode(2);  // Chain of 300 + 150 pixels
+        press(10, 10);
+        press(310, 10);
+        press(310, 160);
+        EXPECT_EQ(text("Label4"), prefix + regional("158.75 mm"));
+
+        selectMode(3);  // Calibration: 47 pixels for the known 10 mm
+        press(10, 10);
+        press(57, 10);
+        EXPECT_EQ(text("Label3"), regional(" mm / 47 = 4.7 pixels / mm"));
+        selectMode(0);  // 100 pixels at 10/47 mm each
+        press(10, 10);
+        press(110, 10);
+        EXPECT_EQ(text("Label4"), prefix + regional("21.28 mm"));
+    }
+    EXPECT_TRUE(catcher.reports.empty());
+}
+
+TEST_F(RegionalLocaleWindowTest, FieldsAndZoomTakeAndShowNumbersWithoutGrouping) {
+    showActiveWindow();
+    open(writePicture("dense.jpg", 400, 300, 1200));
+    EXPECT_EQ(spinText("SpinEdit1"), "1200");
+    zoomTo100();
+    EXPECT_EQ(text("Label1"), "Zoom : 100 %");
+
+    // Out of range: clamped when the field loses the focus, written without grouping.
+    child("SpinEdit1")->setFocus();
+    typeInto("SpinEdit1", "2500000");
+    child("SpinEdit2")->setFocus();
+    EXPECT_EQ(spinText("SpinEdit1"), "1000000");
+    EXPECT_EQ(form.SpinEdit1.value(), 1000000);
+
+    // The regional separator is typed; the other one is not. A decimal reads
+    // as no number, hence the field's minimum.
+    const std::string other = separator == "," ? "." : ",";
+    typeInto("SpinEdit2", ("2" + other + separator + "5").c_str());
+    EXPECT_EQ(form.SpinEdit2.text(), "2" + separator + "5");
+    EXPECT_EQ(spinText("SpinEdit2"), QString::fromStdString("2" + separator + "5"));
+    EXPECT_EQ(form.SpinEdit2.value(), 1);
+    typeInto("SpinEdit2", "1234");
+    EXPECT_EQ(form.SpinEdit2.value(), 1234);
+}
+
 TEST_F(WindowTest, TypedDensityChangesTheScale) {
     showWindow();
     open(writePicture("p.jpg", 400, 300, 72));
@@ -600,11 +689,25 @@ TEST_F(WindowTest, BusyPointerAndDecimalSeparatorComeFromTheDesktop) {
     form.busyIndicator(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    // A segment measured under another separator keeps its text when the
+    // desktop's settings change: only new numbers take the new separator.
+    showWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    zoomTo100();
     const std::string system = QLocale::system().decimalPoint().toStdString();
-    setDecimalSeparator(system == "," ? "." : ",");
+    const std::string other = system == "," ? "." : ",";
+    setDecimalSeparator(other);
+    press(10, 20);
+    press(310, 20);
+    const QString shown = QString::fromStdString("Metric : 105" + other + "83 mm");
+    EXPECT_EQ(text("Label4"), shown);
     QEvent localeChange(QEvent::LocaleChange);
     QApplication::sendEvent(window.get(), &localeChange);
     EXPECT_EQ(decimalSeparator(), system);
+    EXPECT_EQ(text("Label4"), shown);
+    press(10, 20);
+    press(310, 20);
+    EXPECT_EQ(text("Label4"), QString::fromStdString("Metric : 105" + system + "83 mm"));
 }
 
 TEST_F(WindowTest, TheWindowsOwnDialogOpensOnTheLastFileWithAPreviewAndCanBeCancelled) {

@@ -67,7 +67,13 @@ void showChecked(QRadioButton& button, bool checked) {
 
 }  // namespace
 
-void applySystemDecimalSeparator() { setDecimalSeparator(QLocale::system().decimalPoint().toStdString()); }
+void applySystemDecimalSeparator() {
+    // The separator is one character; a locale may give a longer string, and a
+    // character beyond the basic plane takes two UTF-16 units.
+    QString point = QLocale::system().decimalPoint();
+    if (!point.isEmpty()) point.truncate(point.at(0).isHighSurrogate() ? 2 : 1);
+    setDecimalSeparator(point.toStdString());
+}
 
 MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("Form1"));
