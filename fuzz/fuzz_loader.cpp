@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "common/errors.h"
 #include "picture/jfif_density.h"
-#include "scratch_file.h"
 #include "picture/jpeg_picture.h"
 
 namespace {
@@ -28,10 +28,10 @@ volatile std::uint32_t pixelSink;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = tolvara::fuzz::writeScratchFile("loader", data, size);
+    const std::span<const std::uint8_t> bytes(data, size);
     tolvara::JpegPicture picture;
     try {
-        picture.loadFromFile(path);
+        picture.loadFromBytes(bytes);
     } catch (const tolvara::Error&) {
         if (!picture.empty()) finding("a failed load left a picture");
         return 0;
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (picture.fileSize() != size) finding("the loaded size is not the file's");
     if (!picture.empty() && (picture.width() <= 0 || picture.height() <= 0)) finding("a header with no area was accepted");
 
-    tolvara::getDPIJFIF(path);
+    tolvara::getDPIJFIF(bytes);
     if (static_cast<std::uint64_t>(picture.width()) * static_cast<std::uint64_t>(picture.height()) > kMaxPixels) return 0;
     try {
         const tolvara::Bitmap bitmap = picture.decode();

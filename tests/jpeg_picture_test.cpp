@@ -276,6 +276,37 @@ TEST(JpegPicture, AcceptsAnEmptyFileButCannotDecodeIt) {
     EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 42);
 }
 
+// Bytes in memory load as the same bytes in a file do: the same header, the
+// same pixels, the same errors.
+TEST(JpegPicture, LoadsBytesInMemoryAsItLoadsTheFile) {
+    const struct { const char* name; Bytes bytes; } cases[] = {
+        {"colour", testing::makeJpeg(sized(24, 16))},
+        {"grey", testing::makeJpeg(sized(9, 7, JpegColor::Grey))},
+        {"not a jpeg", Bytes{'t', 'e', 'x', 't'}},
+        {"start only", Bytes{0xFF, 0xD8}},
+        {"one byte", Bytes{0xFF}},
+        {"empty", Bytes{}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("same.jpg");
+        testing::writeFile(path, c.bytes);
+        JpegPicture fromFile, fromBytes;
+        const int fileError = jpegErrorOf([&] { fromFile.loadFromFile(path); });
+        EXPECT_EQ(jpegErrorOf([&] { fromBytes.loadFromBytes(c.bytes); }), fileError);
+        EXPECT_EQ(fromBytes.empty(), fromFile.empty());
+        EXPECT_EQ(fromBytes.width(), fromFile.width());
+        EXPECT_EQ(fromBytes.height(), fromFile.height());
+        if (fileError != 0 || fromFile.empty()) continue;
+        EXPECT_EQ(fromBytes.fileSize(), c.bytes.size());
+        const Bitmap a = fromFile.decode();
+        const Bitmap b = fromBytes.decode();
+        ASSERT_EQ(a.byteCount(), b.byteCount());
+        EXPECT_EQ(std::memcmp(a.bits(), b.bits(), a.byteCount()), 0);
+    }
+}
+
 void expectOpenError(const std::string& path, int reason) {
     JpegPicture picture;
     try {
@@ -411,11 +442,8 @@ TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
         const long long peakBefore = peakVirtualKib();
         EXPECT_THROW(picture.decode(), EOutOfMemory);
         EXPECT_LT(peakVirtualKib() - peakBefore, 1024 * 1024) << "the bitmap was mapped before the refusal";
-        // Reduced to 1/8, a progressive file still needs its whole coefficient buffer.
-        const std::uint64_t coefficients = picture.decodeBytes() - 65500ull * 65500ull * 4ull;
-        if (c.progressive && !fitsInMemory(coefficients + 8188ull * 8188ull * 4ull, availableMemoryBytes())) {
-            EXPECT_THROW(picture.decodeToFill(200, 200), EOutOfMemory);
-        }
+        // What the window refuses, the preview refuses too, whatever the reduction.
+        EXPECT_THROW(picture.decodeToFill(200, 200), EOutOfMemory);
     }
 }
 

@@ -234,17 +234,23 @@ std::size_t JpegPicture::fileSize() const { return content_ ? content_->size : 0
 PixelFormat JpegPicture::pixelFormat() const { return content_ ? content_->format : PixelFormat::None; }
 std::uint64_t JpegPicture::decodeBytes() const { return content_ ? content_->decodeBytes : 0; }
 
+namespace {
+// A large file that is no JPEG at all is told apart by its first two bytes,
+// as the decoder would, before any of it is copied.
+void refuseUnlessJpegStart(std::size_t size, const std::uint8_t* firstTwo) {
+    if (size >= 2 && (firstTwo[0] != 0xFF || firstTwo[1] != 0xD8)) throw EJpegError(JERR_NO_SOI);
+    if (!fitsInMemory(size, availableMemoryBytes())) throw EOutOfMemory();
+}
+}  // namespace
+
 void JpegPicture::loadFromFile(const std::string& path) {
     auto content = std::make_shared<Content>();
     {
         ReadOnlyFile file(path);
         const auto size = static_cast<std::size_t>(file.size());
-        // A large file that is no JPEG at all is told apart by its first two
-        // bytes, as the decoder would, before any of it is copied.
         std::uint8_t soi[2] = {0, 0};
-        if (size >= 2 && (file.read(soi, 2) != 2 || soi[0] != 0xFF || soi[1] != 0xD8))
-            throw EJpegError(JERR_NO_SOI);
-        if (!fitsInMemory(size, availableMemoryBytes())) throw EOutOfMemory();
+        if (size >= 2 && file.read(soi, 2) != 2) throw EJpegError(JERR_NO_SOI);
+        refuseUnlessJpegStart(size, soi);
         content->pages = mapPages(size);
         std::size_t done = 0;
         if (size >= 2) {
@@ -254,6 +260,19 @@ void JpegPicture::loadFromFile(const std::string& path) {
         // A file that shrank since it was opened yields what it still has.
         content->size = size > done ? done + file.read(content->pages.data + done, size - done) : done;
     }
+    adopt(std::move(content));
+}
+
+void JpegPicture::loadFromBytes(std::span<const std::uint8_t> bytes) {
+    refuseUnlessJpegStart(bytes.size(), bytes.data());
+    auto content = std::make_shared<Content>();
+    content->pages = mapPages(bytes.size());
+    if (!bytes.empty()) std::memcpy(content->pages.data, bytes.data(), bytes.size());
+    content->size = bytes.size();
+    adopt(std::move(content));
+}
+
+void JpegPicture::adopt(std::shared_ptr<Content> content) {
     if (content->size > 0) {
         SessionOwner owner;
         Session& s = owner.get();
@@ -278,6 +297,10 @@ Bitmap decodeFileBytes(const std::uint8_t* data, std::size_t size, const FillBox
     SessionOwner owner;
     Session& s = owner.get();
     const HeaderFacts facts = startSession(s, data, size);
+    // A picture the full decode would refuse is refused reduced too: the
+    // preview shows what the window will show, and a tiny file declaring a
+    // huge frame costs no time decoding nothing.
+    if (box && !fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
     if (box) {
         if (const int code = scaleToFill(s, static_cast<std::uint64_t>(std::max(box->width, 1)),
                                          static_cast<std::uint64_t>(std::max(box->height, 1))))

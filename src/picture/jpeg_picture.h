@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "picture/bitmap.h"
@@ -34,6 +35,9 @@ public:
     // without a header read, and fails at decode(). On failure the picture
     // keeps its previous content.
     void loadFromFile(const std::string& path);
+    // The same for a file's bytes already in memory (they are copied), with
+    // the same errors but the file-open one.
+    void loadFromBytes(std::span<const std::uint8_t> bytes);
 
     // True when no picture is held: nothing loaded yet, or an empty file.
     bool empty() const;
@@ -63,8 +67,10 @@ public:
     // `boxWidth` x `boxHeight` (so a picture already smaller than the box
     // comes at full size): its cost and memory follow the box, not the
     // picture. Otherwise as decode(): the same formats and colours, the same
-    // scan limit and the same memory refusal (the coefficient buffer of a
-    // buffered file is still whole-picture). While it runs, setting
+    // scan limit and the same memory refusal: a picture that decode() would
+    // refuse for its size is refused here too, and so is a reduced one whose
+    // own buffers do not fit (the coefficient buffer of a buffered file is
+    // still whole-picture). While it runs, setting
     // `*abandoned` (from any thread) ends it soon with DecodeAbandoned.
     Bitmap decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned = nullptr) const;
 
@@ -80,6 +86,9 @@ public:
 
 private:
     struct Content;
+    // Reads the header of a loaded file's bytes and keeps them: the picture
+    // changes only when this succeeds.
+    void adopt(std::shared_ptr<Content> content);
     std::shared_ptr<const Content> content_;
 };
 
