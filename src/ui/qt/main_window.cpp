@@ -217,7 +217,10 @@ void MainWindow::buildWidgets() {
         const QSignalBlocker block(resultsButton);
         resultsButton->setText(QString::fromStdString(form_.ResultsButton.caption()));
         resultsButton->setChecked(form_.ResultsButton.down());
+        if (results->isVisibleTo(this) == form_.ResultsButton.down()) return;
         results->setVisible(form_.ResultsButton.down());
+        // The view takes its new width now, not at the next turn of the event loop.
+        if (layout()) layout()->activate();
     };
     showResultsButton();
     form_.ResultsButton.onViewUpdate = showResultsButton;
