@@ -26,7 +26,8 @@ void TForm1::setDensityScale() {
 
 void TForm1::SpinEdit1Change() {
     // A number that the file or the default did not put there was typed.
-    if (SpinEdit1.value() != densitySource_.dpi) densitySource_ = ScaleSource::density(ScaleSource::Kind::TypedDensity, SpinEdit1.value());
+    if (SpinEdit1.value() != densitySource_.dpi)
+        densitySource_ = ScaleSource::density(ScaleSource::Kind::TypedDensity, SpinEdit1.value());
     discardingErrors([this] {
         if (!(SpinEdit1.value() > 0)) return;
         RadioButton1.setChecked(true);  // runs RadioButton1Click when it was unchecked

@@ -62,7 +62,9 @@ public:
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
     // The results panel's controls, which the view lays out itself.
-    std::array<Control*, 3> resultsPanelControls() { return {&ResultsTable, &ClearResultsButton, &ExportResultsButton}; }
+    std::array<Control*, 3> resultsPanelControls() {
+        return {&ResultsTable, &ClearResultsButton, &ExportResultsButton};
+    }
 
     // The results the window has reported, shown in ResultsTable. A plain
     // value: a copy can be kept and put back (then call showResults()).

@@ -44,7 +44,8 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    // The tooltip shows a cell cut short by its column (a long list of points).
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid()) return {};
     const auto& row = grid_.cells().at(static_cast<std::size_t>(index.row()));
     const auto column = static_cast<std::size_t>(index.column());
     return column < row.size() ? qstr(row[column]) : QString();
