@@ -3,11 +3,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
 #include "support/recording_canvas.h"
+#include "measure/number_text.h"
 #include "ui/form/unit1.h"
 
 namespace tolvara {
@@ -430,6 +434,272 @@ TEST_F(Activated, TheRadiusFieldRepaintsWithTheRadiusAsTyped) {
     const auto& circle = drawn.back();
     EXPECT_EQ(circle.op, testing::CanvasOp::Ellipse);
     EXPECT_EQ(circle.x2 - circle.x1, 2);
+}
+
+// The results table, read as the user sees it: the grid's cells.
+class Results : public Activated {
+protected:
+    // The cells of the grid's row `i`.
+    const std::vector<std::string>& row(std::size_t i) { return f.ResultsTable.cells().at(i); }
+    std::size_t rows() { return f.ResultsTable.cells().size(); }
+    void press(int x, int y) { f.PaintBox1.userMouseDown(x, y); }
+    // Column indexes of the grid.
+    enum { kNumber, kMode, kValue, kUnit, kScale, kSource, kPicture, kPoints };
+};
+
+TEST_F(Results, EachModeAddsItsRowAsTheWindowShowsIt) {
+    open(picture("photo.jpg", 400, 300, 72));
+    f.TrackBar1.userMoveTo(100);
+    EXPECT_EQ(rows(), 0u);
+
+    press(10, 20);
+    EXPECT_EQ(rows(), 0u) << "a start point is no result";
+    press(310, 20);
+    ASSERT_EQ(f.Label4.caption(), "Metric : 105.83 mm");
+    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "Segment", "105.83", "mm", "0.352777777777778",
+                                                "File density: 72 DPI", "photo.jpg", "(10, 20) (310, 20)"}));
+
+    f.RadioGroup1.userSelect(kAngleMode);
+    press(110, 20);
+    press(10, 20);
+    press(10, 120);
+    ASSERT_EQ(rows(), 2u);
+    EXPECT_EQ(row(1)[kMode], "Angle");
+    EXPECT_EQ(row(1)[kValue], "90");
+    EXPECT_EQ(row(1)[kUnit], "°");
+    EXPECT_EQ(row(1)[kPoints], "(110, 20) (10, 20) (10, 120)") << "end, vertex, end: as placed";
+
+    // Segments: one row, its total following the chain.
+    f.RadioGroup1.userSelect(kSegmentsMode);
+    press(10, 10);
+    press(310, 10);
+    EXPECT_EQ(row(2)[kValue], "105.83");
+    press(310, 160);
+    ASSERT_EQ(f.Label4.caption(), "Metric : 158.75 mm");
+    ASSERT_EQ(rows(), 3u);
+    EXPECT_EQ(row(2)[kNumber], "3");
+    EXPECT_EQ(row(2)[kValue], "158.75");
+    EXPECT_EQ(row(2)[kPoints], "(10, 10) (310, 10) (310, 160)");
+
+    // Manual scale: the pixels per mm of Label3; the scale in force is the new one.
+    f.RadioGroup1.userSelect(kManualScaleMode);
+    press(10, 10);
+    press(110, 10);
+    ASSERT_EQ(f.Label3.caption(), " mm / 100 = 10 pixels / mm");
+    ASSERT_EQ(rows(), 4u);
+    EXPECT_EQ(row(3), (std::vector<std::string>{"4", "Manual scale", "10", "pixels / mm", "0.1",
+                                                "Manual scale: 10 mm over 100 pixels", "photo.jpg",
+                                                "(10, 10) (110, 10)"}));
+    press(50, 50);
+    EXPECT_EQ(rows(), 4u) << "a new calibration's first point is no result";
+
+    f.RadioGroup1.userSelect(kSegmentMode);
+    press(10, 10);
+    press(210, 10);
+    EXPECT_EQ(row(4)[kValue], "20");
+    EXPECT_EQ(row(4)[kSource], "Manual scale: 10 mm over 100 pixels");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Results, ANewChainStartsANewRow) {
+    open(picture("a.jpg", 400, 300, 72));
+    f.RadioGroup1.userSelect(kSegmentsMode);
+    auto chainOfTwo = [&] {
+        press(0, 0);
+        press(30, 0);
+        press(30, 30);
+    };
+    chainOfTwo();
+    ASSERT_EQ(rows(), 1u);
+
+    // After a mode change the chain goes on, as its total on Label4 does, in a new row.
+    f.RadioGroup1.userSelect(kAngleMode);
+    f.RadioGroup1.userSelect(kSegmentsMode);
+    press(0, 30);
+    ASSERT_EQ(rows(), 2u);
+    EXPECT_EQ(row(1)[kPoints], "(0, 0) (100, 0) (100, 100) (0, 100)");
+    EXPECT_EQ(row(0)[kPoints], "(0, 0) (100, 0) (100, 100)") << "the first row keeps its chain";
+
+    // A typed DPI goes on with the same chain at another scale: a new row.
+    testing::selectAllAndType(f.SpinEdit1, "144");
+    press(0, 60);
+    ASSERT_EQ(rows(), 3u);
+    EXPECT_EQ(row(2)[kSource], "Typed: 144 DPI");
+
+    // A press in another mode clears the chain; so does opening a picture.
+    f.RadioGroup1.userSelect(kSegmentMode);
+    press(0, 0);
+    f.RadioGroup1.userSelect(kSegmentsMode);
+    chainOfTwo();
+    EXPECT_EQ(rows(), 4u);
+    open(picture("b.jpg", 400, 300, 72));
+    chainOfTwo();
+    ASSERT_EQ(rows(), 5u);
+    EXPECT_EQ(row(4)[kPicture], "b.jpg");
+}
+
+TEST_F(Results, PressesThatFailOrShowNoLengthAddNothing) {
+    open(picture("photo.jpg", 400, 300, 72));
+    f.RadioGroup1.userSelect(kAngleMode);
+    press(30, 0);
+    press(0, 0);
+    press(0, 0);  // an arm of no length
+    ASSERT_EQ(errors.size(), 1u);
+
+    f.RadioGroup1.userSelect(kManualScaleMode);
+    press(10, 10);
+    press(10, 10);  // a calibration on one pixel
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(rows(), 0u);
+
+    // No scale yet: neither a segment nor a chain shows a length; an angle still does.
+    for (int mode : {kSegmentMode, kSegmentsMode}) {
+        f.RadioGroup1.userSelect(mode);
+        press(0, 0);
+        press(30, 0);
+        press(30, 30);
+        press(60, 30);
+    }
+    EXPECT_EQ(rows(), 0u);
+    f.RadioGroup1.userSelect(kAngleMode);
+    press(30, 0);
+    press(0, 0);
+    press(0, 30);
+    ASSERT_EQ(rows(), 1u);
+    EXPECT_EQ(row(0)[kScale], "");
+    EXPECT_EQ(row(0)[kSource], "");
+
+    // A known length of 0 fails after writing its scale of 0: no row, but
+    // the lengths measured then say where their 0 comes from.
+    f.RadioGroup1.userSelect(kManualScaleMode);
+    testing::selectAllAndType(f.SpinEdit2, "0");
+    press(0, 0);
+    press(30, 0);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(rows(), 1u);
+    f.RadioGroup1.userSelect(kSegmentMode);
+    press(0, 0);
+    press(30, 0);
+    ASSERT_EQ(rows(), 2u);
+    EXPECT_EQ(row(1)[kValue], "0");
+    EXPECT_EQ(row(1)[kScale], "0");
+    EXPECT_EQ(row(1)[kSource], "Manual scale: 0 mm over 100 pixels");
+}
+
+TEST_F(Results, TheScaleSaysWhereItCameFrom) {
+    auto measure = [&] {
+        f.PaintBox1.userMouseDown(0, 0);
+        f.PaintBox1.userMouseDown(30, 0);
+        return row(rows() - 1)[kSource];
+    };
+    EXPECT_EQ(measure(), "Default: 300 DPI") << "no picture yet";
+    EXPECT_EQ(row(0)[kPicture], "");
+
+    JpegSpec silent;
+    silent.densityUnit = 0;
+    testing::writeFile(dir.file("silent.jpg"), testing::makeJpeg(silent));
+    open(dir.file("silent.jpg"));
+    EXPECT_EQ(measure(), "Default: 300 DPI") << "the file says nothing";
+    open(picture("stated.jpg", 16, 16, 300));
+    EXPECT_EQ(measure(), "File density: 300 DPI") << "the same number, said by the file";
+
+    testing::selectAllAndType(f.SpinEdit1, "150");
+    EXPECT_EQ(measure(), "Typed: 150 DPI");
+    f.RadioButton2.userClick();
+    f.RadioButton1.userClick();
+    EXPECT_EQ(measure(), "Typed: 150 DPI") << "back to the field, as typed";
+    f.Button2.userClick();
+    EXPECT_EQ(measure(), "File density: 300 DPI") << "reset to the file's density";
+
+    calibrate(20);
+    f.RadioGroup1.userSelect(kSegmentMode);
+    EXPECT_EQ(measure(), "Manual scale: 20 mm over 100 pixels");
+    EXPECT_EQ(row(rows() - 1)[kScale], "0.2");
+}
+
+TEST_F(Results, TheLanguageRewritesHeadersModesAndSourcesNotNumbers) {
+    open(picture("photo.jpg", 400, 300, 72));
+    calibrate(10);
+    ASSERT_EQ(rows(), 1u);
+    EXPECT_EQ(f.ResultsTable.headers().at(kSource), "Scale from");
+    EXPECT_EQ(f.ResultsButton.caption(), "Results");
+
+    f.RadioGroup2.userSelect(0);
+    EXPECT_EQ(f.ResultsTable.headers(), (std::vector<std::string>{"#", "Mode", "Valeur", "Unité", "mm / pixel",
+                                                                  "Origine de l'échelle", "Image", "Points (pixels)"}));
+    EXPECT_EQ(row(0)[kMode], "Echelle manuelle");
+    EXPECT_EQ(row(0)[kSource], "Echelle manuelle : 10 mm sur 100 pixels");
+    EXPECT_EQ(row(0)[kValue], "10");
+    EXPECT_EQ(f.ResultsButton.caption(), "Résultats");
+    EXPECT_EQ(f.ClearResultsButton.caption(), "Effacer");
+    EXPECT_EQ(f.ExportResultsButton.caption(), "Exporter…");
+}
+
+TEST_F(Results, NumbersUseTheSeparatorOfTheirTime) {
+    open(picture("photo.jpg", 400, 300, 72));
+    setDecimalSeparator(",");
+    f.PaintBox1.userMouseDown(0, 0);
+    f.PaintBox1.userMouseDown(30, 0);
+    setDecimalSeparator(".");
+    ASSERT_EQ(f.Label4.caption(), "Metric : 35,28 mm");
+    EXPECT_EQ(row(0)[kValue], "35,28");
+    EXPECT_EQ(row(0)[kScale], "0,352777777777778");
+}
+
+TEST_F(Results, CopyDeleteAndClear) {
+    open(picture("photo.jpg", 400, 300, 72));
+    for (int i = 1; i <= 3; ++i) {
+        press(0, 0);
+        press(30 * i, 0);
+    }
+    const std::string copied = f.ResultsTable.userCopy({1});
+    EXPECT_EQ(copied, "#\tMode\tValue\tUnit\tmm / pixel\tScale from\tPicture\tPoints (pixels)\n"
+                      "2\tSegment\t70.56\tmm\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(0, 0) (200, 0)\n");
+    const std::string all = f.ResultsTable.userCopy({});
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4) << "none selected: the header and every row";
+
+    f.ResultsTable.userDeleteRows({0, 2});
+    ASSERT_EQ(rows(), 1u);
+    EXPECT_EQ(row(0)[kNumber], "2");
+    press(0, 0);
+    press(30, 0);
+    EXPECT_EQ(row(1)[kNumber], "4");
+
+    f.ClearResultsButton.userClick();
+    EXPECT_EQ(rows(), 0u);
+    press(0, 0);
+    press(30, 0);
+    EXPECT_EQ(row(0)[kNumber], "1");
+}
+
+TEST_F(Results, ExportProposesThePicturesNameAndWritesCsv) {
+    std::string proposed;
+    std::optional<std::string> answer;
+    f.SaveResultsDialog.chooser = [&](const std::string& name) {
+        proposed = name;
+        return answer;
+    };
+    f.ExportResultsButton.userClick();
+    EXPECT_EQ(proposed, "results.csv") << "no picture yet";
+
+    open(picture("photo.jpeg", 400, 300, 72));
+    press(0, 0);
+    press(30, 0);
+    f.ExportResultsButton.userClick();  // cancelled
+    EXPECT_EQ(proposed, dir.file("photo.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("photo.csv")));
+
+    answer = dir.file("out.csv");
+    f.ExportResultsButton.userClick();
+    std::ifstream in(*answer, std::ios::binary);
+    const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(csv, "\xEF\xBB\xBF#,Mode,Value,Unit,mm / pixel,Scale from,Picture,Points (pixels)\r\n"
+                   "1,Segment,35.28,mm,0.352777777777778,File density: 72 DPI,photo.jpeg,\"(0, 0) (100, 0)\"\r\n");
+
+    answer = dir.file("no-such-folder/out.csv");
+    f.ExportResultsButton.userClick();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Impossible de créer le fichier \"" + *answer + "\". No such file or directory");
 }
 
 }  // namespace

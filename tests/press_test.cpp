@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/errors.h"
 #include "measure/press.h"
 
@@ -261,6 +263,38 @@ TEST_F(Press, NoModeSelectedOnlyRepaints) {
     EXPECT_EQ(s.debut, before.debut);
     EXPECT_EQ(s.angle, before.angle);
     EXPECT_EQ(c.repaints, 1);
+}
+
+TEST_F(Press, TheNumberIsTheOneTheTextShows) {
+    // Each press in its mode, and the number its text shows (none: no number).
+    const struct {
+        int mode;
+        TPoint at;
+        std::optional<std::string> number;
+    } presses[] = {
+        {kSegmentMode, {0, 0}, std::nullopt},  {kSegmentMode, {300, 400}, "42.33"},
+        {kAngleMode, {10, 0}, std::nullopt},    {kAngleMode, {0, 0}, std::nullopt},
+        {kAngleMode, {10, 10}, "45"},           {kSegmentsMode, {0, 0}, std::nullopt},
+        {kSegmentsMode, {300, 400}, "42.33"},   {kSegmentsMode, {300, 0}, "76.2"},
+        {kManualScaleMode, {0, 0}, std::nullopt}, {kManualScaleMode, {0, 50}, "5"},
+        {kManualScaleMode, {9, 9}, std::nullopt},
+    };
+    for (const auto& p : presses) {
+        c.mode = p.mode;
+        const PressResult r = pressOnPicture(s, PressInputs{c.zoom, c.mode, c.known}, p.at.X, p.at.Y);
+        EXPECT_EQ(r.number, p.number) << p.mode << " at " << p.at.X << "," << p.at.Y;
+        if (r.number) {
+            const std::string& shown = r.resultText ? *r.resultText : *r.scaleText;
+            EXPECT_NE(shown.find(*r.number), std::string::npos) << shown;
+        }
+    }
+    // A chain without a scale shows the bare prefix and no number.
+    s.echelle = kNoScale;
+    c.mode = kSegmentsMode;
+    (void)pressOnPicture(s, PressInputs{c.zoom, c.mode, c.known}, 0, 0);
+    const PressResult r = pressOnPicture(s, PressInputs{c.zoom, c.mode, c.known}, 1, 1);
+    EXPECT_EQ(r.resultText, "Metric : ");
+    EXPECT_EQ(r.number, std::nullopt);
 }
 
 }  // namespace

@@ -36,6 +36,14 @@ public:
         : Error("Impossible d'ouvrir le fichier \"" + fileName + "\". " + reason) {}
 };
 
+// A file that could not be created or written: the quoted full name, then the
+// system's reason.
+class EFCreateError : public Error {
+public:
+    EFCreateError(const std::string& fileName, const std::string& reason)
+        : Error("Impossible de créer le fichier \"" + fileName + "\". " + reason) {}
+};
+
 // A fatal decoder error, with libjpeg's message number.
 class EJpegError : public Error {
 public:

@@ -36,13 +36,17 @@ double densityScale(int dpi) { return ext::toDouble(ext::div(25.4L, dpi)); }
 std::string getMesureSegments(const MeasureState& state) {
     std::string result(resultPrefix(state.langue));
     if (state.echelle == kNoScale) return result;
+    return result + twoDecimalText(chainLength(state)) + " mm";
+}
+
+double chainLength(const MeasureState& state) {
     double m = 0;
     for (const tsegment& s : state.segments) {
         const Extended length =
             Hypot(static_cast<std::int64_t>(s.A.X) - s.B.X, static_cast<std::int64_t>(s.A.Y) - s.B.Y);
         m = ext::toDouble(ext::add(ext::mul(length, state.echelle), m));
     }
-    return result + twoDecimalText(m) + " mm";
+    return m;
 }
 
 }  // namespace tolvara

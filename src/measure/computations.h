@@ -14,4 +14,8 @@ std::string angle3Points(const tangle& angle);
 // (each segment's length times the scale, summed as a Double) and " mm".
 std::string getMesureSegments(const MeasureState& state);
 
+// The chain's total length in mm with the scale in force: each segment's
+// length times the scale, summed as a Double. Meaningless without a scale.
+double chainLength(const MeasureState& state);
+
 }  // namespace tolvara

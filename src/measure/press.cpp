@@ -9,15 +9,17 @@ namespace tolvara {
 
 namespace {
 
-PressResult showingResult(std::string text) {
+PressResult showingResult(std::string text, std::optional<std::string> number = std::nullopt) {
     PressResult r;
     r.resultText = std::move(text);
+    r.number = std::move(number);
     return r;
 }
 
-PressResult showingScale(std::string text) {
+PressResult showingScale(std::string text, std::optional<std::string> number = std::nullopt) {
     PressResult r;
     r.scaleText = std::move(text);
+    r.number = std::move(number);
     return r;
 }
 
@@ -35,8 +37,8 @@ PressResult pressSegment(MeasureState& s, TPoint p) {
     s.segment = createSegment(s.debut, p);
     PressResult r;
     if (s.echelle != kNoScale) {
-        const Extended length = ext::mul(distance(p, s.debut), s.echelle);
-        r = showingResult(std::string(resultPrefix(s.langue)) + twoDecimalText(length) + " mm");
+        std::string length = twoDecimalText(ext::mul(distance(p, s.debut), s.echelle));
+        r = showingResult(std::string(resultPrefix(s.langue)) + length + " mm", length);
     }
     s.debut = kUnsetPoint;
     return r;
@@ -54,7 +56,8 @@ PressResult pressAngle(MeasureState& s, TPoint p) {
         s.angle.centre = p;
     } else {
         s.angle.B = p;
-        return showingResult(std::string(resultPrefix(s.langue)) + angle3Points(s.angle) + "°");
+        std::string degrees = angle3Points(s.angle);
+        return showingResult(std::string(resultPrefix(s.langue)) + degrees + "°", degrees);
     }
     return {};
 }
@@ -73,7 +76,9 @@ PressResult pressSegments(MeasureState& s, TPoint p) {
     } else {
         s.segments.push_back(createSegment(s.segments.back().B, p));
     }
-    return showingResult(getMesureSegments(s));
+    PressResult r = showingResult(getMesureSegments(s));
+    if (s.echelle != kNoScale) r.number = twoDecimalText(chainLength(s));
+    return r;
 }
 
 PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
@@ -85,18 +90,22 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
     }
     if (isUnset(s.s_echelle.B)) {
         s.s_echelle.B = p;
-        const double d = ext::toDouble(distance(s.s_echelle.A, s.s_echelle.B));
+        const double d = calibrationDistance(s.s_echelle);
         // The scale is written before its inverse is formed: a known length of 0
         // leaves a scale of 0 behind the division error that follows.
         s.echelle = ext::toDouble(ext::div(knownLength, d));
-        return showingScale(" mm / " + twoDecimalText(d) + " = " + twoDecimalText(ext::div(1.0L, s.echelle)) +
-                            " pixels / mm");
+        std::string pixelsPerMm = twoDecimalText(ext::div(1.0L, s.echelle));
+        return showingScale(" mm / " + twoDecimalText(d) + " = " + pixelsPerMm + " pixels / mm", pixelsPerMm);
     }
     s.s_echelle = {p, kUnsetPoint};
     return showingScale(" mm ");
 }
 
 }  // namespace
+
+double calibrationDistance(const tsegment& s_echelle) {
+    return ext::toDouble(distance(s_echelle.A, s_echelle.B));
+}
 
 TPoint pictureOfViewPoint(int x, int y, int zoomPosition) {
     const Extended factor = ext::div(zoomPosition, 100.0L);

@@ -21,7 +21,15 @@ struct PressInputs {
 struct PressResult {
     std::optional<std::string> resultText;  // the result label
     std::optional<std::string> scaleText;   // the scale label
+    // The number one of those texts reports (a length, an angle, the pixels
+    // per mm of a calibration), written as there; none when no number is
+    // shown, as for a length without a scale.
+    std::optional<std::string> number;
 };
+
+// The pixel distance between the two ends of a calibration, as a calibration
+// holds it (a Double).
+double calibrationDistance(const tsegment& s_echelle);
 
 // The picture pixel under view pixel (x, y) at `zoomPosition` percent:
 // Round(x / (position / 100)), the factor formed first, halves to even.

@@ -62,16 +62,21 @@ int statedDensity(HeaderReader FichierJPEG) {
 
 }  // namespace
 
-int getDPIJFIF(std::span<const std::uint8_t> bytes) {
+std::optional<int> statedDensityDpi(std::span<const std::uint8_t> bytes) {
     const int density = statedDensity(HeaderReader(bytes));
-    return density == 0 ? kDefaultDensityDpi : density;
+    if (density == 0) return std::nullopt;
+    return density;
 }
 
-int getDPIJFIF(const std::string& NomFichier) {
+std::optional<int> statedDensityDpi(const std::string& NomFichier) {
     ReadOnlyFile FichierJPEG(NomFichier);  // closed however this ends
     std::uint8_t header[kJfifHeaderBytes];
     const std::size_t got = FichierJPEG.read(header, sizeof header);
-    return getDPIJFIF(std::span<const std::uint8_t>(header, got));
+    return statedDensityDpi(std::span<const std::uint8_t>(header, got));
 }
+
+int getDPIJFIF(std::span<const std::uint8_t> bytes) { return statedDensityDpi(bytes).value_or(kDefaultDensityDpi); }
+
+int getDPIJFIF(const std::string& NomFichier) { return statedDensityDpi(NomFichier).value_or(kDefaultDensityDpi); }
 
 }  // namespace tolvara

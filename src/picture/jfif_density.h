@@ -2,6 +2,7 @@
 // The pixel density a JPEG file declares in its JFIF header.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -22,6 +23,11 @@ int getDPIJFIF(const std::string& NomFichier);
 // The same rule over the first bytes of a file held in memory (any length;
 // only the first kJfifHeaderBytes count).
 int getDPIJFIF(std::span<const std::uint8_t> bytes);
+
+// The density the file states, in dots per inch, by the same rule; none
+// where getDPIJFIF falls back to 300.
+std::optional<int> statedDensityDpi(const std::string& NomFichier);
+std::optional<int> statedDensityDpi(std::span<const std::uint8_t> bytes);
 
 // The bytes from the start-of-image marker to the end of the JFIF density
 // fields and thumbnail size: all the reader ever looks at.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -850,6 +852,159 @@ TEST(PicturePreview, DecodesAtAReducedScaleAndNothingForBrokenFiles) {
     writeFile(dir.file("cut.jpg"), cut);
     const QImage partial = decodePreview(QString::fromStdString(dir.file("cut.jpg")));
     EXPECT_TRUE(partial.isNull() || partial.size() == QSize(200, 200));
+}
+
+// The results panel, driven as a user does: the button, presses on the
+// view, keys in the table and the Export button.
+class ResultsWindowTest : public WindowTest {
+protected:
+    QTableView* table() { return child<QTableView>("ResultsTable"); }
+    QString cell(int row, int column) { return table()->model()->index(row, column).data().toString(); }
+    QStringList headers() {
+        QStringList h;
+        for (int c = 0; c < table()->model()->columnCount(); ++c)
+            h << table()->model()->headerData(c, Qt::Horizontal).toString();
+        return h;
+    }
+    QString exportTo(const std::optional<std::string>& path) {
+        form.SaveResultsDialog.chooser = [path](const std::string&) { return path; };
+        QTest::mouseClick(child<QPushButton>("ExportResultsButton"), Qt::LeftButton);
+        if (!path) return {};
+        QFile file(QString::fromStdString(*path));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll());
+    }
+};
+
+TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves) {
+    showWindow();
+    auto* button = child<QPushButton>("ResultsButton");
+    EXPECT_EQ(button->parentWidget(), child("Panel1"));
+    EXPECT_TRUE(button->isCheckable());
+    EXPECT_EQ(button->text(), "Results");
+    QWidget* panel = child("ResultsPanel");
+    EXPECT_FALSE(panel->isVisible()) << "the window starts as it always did";
+    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454, 610));
+    std::vector<QRect> before;
+    for (const ControlPlacement& p : kLayout) before.push_back(child(std::string(p.name).c_str())->geometry());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(form.ResultsButton.down());
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454 - kResultsPanelWidth, 610));
+    EXPECT_EQ(panel->geometry(), QRect(1454 - kResultsPanelWidth, 233, kResultsPanelWidth, 610));
+    EXPECT_EQ(form.ScrollBox1.clientWidth(), child<QScrollArea>("ScrollBox1")->viewport()->width());
+    for (std::size_t i = 0; i < kLayout.size(); ++i) {
+        if (kLayout[i].name == "ScrollBox1") continue;
+        EXPECT_EQ(child(std::string(kLayout[i].name).c_str())->geometry(), before[i]) << kLayout[i].name;
+    }
+    EXPECT_EQ(headers(), (QStringList{"#", "Mode", "Value", "Unit", "mm / pixel", "Scale from", "Picture",
+                                      "Points (pixels)"}));
+    EXPECT_EQ(child<QPushButton>("ClearResultsButton")->text(), "Clear");
+    EXPECT_EQ(child<QPushButton>("ExportResultsButton")->text(), QString::fromUtf8("Export…"));
+
+    QTest::mouseClick(item("RadioGroup2", 0), Qt::LeftButton);
+    EXPECT_EQ(button->text(), QString::fromUtf8("Résultats"));
+    EXPECT_EQ(headers().at(2), "Valeur");
+    EXPECT_EQ(headers().at(5), QString::fromUtf8("Origine de l'échelle"));
+    EXPECT_EQ(child<QPushButton>("ExportResultsButton")->text(), QString::fromUtf8("Exporter…"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454, 610));
+}
+
+TEST_F(ResultsWindowTest, MeasuresFillTheTableWhichCopiesDeletesAndExports) {
+    showWindow();
+    QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
+    open(writePicture("photo.jpg", 400, 300, 72));
+    zoomTo100();
+    press(10, 20);
+    press(310, 20);
+    selectMode(1);
+    press(110, 20);
+    press(10, 20);
+    press(10, 120);
+    selectMode(2);
+    press(10, 10);
+    press(310, 10);
+    press(310, 160);
+    selectMode(3);
+    press(10, 10);
+    press(110, 10);
+    ASSERT_EQ(table()->model()->rowCount(), 4);
+    const QString header = "#\tMode\tValue\tUnit\tmm / pixel\tScale from\tPicture\tPoints (pixels)\n";
+    const QStringList lines{
+        "1\tSegment\t105.83\tmm\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(10, 20) (310, 20)\n",
+        QString::fromUtf8("2\tAngle\t90\t°\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(110, 20) (10, 20) (10, 120)\n"),
+        "3\tSegments\t158.75\tmm\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(10, 10) (310, 10) (310, 160)\n",
+        "4\tManual scale\t10\tpixels / mm\t0.1\tManual scale: 10 mm over 100 pixels\tphoto.jpg\t(10, 10) (110, 10)\n"};
+    EXPECT_EQ(cell(2, 2), "158.75");
+    EXPECT_EQ(cell(3, 5), "Manual scale: 10 mm over 100 pixels");
+
+    // Ctrl+C: every row when none is selected, else the selected ones.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), header + lines.join(QString()));
+    table()->selectRow(1);
+    table()->selectionModel()->select(table()->model()->index(3, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), header + lines[1] + lines[3]);
+
+    // Delete removes them; the others keep their numbers.
+    QTest::keyClick(table(), Qt::Key_Delete);
+    ASSERT_EQ(table()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(0, 0), "1");
+    EXPECT_EQ(cell(1, 0), "3");
+
+    // Exported and read back: the same rows as CSV.
+    const QString csv = exportTo(dir.file("out.csv"));
+    EXPECT_EQ(csv, QString::fromUtf8("\uFEFF#,Mode,Value,Unit,mm / pixel,Scale from,Picture,Points (pixels)\r\n"
+                                     "1,Segment,105.83,mm,0.352777777777778,File density: 72 DPI,photo.jpg,"
+                                     "\"(10, 20) (310, 20)\"\r\n"
+                                     "3,Segments,158.75,mm,0.352777777777778,File density: 72 DPI,photo.jpg,"
+                                     "\"(10, 10) (310, 10) (310, 160)\"\r\n"));
+    EXPECT_TRUE(catcher.reports.empty());
+
+    QTest::mouseClick(child<QPushButton>("ClearResultsButton"), Qt::LeftButton);
+    EXPECT_EQ(table()->model()->rowCount(), 0);
+}
+
+TEST_F(ResultsWindowTest, UnderACommaLocaleTheCsvSeparatesFieldsBySemicolons) {
+    showWindow();
+    open(writePicture("photo.jpg", 400, 300, 72));
+    zoomTo100();
+    setDecimalSeparator(",");
+    QTest::mouseClick(item("RadioGroup2", 0), Qt::LeftButton);
+    press(10, 20);
+    press(310, 20);
+    EXPECT_EQ(text("Label4"), "Mesure : 105,83 mm");
+    EXPECT_EQ(cell(0, 2), "105,83");
+    const QString csv = exportTo(dir.file("out.csv"));
+    setDecimalSeparator(".");
+    EXPECT_EQ(csv, QString::fromUtf8("\uFEFF#;Mode;Valeur;Unité;mm / pixel;Origine de l'échelle;Image;Points (pixels)\r\n"
+                                     "1;Segment;105,83;mm;0,352777777777778;Densité du fichier : 72 DPI;photo.jpg;"
+                                     "(10, 20) (310, 20)\r\n"));
+}
+
+TEST_F(ResultsWindowTest, AFailedExportIsReportedAndLeavesNoFile) {
+    showWindow();
+    open(writePicture("photo.jpg", 400, 300, 72));
+    press(1, 1);
+    press(31, 1);
+    const std::string target = dir.file("missing/out.csv");
+    exportTo(target);
+    ASSERT_EQ(catcher.reports.size(), 1u);
+    EXPECT_EQ(catcher.reports[0].text,
+              QString::fromUtf8("Impossible de créer le fichier \"") + qstr(target) + "\". No such file or directory.");
+    EXPECT_EQ(catcher.reports[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(QFile::exists(qstr(target)));
+    // Cancelled: nothing written, nothing reported.
+    exportTo(std::nullopt);
+    EXPECT_EQ(catcher.reports.size(), 1u);
 }
 
 }  // namespace

@@ -8,5 +8,7 @@
 #include "ui/controls/scroll_box.h"
 #include "ui/controls/simple_controls.h"
 #include "ui/controls/spin_edit.h"
+#include "ui/controls/string_grid.h"
+#include "ui/controls/toggle_button.h"
 #include "ui/controls/track_bar.h"
 #include "ui/controls/user_action.h"

@@ -2,10 +2,10 @@
 
 namespace tolvara {
 
-TOpenPictureDialog::TOpenPictureDialog(std::string name, std::string filter)
+TFileDialog::TFileDialog(std::string name, std::string filter)
     : name_(std::move(name)), filter_(std::move(filter)) {}
 
-bool TOpenPictureDialog::execute() {
+bool TFileDialog::execute() {
     if (!chooser) return false;
     std::optional<std::string> chosen = chooser(fileName_);
     if (!chosen) return false;

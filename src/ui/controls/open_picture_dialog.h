@@ -1,17 +1,18 @@
 #pragma once
-// The open-picture dialog: remembers the file name last accepted and opens
-// on it. The choosing itself is the view's (a file dialog) or a test's.
+// The window's file dialogs. The open-picture dialog remembers the file name
+// last accepted and opens on it; the save dialog opens on the name the form
+// proposes. The choosing itself is the view's (a file dialog) or a test's.
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace tolvara {
 
-class TOpenPictureDialog {
+class TFileDialog {
 public:
-    TOpenPictureDialog(std::string name, std::string filter);
-    TOpenPictureDialog(const TOpenPictureDialog&) = delete;
-    TOpenPictureDialog& operator=(const TOpenPictureDialog&) = delete;
+    TFileDialog(std::string name, std::string filter);
+    TFileDialog(const TFileDialog&) = delete;
+    TFileDialog& operator=(const TFileDialog&) = delete;
 
     const std::string& name() const { return name_; }
     // "description|pattern;pattern": one file type.
@@ -34,6 +35,16 @@ private:
     std::string name_;
     std::string filter_;
     std::string fileName_;
+};
+
+class TOpenPictureDialog : public TFileDialog {
+public:
+    using TFileDialog::TFileDialog;
+};
+
+class TSaveDialog : public TFileDialog {
+public:
+    using TFileDialog::TFileDialog;
 };
 
 }  // namespace tolvara

@@ -20,6 +20,10 @@ void TForm1::changelangue() {
     RadioGroup2.setCaption(std::string(c.radioGroup2));
     for (int i = 0; i < static_cast<int>(c.radioGroup2Items.size()); ++i)
         RadioGroup2.setItem(i, std::string(c.radioGroup2Items[static_cast<std::size_t>(i)]));
+    ResultsButton.setCaption(std::string(c.resultsButton));
+    ClearResultsButton.setCaption(std::string(c.clearResultsButton));
+    ExportResultsButton.setCaption(std::string(c.exportResultsButton));
+    showResults();
 }
 
 void TForm1::RadioGroup2Click() {

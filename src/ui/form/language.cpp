@@ -5,14 +5,26 @@
 namespace tolvara {
 
 namespace {
+// The measurement modes name the results table's rows too.
+constexpr std::array<std::string_view, 4> kFrenchModes{"Segment", "Angle", "Segments", "Echelle manuelle"};
+constexpr std::array<std::string_view, 4> kEnglishModes{"Segment", "Angle", "Segments", "Manual scale"};
+
 constexpr Captions kFrench{
     "Ouvrir une image", "Réinitialiser l'échelle", kFrenchResultPrefix, "Echelle", "Echelle en DPI", "Echelle manuelle",
-    "Rayon des cercles de dessin :", "Mesure", {"Segment", "Angle", "Segments", "Echelle manuelle"},
-    "Langue", {"Français", "Anglais"}};
+    "Rayon des cercles de dessin :", "Mesure", kFrenchModes,
+    "Langue", {"Français", "Anglais"},
+    "Résultats", "Effacer", "Exporter…",
+    {{"#", "Mode", "Valeur", "Unité", "mm / pixel", "Origine de l'échelle", "Image", "Points (pixels)"},
+     kFrenchModes,
+     "Densité du fichier : ", "Par défaut : ", "Saisie : ", "Echelle manuelle : ", " sur "}};
 constexpr Captions kEnglish{
     "Open an image", "Reset scale", kEnglishResultPrefix, "Scale", "Scale in DPI", "Manual scale",
-    "Radius of drawing circles :", "Metric", {"Segment", "Angle", "Segments", "Manual scale"},
-    "Language", {"French", "English"}};
+    "Radius of drawing circles :", "Metric", kEnglishModes,
+    "Language", {"French", "English"},
+    "Results", "Clear", "Export…",
+    {{"#", "Mode", "Value", "Unit", "mm / pixel", "Scale from", "Picture", "Points (pixels)"},
+     kEnglishModes,
+     "File density: ", "Default: ", "Typed: ", "Manual scale: ", " over "}};
 }  // namespace
 
 const Captions& captionsFor(int langue) { return langue == 0 ? kFrench : kEnglish; }

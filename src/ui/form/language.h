@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "measure/results.h"
+
 namespace tolvara {
 
 struct Captions {
@@ -11,6 +13,8 @@ struct Captions {
     std::array<std::string_view, 4> radioGroup1Items;
     std::string_view radioGroup2;
     std::array<std::string_view, 2> radioGroup2Items;
+    std::string_view resultsButton, clearResultsButton, exportResultsButton;
+    ResultsTexts results;  // the results table's headers and cells
 };
 
 // langue 0 is French, any other value English.

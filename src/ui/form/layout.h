@@ -21,7 +21,7 @@ inline constexpr std::string_view kOpenDialogFilter = "Image JPEG|*.jpg;*.jpeg";
 
 // Panel1 is aligned to the top and ScrollBox1 fills the rest: their width and
 // the scroll box's height follow the window.
-inline constexpr std::array<ControlPlacement, 19> kLayout{{
+inline constexpr std::array<ControlPlacement, 20> kLayout{{
     {"Panel1", "Form1", 0, 0, kClientWidth, kPanelHeight},
     {"Button1", "Panel1", 32, 24, 105, 25},
     {"Button2", "Panel1", 160, 24, 113, 25},
@@ -41,12 +41,20 @@ inline constexpr std::array<ControlPlacement, 19> kLayout{{
     {"RadioGroup2", "Panel1", 1080, 140, 241, 77},
     {"ScrollBox1", "Form1", 0, kPanelHeight, kClientWidth, kClientHeight - kPanelHeight},
     {"PaintBox1", "ScrollBox1", 0, 0, 105, 105},
+    // In the free space below Button1, clear of Label4's longest results.
+    {"ResultsButton", "Panel1", 32, 130, 105, 25},
 }};
+
+// The results panel stands right of the picture view while ResultsButton is
+// down; the view gives up this width.
+inline constexpr int kResultsPanelWidth = 560;
+inline constexpr std::string_view kExportDialogFilter = "CSV|*.csv";
 
 // Keyboard focus order within each parent (in the window itself: Panel1,
 // then ScrollBox1, as they are created).
-inline constexpr std::array<std::string_view, 6> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
-                                                                 "RadioGroup1", "Button2",   "RadioGroup2"};
+inline constexpr std::array<std::string_view, 7> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
+                                                                 "RadioGroup1", "Button2",   "RadioGroup2",
+                                                                 "ResultsButton"};
 inline constexpr std::array<std::string_view, 5> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
                                                                     "SpinEdit2", "SpinEdit3"};
 

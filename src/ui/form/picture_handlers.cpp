@@ -31,12 +31,19 @@ void TForm1::Button1Click() {
     BusyScope busy(busyIndicator);
 
     unit.image.loadFromFile(fileName);
+    const std::optional<int> stated = statedDensityDpi(fileName);
+    // Known before the field shows it: the chain of handlers that may run
+    // sees where the number came from.
+    densitySource_ = densityOfFile(stated);
     // May run the DPI field's chain of handlers, before the new picture is decoded.
-    SpinEdit1.setValue(getDPIJFIF(fileName));
+    SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
     unit.b = unit.image.decode();
+    picturePath_ = fileName;
     TrackBar1Change();
 
     unit.state.resetForPicture(SpinEdit1.value());
+    scaleSource = densitySource_;
+    results.endChain();
     // The new picture is measured with its density scale: the DPI button says so,
     // and the old picture's marks are not left painted over the new one.
     RadioButton1.setChecked(true);

@@ -17,9 +17,17 @@ void discardingErrors(F&& f) {
 }
 }  // namespace
 
-void TForm1::setDensityScale() { unit.state.echelle = densityScale(SpinEdit1.value()); }
+void TForm1::setDensityScale() {
+    unit.state.echelle = densityScale(SpinEdit1.value());
+    scaleSource = densitySource_;
+    // The chain goes on at the new scale: its new total is a new result.
+    results.endChain();
+}
 
 void TForm1::SpinEdit1Change() {
+    // A number that the file or the default did not put there was typed.
+    if (SpinEdit1.value() != densitySource_.dpi)
+        densitySource_ = ScaleSource::density(ScaleSource::Kind::TypedDensity, SpinEdit1.value());
     discardingErrors([this] {
         if (!(SpinEdit1.value() > 0)) return;
         RadioButton1.setChecked(true);  // runs RadioButton1Click when it was unchecked
@@ -29,6 +37,7 @@ void TForm1::SpinEdit1Change() {
 
 void TForm1::RadioButton1Click() {
     unit.state.segments.clear();
+    results.endChain();
     unit.state.unsetPoints();
     PaintBox1.repaint();
     Label4.setCaption("");
@@ -40,13 +49,20 @@ void TForm1::RadioButton2Click() {
     unit.state.unsetPoints();
     PaintBox1.repaint();
     Label4.setCaption("");
-    if (RadioButton2.checked()) unit.state.echelle = unit.state.echelle2;
+    if (RadioButton2.checked()) {
+        unit.state.echelle = unit.state.echelle2;
+        if (unit.state.echelle == kNoScale) scaleSource = {};
+        results.endChain();
+    }
 }
 
 void TForm1::Button2Click() {
     unit.state.unsetCalibration();
-    if (!OpenPictureDialog1.fileName().empty())
-        SpinEdit1.setValue(getDPIJFIF(OpenPictureDialog1.fileName()));
+    if (!OpenPictureDialog1.fileName().empty()) {
+        const std::optional<int> stated = statedDensityDpi(OpenPictureDialog1.fileName());
+        densitySource_ = densityOfFile(stated);
+        SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
+    }
     // Back to the density scale even when the DPI field already showed the
     // file's density, so that a manual calibration is really reset.
     RadioButton1.setChecked(true);

@@ -28,10 +28,15 @@ TForm1::TForm1(Unit1& unit_)
       ScrollBox1("ScrollBox1"),
       PaintBox1("PaintBox1"),
       OpenPictureDialog1("OpenPictureDialog1", std::string(kOpenDialogFilter)),
+      ResultsButton("ResultsButton", "Résultats"),
+      ResultsTable("ResultsTable"),
+      ClearResultsButton("ClearResultsButton", "Effacer"),
+      ExportResultsButton("ExportResultsButton", "Exporter…"),
+      SaveResultsDialog("SaveResultsDialog", std::string(kExportDialogFilter)),
       unit(unit_),
       controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
                 &RadioButton1, &RadioButton2, &SpinEdit1, &Label2, &SpinEdit2, &Label3,    &Label5,
-                &SpinEdit3, &RadioGroup1,  &RadioGroup2,  &ScrollBox1, &PaintBox1} {
+                &SpinEdit3, &RadioGroup1,  &RadioGroup2,  &ScrollBox1, &PaintBox1, &ResultsButton} {
     static_assert(std::tuple_size_v<decltype(controls_)> == kLayout.size(), "one layout entry per control");
     auto byName = [&](std::string_view name) -> Control* {
         for (Control* c : controls_)
@@ -45,6 +50,8 @@ TForm1::TForm1(Unit1& unit_)
         control->guard = &guard;
     }
     ScrollBox1.setClientSize(ScrollBox1.width(), ScrollBox1.height());
+    for (Control* control : resultsPanelControls()) control->guard = &guard;
+    showResults();
 
     // The events, bound after the start-up values are in place: building the
     // window runs no handler.
@@ -62,6 +69,10 @@ TForm1::TForm1(Unit1& unit_)
     };
     PaintBox1.OnMouseDown = [this](int x, int y) { PaintBox1MouseDown(x, y); };
     PaintBox1.OnPaint = [this](Canvas& canvas) { PaintBox1Paint(canvas); };
+    ClearResultsButton.OnClick = [this] { ClearResultsButtonClick(); };
+    ExportResultsButton.OnClick = [this] { ExportResultsButtonClick(); };
+    ResultsTable.OnCopy = [this](const std::vector<int>& rows) { return ResultsTableCopy(rows); };
+    ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
 }
 
 void TForm1::userActivate() {
@@ -73,20 +84,32 @@ void TForm1::userActivate() {
 void TForm1::FormActivate() {
     // Whatever the DPI field shows: the scale of the default density.
     unit.state.resetForPicture(kDefaultDensityDpi);
+    scaleSource = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
     unit.state.langue = 1;
     changelangue();
 }
 
 void TForm1::PaintBox1MouseDown(int X, int Y) {
-    const PressResult result =
-        pressOnPicture(unit.state, PressInputs{TrackBar1.position(), RadioGroup1.itemIndex(), SpinEdit2.value()}, X, Y);
+    const PressInputs inputs{TrackBar1.position(), RadioGroup1.itemIndex(), SpinEdit2.value()};
+    const double scaleBefore = unit.state.echelle;
+    PressResult result;
+    try {
+        result = pressOnPicture(unit.state, inputs, X, Y);
+    } catch (...) {
+        // A known length of 0 writes its scale of 0 before the division that
+        // fails: that scale stays in force, so its source does too.
+        if (unit.state.echelle != scaleBefore) scaleSource = calibrationSource(inputs.knownLength);
+        throw;
+    }
     if (result.resultText) Label4.setCaption(*result.resultText);
     if (result.scaleText) Label3.setCaption(*result.scaleText);
+    recordResult(inputs, result);
     PaintBox1.repaint();
 }
 
 void TForm1::RadioGroup1Click() {
     unit.state.debut = kUnsetPoint;
+    results.endChain();
     // Checking the manual-scale button runs its click handler only when it was unchecked.
     if (RadioGroup1.itemIndex() == kManualScaleMode) RadioButton2.setChecked(true);
     PaintBox1.repaint();

@@ -5,9 +5,12 @@
 #include <array>
 #include <functional>
 
+#include "measure/press.h"
+#include "measure/results.h"
 #include "measure/state.h"
 #include "ui/controls/controls.h"
 #include "picture/bitmap.h"
+#include "picture/jfif_density.h"
 #include "picture/jpeg_picture.h"
 
 namespace tolvara {
@@ -50,9 +53,26 @@ public:
     TScrollBox ScrollBox1;      // scrolls the picture view
     TPaintBox PaintBox1;        // the picture view, sized to the zoomed picture
     TOpenPictureDialog OpenPictureDialog1;  // the open dialog; remembers the file opened last
+    TToggleButton ResultsButton;      // shows the results panel beside the view while down
+    TStringGrid ResultsTable;         // the results, one row per measurement
+    TButton ClearResultsButton;       // empties the results
+    TButton ExportResultsButton;      // writes the results as CSV
+    TSaveDialog SaveResultsDialog;    // where the results are exported
 
-    // Every control placed in the window, in the layout's order.
-    const std::array<Control*, 19>& controls() const { return controls_; }
+    // Every control placed in the window from the layout, in the layout's order.
+    const std::array<Control*, 20>& controls() const { return controls_; }
+    // The results panel's controls, which the view lays out itself.
+    std::array<Control*, 3> resultsPanelControls() {
+        return {&ResultsTable, &ClearResultsButton, &ExportResultsButton};
+    }
+
+    // The results the window has reported, shown in ResultsTable. A plain
+    // value: a copy can be kept and put back (then call showResults()).
+    MeasureResults results;
+    // Where the scale in force came from.
+    ScaleSource scaleSource;
+    // Writes `results` into ResultsTable in the current language.
+    void showResults();
 
     // Lines scrolled per wheel notch: the desktop's setting, given by the view.
     int wheelScrollLines = 3;
@@ -77,6 +97,10 @@ public:
     void PaintBox1MouseDown(int X, int Y);
     void PaintBox1Paint(Canvas& canvas);
     void ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled);
+    void ClearResultsButtonClick();
+    void ExportResultsButtonClick();
+    std::string ResultsTableCopy(const std::vector<int>& selectedRows);
+    void ResultsTableDeleteRows(const std::vector<int>& selectedRows);
     void changelangue();
 
     Unit1& unit;
@@ -84,8 +108,21 @@ public:
 private:
     // The scale of the DPI field, as typed.
     void setDensityScale();
+    // Adds or updates the row of a press's result, if it shows a number.
+    void recordResult(const PressInputs& inputs, const PressResult& result);
+    // The scale source of the calibration now in the state.
+    ScaleSource calibrationSource(int knownLength) const;
+    // The CSV file name proposed for the results: the picture's, or a plain one.
+    std::string proposedExportName() const;
+    // The density of a file that states `stated` DPI, or says nothing.
+    static ScaleSource densityOfFile(std::optional<int> stated);
 
-    std::array<Control*, 19> controls_;
+    // Where the DPI field's number came from: a file, the default or the user.
+    ScaleSource densitySource_ = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
+    // The picture on display, as opened: full file name; empty before the first.
+    std::string picturePath_;
+
+    std::array<Control*, 20> controls_;
     bool activated_ = false;
 };
 

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include "ui/qt/paint_box_widget.h"
 #include "ui/qt/picture_file_dialog.h"
 #include "ui/qt/radio_group_widget.h"
+#include "ui/qt/results_panel.h"
 #include "ui/qt/scroll_box_widget.h"
 #include "ui/qt/spin_edit_widget.h"
 #include "ui/qt/track_bar_widget.h"
@@ -89,6 +92,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
 MainWindow::~MainWindow() {
     form_.guard.report = nullptr;
     form_.OpenPictureDialog1.chooser = nullptr;
+    form_.SaveResultsDialog.chooser = nullptr;
     form_.busyIndicator = nullptr;
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     // The widgets go while the window is whole: the bound ones unbind
@@ -191,13 +195,46 @@ void MainWindow::buildWidgets() {
     place(new RadioGroupWidget(form_.RadioGroup1), "RadioGroup1");
     place(new RadioGroupWidget(form_.RadioGroup2), "RadioGroup2");
 
-    // ScrollBox1 takes the rest of the window, the picture view at its top-left.
+    // ScrollBox1 takes the rest of the window, the picture view at its
+    // top-left; the results panel, while shown, takes its width from it.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row, 1);
     auto* scroll = new ScrollBoxWidget(form_.ScrollBox1, this);
-    column->addWidget(scroll, 1);
+    row->addWidget(scroll, 1);
     widgets_.insert(scroll->objectName(), scroll);
     auto* view = new PaintBoxWidget(form_.PaintBox1);
     scroll->setWidget(view);
     widgets_.insert(view->objectName(), view);
+
+    auto* results = new ResultsPanel(form_.ResultsTable, form_.ClearResultsButton, form_.ExportResultsButton, this);
+    results->setFixedWidth(kResultsPanelWidth);
+    results->hide();
+    row->addWidget(results);
+    for (QWidget* w : results->findChildren<QWidget*>()) widgets_.insert(w->objectName(), w);
+    widgets_.insert(results->objectName(), results);
+
+    // ResultsButton stays down while the panel shows.
+    auto* resultsButton = new QPushButton;
+    resultsButton->setCheckable(true);
+    place(resultsButton, form_.ResultsButton.name());
+    auto showResultsButton = [resultsButton, results, this] {
+        const QSignalBlocker block(resultsButton);
+        resultsButton->setText(QString::fromStdString(form_.ResultsButton.caption()));
+        resultsButton->setChecked(form_.ResultsButton.down());
+        if (results->isVisibleTo(this) == form_.ResultsButton.down()) return;
+        results->setVisible(form_.ResultsButton.down());
+        // The view takes its new width now, not at the next turn of the event loop.
+        if (layout()) layout()->activate();
+    };
+    showResultsButton();
+    form_.ResultsButton.onViewUpdate = showResultsButton;
+    connect(resultsButton, &QPushButton::clicked, resultsButton, [this] {
+        form_.ResultsButton.userClick();
+        // Qt has toggled the button already: it shows what the control decided.
+        if (form_.ResultsButton.onViewUpdate) form_.ResultsButton.onViewUpdate();
+    });
 }
 
 void MainWindow::setTabOrders() {
@@ -214,6 +251,9 @@ void MainWindow::setTabOrders() {
             chain.push_back(widgets_.value(qstr(name)));
         }
     }
+    // Then the results panel's controls, while it shows.
+    for (const char* name : {"ResultsTable", "ClearResultsButton", "ExportResultsButton"})
+        chain.push_back(widgets_.value(QString::fromLatin1(name)));
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -232,6 +272,15 @@ void MainWindow::bindDesktop() {
         if (chosen.isEmpty()) return std::nullopt;
         // File names go to the core in the file system's own encoding.
         return QFile::encodeName(chosen).toStdString();
+    };
+    form_.SaveResultsDialog.chooser = [this](const std::string& proposed) -> std::optional<std::string> {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(qtNameFilter(QString::fromStdString(form_.SaveResultsDialog.filter())));
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        dialog.selectFile(QFile::decodeName(proposed.c_str()));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
     };
     applySystemDecimalSeparator();
 }

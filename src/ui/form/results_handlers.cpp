@@ -1,0 +1,104 @@
+// The results table: rows from the presses, the copy and delete commands,
+// clearing and exporting.
+#include "common/file_write.h"
+#include "measure/number_text.h"
+#include "ui/form/language.h"
+#include "ui/form/unit1.h"
+
+namespace tolvara {
+
+namespace {
+
+// The picture pixels a result was measured on, in the order they were placed.
+std::vector<TPoint> pointsOf(const MeasureState& s, int mode) {
+    switch (mode) {
+        case kSegmentMode: return {s.segment.A, s.segment.B};
+        case kAngleMode: return {s.angle.A, s.angle.centre, s.angle.B};
+        case kSegmentsMode: {
+            std::vector<TPoint> points;
+            if (!s.segments.empty()) points.push_back(s.segments.front().A);
+            for (const tsegment& segment : s.segments) points.push_back(segment.B);
+            return points;
+        }
+        case kManualScaleMode: return {s.s_echelle.A, s.s_echelle.B};
+        default: return {};
+    }
+}
+
+std::string withoutFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+ScaleSource TForm1::densityOfFile(std::optional<int> stated) {
+    if (stated) return ScaleSource::density(ScaleSource::Kind::FileDensity, *stated);
+    return ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
+}
+
+ScaleSource TForm1::calibrationSource(int knownLength) const {
+    return ScaleSource::calibration(knownLength, twoDecimalText(calibrationDistance(unit.state.s_echelle)));
+}
+
+void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) {
+    // A calibration's number is its pixels per mm: the scale is already the new one.
+    if (inputs.mode == kManualScaleMode && result.number) scaleSource = calibrationSource(inputs.knownLength);
+    if (!result.number) return;
+
+    const MeasureState& s = unit.state;
+    ResultRow row;
+    row.mode = inputs.mode;
+    row.value = *result.number;
+    row.scale = s.echelle == kNoScale ? std::string() : formatGeneral15(s.echelle);
+    row.scaleSource = s.echelle == kNoScale ? ScaleSource{} : scaleSource;
+    row.picture = withoutFolder(picturePath_);
+    row.points = pointsOf(s, inputs.mode);
+    if (inputs.mode == kSegmentsMode) {
+        // A chain of one segment has just started: a new row.
+        if (s.segments.size() == 1) results.endChain();
+        results.setChain(std::move(row));
+    } else {
+        results.add(std::move(row));
+    }
+    showResults();
+}
+
+void TForm1::showResults() {
+    const ResultsTexts& texts = captionsFor(unit.state.langue).results;
+    std::vector<std::vector<std::string>> cells;
+    cells.reserve(results.rows.size());
+    for (const ResultRow& row : results.rows) cells.push_back(resultCells(row, texts));
+    ResultsTable.setContents({texts.headers.begin(), texts.headers.end()}, std::move(cells));
+}
+
+std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
+    return tabSeparatedText(results, selectedRows, captionsFor(unit.state.langue).results);
+}
+
+void TForm1::ResultsTableDeleteRows(const std::vector<int>& selectedRows) {
+    results.remove(selectedRows);
+    showResults();
+}
+
+void TForm1::ClearResultsButtonClick() {
+    results.clear();
+    showResults();
+}
+
+std::string TForm1::proposedExportName() const {
+    if (picturePath_.empty()) return "results.csv";
+    const std::size_t slash = picturePath_.rfind('/');
+    const std::size_t dot = picturePath_.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + ".csv";
+}
+
+void TForm1::ExportResultsButtonClick() {
+    SaveResultsDialog.setFileName(proposedExportName());
+    if (!SaveResultsDialog.execute()) return;
+    writeWholeFile(SaveResultsDialog.fileName(),
+                   csvText(results, captionsFor(unit.state.langue).results, decimalSeparator()));
+}
+
+}  // namespace tolvara

@@ -1,0 +1,123 @@
+#include "ui/qt/results_panel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tolvara {
+
+namespace {
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+// A push button showing `control`'s caption and clicking it, until destroyed.
+class BoundButton : public QPushButton {
+public:
+    explicit BoundButton(TButton& control) : control_(control) {
+        setObjectName(qstr(control.name()));
+        showCaption();
+        control_.onViewUpdate = [this] { showCaption(); };
+        connect(this, &QPushButton::clicked, this, [this] { control_.userClick(); });
+    }
+    ~BoundButton() override { control_.onViewUpdate = nullptr; }
+
+private:
+    void showCaption() { setText(qstr(control_.caption())); }
+    TButton& control_;
+};
+
+}  // namespace
+
+StringGridModel::StringGridModel(const TStringGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+
+int StringGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(grid_.cells().size());
+}
+
+int StringGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(grid_.headers().size());
+}
+
+QVariant StringGridModel::data(const QModelIndex& index, int role) const {
+    // The tooltip shows a cell cut short by its column (a long list of points).
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid()) return {};
+    const auto& row = grid_.cells().at(static_cast<std::size_t>(index.row()));
+    const auto column = static_cast<std::size_t>(index.column());
+    return column < row.size() ? qstr(row[column]) : QString();
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    if (section < 0 || section >= static_cast<int>(grid_.headers().size())) return {};
+    return qstr(grid_.headers()[static_cast<std::size_t>(section)]);
+}
+
+void StringGridModel::reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+StringGridView::StringGridView(TStringGrid& grid, QWidget* parent) : QTableView(parent), grid_(grid), model_(grid) {
+    setObjectName(qstr(grid.name()));
+    setModel(&model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->hide();  // the "#" column numbers the rows
+    horizontalHeader()->setStretchLastSection(true);
+    auto show = [this] {
+        const int rowsBefore = model_.rowCount();
+        model_.reload();
+        resizeColumnsToContents();
+        // A new result is in sight.
+        if (model_.rowCount() > rowsBefore) scrollToBottom();
+    };
+    show();
+    grid_.onViewUpdate = show;
+}
+
+StringGridView::~StringGridView() { grid_.onViewUpdate = nullptr; }
+
+std::vector<int> StringGridView::selectedRowIndexes() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void StringGridView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        // Nothing when the copy failed: the clipboard keeps what it had.
+        if (const std::string text = grid_.userCopy(selectedRowIndexes()); !text.empty())
+            QApplication::clipboard()->setText(qstr(text));
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        grid_.userDeleteRows(selectedRowIndexes());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("ResultsPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(new StringGridView(table), 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new BoundButton(clear));
+    buttons->addWidget(new BoundButton(exportButton));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+}
+
+}  // namespace tolvara

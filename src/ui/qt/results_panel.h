@@ -1,0 +1,58 @@
+#pragma once
+// The results panel beside the picture view: the table of results over the
+// form's grid control, with its Clear and Export buttons. In the table,
+// Ctrl+C copies the selected rows (every row when none is selected) to the
+// clipboard and Delete removes the selected rows, both through the control.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QWidget>
+
+#include "ui/controls/simple_controls.h"
+#include "ui/controls/string_grid.h"
+
+namespace tolvara {
+
+// The grid control's headers and cells, read-only.
+class StringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit StringGridModel(const TStringGrid& grid, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The control's contents changed: everything is read again.
+    void reload();
+
+private:
+    const TStringGrid& grid_;
+};
+
+class StringGridView : public QTableView {
+    Q_OBJECT
+public:
+    // Shows `grid` and follows its changes until destroyed. The control must
+    // outlive the widget.
+    explicit StringGridView(TStringGrid& grid, QWidget* parent = nullptr);
+    ~StringGridView() override;
+
+    // The selected rows, in table order.
+    std::vector<int> selectedRowIndexes() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TStringGrid& grid_;
+    StringGridModel model_;
+};
+
+class ResultsPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Holds the widgets of the three controls until destroyed; the controls
+    // must outlive it.
+    ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, QWidget* parent = nullptr);
+};
+
+}  // namespace tolvara
