@@ -19,7 +19,10 @@ void discardingErrors(F&& f) {
 
 void TForm1::setDensityScale() { unit.state.echelle = densityScale(SpinEdit1.value()); }
 
+// Each scale control starts a new history of presses: they change the scale
+// and the points outside any press, and a kept state would undo that.
 void TForm1::SpinEdit1Change() {
+    pressHistory_.clear();
     discardingErrors([this] {
         if (!(SpinEdit1.value() > 0)) return;
         RadioButton1.setChecked(true);  // runs RadioButton1Click when it was unchecked
@@ -28,6 +31,7 @@ void TForm1::SpinEdit1Change() {
 }
 
 void TForm1::RadioButton1Click() {
+    pressHistory_.clear();
     unit.state.segments.clear();
     unit.state.unsetPoints();
     PaintBox1.repaint();
@@ -36,6 +40,7 @@ void TForm1::RadioButton1Click() {
 }
 
 void TForm1::RadioButton2Click() {
+    pressHistory_.clear();
     // Unlike the DPI button, the chain of Segments mode stays.
     unit.state.unsetPoints();
     PaintBox1.repaint();
@@ -44,6 +49,7 @@ void TForm1::RadioButton2Click() {
 }
 
 void TForm1::Button2Click() {
+    pressHistory_.clear();
     unit.state.unsetCalibration();
     if (!OpenPictureDialog1.fileName().empty())
         SpinEdit1.setValue(getDPIJFIF(OpenPictureDialog1.fileName()));

@@ -71,6 +71,7 @@ void TForm1::userActivate() {
 }
 
 void TForm1::FormActivate() {
+    pressHistory_.clear();
     // Whatever the DPI field shows: the scale of the default density.
     unit.state.resetForPicture(kDefaultDensityDpi);
     unit.state.langue = 1;
@@ -78,14 +79,28 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::PaintBox1MouseDown(int X, int Y) {
+    PressSnapshot before = pressSnapshot();
+    try {
+        applyPress(X, Y);
+    } catch (...) {
+        // A press that fails may already have changed the state: that is
+        // what an undo takes back, as for any other press.
+        pressHistory_.record(std::move(before), pressSnapshot());
+        throw;
+    }
+    pressHistory_.record(std::move(before), pressSnapshot());
+    PaintBox1.repaint();
+}
+
+void TForm1::applyPress(int X, int Y) {
     const PressResult result =
         pressOnPicture(unit.state, PressInputs{TrackBar1.position(), RadioGroup1.itemIndex(), SpinEdit2.value()}, X, Y);
     if (result.resultText) Label4.setCaption(*result.resultText);
     if (result.scaleText) Label3.setCaption(*result.scaleText);
-    PaintBox1.repaint();
 }
 
 void TForm1::RadioGroup1Click() {
+    pressHistory_.clear();
     unit.state.debut = kUnsetPoint;
     // Checking the manual-scale button runs its click handler only when it was unchecked.
     if (RadioGroup1.itemIndex() == kManualScaleMode) RadioButton2.setChecked(true);
