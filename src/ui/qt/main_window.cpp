@@ -100,7 +100,10 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     setTabOrders();
     bindDesktop();
     bindShortcuts();
-    takeDropsEverywhere();
+    // A drop goes to the widget under the pointer that takes drops, or up to
+    // its first parent that does: no control takes any (a spin edit's editor
+    // is kept from it by Qt), so every drop on the window comes here.
+    setAcceptDrops(true);
     resize(kClientWidth, kClientHeight);
     centreOnScreen();
 }
@@ -277,14 +280,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void MainWindow::takeDropsEverywhere() {
-    // A drop goes to the widget under the pointer, or up to the first parent
-    // that takes drops: with no child taking any (a spin edit's editor would
-    // take the file's name as text), every drop reaches the window.
-    for (QWidget* w : findChildren<QWidget*>()) w->setAcceptDrops(false);
-    setAcceptDrops(true);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) { acceptDrag(*event); }

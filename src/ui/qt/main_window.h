@@ -50,8 +50,6 @@ private:
     void buildWidgets();
     void bindDesktop();
     void bindShortcuts();
-    // Makes the whole window the target of drops, whatever lies under the pointer.
-    void takeDropsEverywhere();
     void setTabOrders();
     // Centres the window on its screen's available area.
     void centreOnScreen();
