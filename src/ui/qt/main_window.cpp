@@ -8,12 +8,12 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
