@@ -365,6 +365,56 @@ TEST_F(Activated, AFileThatCannotBeOpenedIsReported) {
     EXPECT_EQ(errors.size(), 3u);
 }
 
+TEST_F(Activated, OpeningByNameIsOpeningThroughTheDialog) {
+    // Each file is opened by a window through its dialog and by another by
+    // name, both after the same measurement: they must end up alike.
+    const std::string good = picture("good.jpg", 200, 100, 150);
+    const std::string text = dir.file("text.jpg");
+    testing::writeFile(text, {'h', 'e', 'l', 'l', 'o'});
+    const std::string empty = dir.file("empty.jpg");
+    testing::writeFile(empty, {});
+    for (const std::string& path : {good, text, empty, dir.file("missing.jpg")}) {
+        struct Opened {
+            Unit1 unit;
+            TForm1 f{unit};
+            std::vector<std::string> errors;
+            std::optional<std::string> initial;  // where the dialog started
+        } byDialog, byName;
+        for (Opened* o : {&byDialog, &byName}) {
+            o->f.guard.report = [o](const std::string& m) { o->errors.push_back(m); };
+            o->f.OpenPictureDialog1.chooser = [o, &path](const std::string& initial) {
+                o->initial = initial;
+                return std::optional<std::string>(path);
+            };
+            o->f.userActivate();
+            testing::selectAllAndType(o->f.SpinEdit1, "200");
+            o->f.PaintBox1.userMouseDown(3, 3);
+        }
+        byDialog.f.Button1.userClick();
+        byName.f.userOpenPicture(path);
+        EXPECT_FALSE(byName.initial) << "no dialog shown";
+
+        EXPECT_EQ(byName.errors, byDialog.errors) << path;
+        EXPECT_TRUE(byName.unit.state == byDialog.unit.state) << path;
+        EXPECT_EQ(byName.f.SpinEdit1.text(), byDialog.f.SpinEdit1.text()) << path;
+        EXPECT_EQ(byName.f.Label1.caption(), byDialog.f.Label1.caption()) << path;
+        EXPECT_EQ(byName.f.PaintBox1.width(), byDialog.f.PaintBox1.width()) << path;
+        EXPECT_EQ(byName.unit.b.width(), byDialog.unit.b.width()) << path;
+        EXPECT_EQ(byName.f.OpenPictureDialog1.fileName(), path) << "the dialog's file, failed or not";
+
+        // The dialog starts at it next time.
+        byName.f.Button1.userClick();
+        EXPECT_EQ(byName.initial, path);
+    }
+    // Reset scale reads the density of the file opened by name.
+    open(picture("other.jpg", 20, 20, 72));
+    f.userOpenPicture(good);
+    testing::selectAllAndType(f.SpinEdit1, "400");
+    f.Button2.userClick();
+    EXPECT_EQ(f.SpinEdit1.text(), "150");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Activated, ErrorsOfAPressReachTheReportAndStopTheHandler) {
     f.RadioGroup1.userSelect(kManualScaleMode);
     testing::selectAllAndType(f.SpinEdit2, "0");

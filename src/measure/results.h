@@ -96,6 +96,8 @@ struct MeasureResults {
     void remove(std::vector<int> indexes);
     // Empties the table; numbering starts again at 1.
     void clear() { *this = MeasureResults{}; }
+
+    friend bool operator==(const MeasureResults&, const MeasureResults&) = default;
 };
 
 // The rows at `indexes` in table order (every row when `indexes` is empty)

@@ -29,6 +29,8 @@ struct MeasureState {
     tangle angle{};       // points of Angle mode
     int langue = 0;       // 0 French, anything else English
 
+    friend bool operator==(const MeasureState&, const MeasureState&) = default;
+
     void unsetAngle() { angle = {kUnsetPoint, kUnsetPoint, kUnsetPoint}; }
     void unsetSegment() { segment = {kUnsetPoint, kUnsetPoint}; }
     void unsetCalibration() { s_echelle = {kUnsetPoint, kUnsetPoint}; }

@@ -22,6 +22,7 @@ inline constexpr Rgb kViewBackground{240, 240, 240};
 struct CanvasPen {
     Rgb color{0, 0, 0};
     int width = 1;
+    friend bool operator==(const CanvasPen&, const CanvasPen&) = default;
 };
 
 // Every shape is filled with a solid brush of the brush colour.

@@ -11,67 +11,7 @@ program=$1
 picture_maker=$2
 screenshot_copy=${3:-}
 
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    # Everything this test started goes, whatever the outcome.
-    if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# A test runner's timeout or an interrupt still goes through the clean-up.
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -f $work/app.log ]]; then echo "--- program output:" >&2; cat "$work/app.log" >&2; fi
-    exit 1
-}
-
-# Polls `command` every 0.2 s for up to `seconds`.
-wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 5))
-    while ((tries-- > 0)); do
-        if "$@"; then return 0; fi
-        sleep 0.2
-    done
-    return 1
-}
-
-# The screen's pixel at (x, y) as RRGGBB, from a fresh screenshot.
-pixel() {
-    import -display "$DISPLAY" -window root "$work/shot.png"
-    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr -d '#'
-}
-
-# True when colour $1 (RRGGBB) is within $3 of $2 on every channel.
-near() {
-    local a=$1 b=$2 tolerance=$3 i
-    for i in 0 2 4; do
-        local d=$((16#${a:i:2} - 16#${b:i:2}))
-        ((d < 0)) && d=$((-d))
-        ((d <= tolerance)) || return 1
-    done
-}
-
-pixel_near() { near "$(pixel "$1" "$2")" "$3" "$4"; }
-
-# A free display chosen by the server itself, so parallel runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
+source "$(dirname "$0")/x_session.sh"
 
 # A flat green picture of 1000 x 600 pixels at 72 dpi; at the start-up zoom of
 # 30 % the view is 300 x 180.

@@ -8,6 +8,9 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFile>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -18,6 +21,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -26,7 +30,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
@@ -42,6 +48,7 @@
 #include "support/bad_files.h"
 #include "support/jpeg_writer.h"
 #include "ui/form/layout.h"
+#include "ui/qt/error_report.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/picture_file_dialog.h"
 #include "ui/qt/radio_group_widget.h"
@@ -622,6 +629,122 @@ TEST_F(WindowTest, OpeningAFileThatIsNotJpegReportsTheDecoderError) {
     EXPECT_EQ(paintBox()->size(), QSize(60, 30));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(form.OpenPictureDialog1.fileName(), bad);
+}
+
+// What a drag carries, as the desktop hands it over.
+struct DropCase {
+    const char* name;
+    std::vector<QString> urls;  // "FILE:name" for a file of the test's folder
+    QString text;               // plain text besides, or none
+    bool taken;
+    const char* opened;  // the file opened, or null
+};
+
+TEST_F(WindowTest, DropsOfLocalFilesOpenTheFirstAnywhereOnTheWindowAndOthersAreRefused) {
+    const DropCase cases[] = {
+        {"a JPEG file", {"FILE:first.jpg"}, "", true, "first.jpg"},
+        {"two files", {"FILE:first.jpg", "FILE:second.jpg"}, "", true, "first.jpg"},
+        {"a web address", {"https://example.com/first.jpg"}, "", false, nullptr},
+        {"a web address, then a file", {"https://example.com/a.jpg", "FILE:second.jpg"}, "", true, "second.jpg"},
+        {"text", {}, "/tmp/first.jpg", false, nullptr},
+    };
+    const std::string first = writePicture("first.jpg", 1000, 600, 72);
+    const std::string second = writePicture("second.jpg", 500, 500, 144);
+    showWindow();
+    // Over a spin edit, whose editor would take a file's name as text, and
+    // over the picture view.
+    const QPoint spinEdit = child("SpinEdit1")->mapTo(window.get(), QPoint(10, 10));
+    const QPoint view = paintBox()->mapTo(window.get(), QPoint(5, 5));
+    for (const DropCase& c : cases) {
+        for (const QPoint at : {spinEdit, view}) {
+            form.OpenPictureDialog1.setFileName("");
+            typeInto("SpinEdit1", "300");
+            QMimeData data;
+            QList<QUrl> urls;
+            for (const QString& u : c.urls)
+                urls << (u.startsWith("FILE:") ? QUrl::fromLocalFile(qstr(dir.file(u.mid(5).toStdString()))) : QUrl(u));
+            if (!urls.isEmpty()) data.setUrls(urls);
+            if (!c.text.isEmpty()) data.setText(c.text);
+            // Through the window system's side of the window, which finds the
+            // widget under the pointer that takes drops.
+            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window->windowHandle(), &enter);
+            EXPECT_EQ(enter.isAccepted(), c.taken) << c.name << " entering";
+            QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window->windowHandle(), &move);
+            EXPECT_EQ(move.isAccepted(), c.taken) << c.name << " moving: the pointer shows it";
+            QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window->windowHandle(), &drop);
+            EXPECT_EQ(drop.isAccepted(), c.taken) << c.name;
+            if (c.taken) {
+                EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "never a move: the file stays where it is";
+            }
+            QTest::qWait(0);  // the file opens once the drop is over
+
+            EXPECT_EQ(form.SpinEdit1.text(), !c.opened ? "300" : std::string(c.opened) == "first.jpg" ? "72" : "144")
+                << c.name;
+            EXPECT_EQ(form.OpenPictureDialog1.fileName(), c.opened ? dir.file(c.opened) : "") << c.name;
+        }
+    }
+    EXPECT_EQ(paintBox()->size(), QSize(150, 150)) << "the last file dropped is shown";
+    EXPECT_TRUE(catcher.reports.empty());
+}
+
+TEST_F(WindowTest, CtrlOOpensAndCtrlZTakesThePressBackWhicheverControlHasTheKeys) {
+    showActiveWindow();
+    QWidget* knownLength = child("SpinEdit2");
+    knownLength->setFocus();
+    typeInto("SpinEdit2", "25");
+    chosenFile = writePicture("p.jpg", 400, 300, 72);
+    QTest::keyClick(knownLength, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(spinText("SpinEdit1"), "72") << "Ctrl+O opened the picture";
+    ASSERT_TRUE(knownLength->hasFocus());
+
+    zoomTo100();
+    selectMode(2);
+    knownLength->setFocus();
+    press(10, 10);
+    press(110, 10);
+    press(110, 110);
+    EXPECT_EQ(text("Label4"), "Metric : 70.56 mm");
+    QTest::keyClick(knownLength, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text("Label4"), "Metric : 35.28 mm") << "the last segment taken back";
+    EXPECT_EQ(spinText("SpinEdit2"), "25") << "the field's own text undo did not run";
+    EXPECT_EQ(form.SpinEdit2.text(), "25");
+    QTest::keyClick(child("TrackBar1"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(unit.state.segments.size(), 0u);
+    EXPECT_EQ(unit.state.debut, (TPoint{10, 10}));
+    EXPECT_EQ(viewPixel(10, 10), qRgb(255, 0, 0)) << "the view shows the start point again";
+    EXPECT_NE(viewPixel(60, 10), qRgb(255, 0, 0)) << "and no segment";
+    EXPECT_EQ(form.TrackBar1.position(), 100);
+    EXPECT_TRUE(catcher.reports.empty());
+}
+
+TEST_F(WindowTest, AFileToOpenWhenShownOpensAfterTheFirstShowAndReportsOverTheWindow) {
+    const std::string bad = dir.file("bad.jpg");
+    writeFile(bad, {'n', 'o'});
+    bool shownAtReport = false;
+    form.guard.report = [this, &shownAtReport](const std::string& message) {
+        shownAtReport = window->isVisible() && form.activated();
+        showErrorReport(window.get(), message);
+    };
+    window->openWhenShown(bad);
+    QTest::qWait(0);
+    EXPECT_TRUE(catcher.reports.empty()) << "nothing before the window shows";
+    showWindow();
+    QTest::qWait(0);
+    ASSERT_EQ(catcher.reports.size(), 1u);
+    EXPECT_TRUE(shownAtReport);
+    EXPECT_EQ(catcher.reports[0].text, "Erreur JPEG #53.");
+    EXPECT_EQ(form.OpenPictureDialog1.fileName(), bad);
+    // No picture: the view keeps its start-up size, and the window carries on.
+    EXPECT_EQ(paintBox()->size(), QSize(105, 105));
+    EXPECT_EQ(text("Label4"), "Metric : ");
+    window->hide();
+    showWindow();
+    QTest::qWait(0);
+    EXPECT_EQ(catcher.reports.size(), 1u) << "opened once";
 }
 
 TEST_F(WindowTest, AnErrorWhilePaintingGoesToTheReport) {

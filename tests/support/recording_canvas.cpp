@@ -24,19 +24,19 @@ CanvasCall& RecordingCanvas::record(CanvasOp op, int x1, int y1, int x2, int y2)
     c.y1 = y1;
     c.x2 = x2;
     c.y2 = y2;
-    c.pen = pen_;
+    c.pen = *pen_;
     c.brush = brush_;
     calls_.push_back(c);
     return calls_.back();
 }
 
 void RecordingCanvas::setPenColor(Rgb color) {
-    pen_.color = color;
+    pen_->color = color;
     record(CanvasOp::PenColor).color = color;
 }
 
 void RecordingCanvas::setPenWidth(int width) {
-    pen_.width = width;
+    pen_->width = width;
     record(CanvasOp::PenWidth, width);
 }
 

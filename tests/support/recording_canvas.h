@@ -25,6 +25,9 @@ struct CanvasCall {
 class RecordingCanvas : public Canvas {
 public:
     explicit RecordingCanvas(Rgb background = kViewBackground);
+    // Not copied: a copy would keep its pen in the original.
+    RecordingCanvas(const RecordingCanvas&) = delete;
+    RecordingCanvas& operator=(const RecordingCanvas&) = delete;
 
     // Starts a paint: forgets the calls of the last one, resets the brush
     // colour to the background; the pen stays.
@@ -33,7 +36,11 @@ public:
     const std::vector<CanvasCall>& calls() const { return calls_; }
     // Only the calls that put pixels on the view: stretches, ellipses, lines.
     std::vector<CanvasCall> drawn() const;
-    const CanvasPen& pen() const { return pen_; }
+    const CanvasPen& pen() const { return *pen_; }
+    // Keeps the pen in `pen` from now on, as the view's canvas keeps it in the
+    // paint box's (TPaintBox::pen()), so that whoever changes that pen
+    // between paints changes this canvas's too.
+    void keepPenIn(CanvasPen& pen) { pen_ = &pen; }
 
     void setPenColor(Rgb color) override;
     void setPenWidth(int width) override;
@@ -47,7 +54,8 @@ private:
     CanvasCall& record(CanvasOp op, int x1 = 0, int y1 = 0, int x2 = 0, int y2 = 0);
 
     Rgb background_;
-    CanvasPen pen_;
+    CanvasPen ownPen_;
+    CanvasPen* pen_ = &ownPen_;
     Rgb brush_;
     // Like the painter's, the brush is solid from the start.
     int x_ = 0, y_ = 0;

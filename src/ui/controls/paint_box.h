@@ -46,6 +46,7 @@ public:
     // The pen the canvas keeps from one paint to the next: the view's canvas
     // starts each paint with it and leaves its changes in it.
     CanvasPen& pen() { return pen_; }
+    const CanvasPen& pen() const { return pen_; }
 
 private:
     int paintCount_ = 0;

@@ -27,6 +27,9 @@ void TForm1::changelangue() {
 }
 
 void TForm1::RadioGroup2Click() {
+    // The result label is rewritten in the new language: a kept label of a
+    // press would bring the old language back.
+    pressHistory_.clear();
     unit.state.langue = RadioGroup2.itemIndex();
     changelangue();
 }

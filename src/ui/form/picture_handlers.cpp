@@ -27,7 +27,17 @@ private:
 
 void TForm1::Button1Click() {
     if (!OpenPictureDialog1.execute()) return;
-    const std::string fileName = OpenPictureDialog1.fileName();
+    openPicture(OpenPictureDialog1.fileName());
+}
+
+void TForm1::userOpenPicture(const std::string& fileName) {
+    guard.run([this, &fileName] { openPicture(fileName); });
+}
+
+void TForm1::openPicture(std::string fileName) {
+    // First, so that a file that fails to open is still the dialog's file, as
+    // a failed choice in the dialog is.
+    OpenPictureDialog1.setFileName(fileName);
     BusyScope busy(busyIndicator);
 
     unit.image.loadFromFile(fileName);
@@ -44,6 +54,7 @@ void TForm1::Button1Click() {
     unit.state.resetForPicture(SpinEdit1.value());
     scaleSource = densitySource_;
     results.endChain();
+    pressHistory_.clear();
     // The new picture is measured with its density scale: the DPI button says so,
     // and the old picture's marks are not left painted over the new one.
     RadioButton1.setChecked(true);

@@ -76,12 +76,16 @@ std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
     return tabSeparatedText(results, selectedRows, captionsFor(unit.state.langue).results);
 }
 
+// Rows removed by the user stay removed: an undo of an earlier press would
+// bring them back with its copy of the table, so the history starts anew.
 void TForm1::ResultsTableDeleteRows(const std::vector<int>& selectedRows) {
+    pressHistory_.clear();
     results.remove(selectedRows);
     showResults();
 }
 
 void TForm1::ClearResultsButtonClick() {
+    pressHistory_.clear();
     results.clear();
     showResults();
 }

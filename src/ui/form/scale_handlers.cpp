@@ -24,7 +24,10 @@ void TForm1::setDensityScale() {
     results.endChain();
 }
 
+// Each scale control starts a new history of presses: they change the scale
+// and the points outside any press, and a kept state would undo that.
 void TForm1::SpinEdit1Change() {
+    pressHistory_.clear();
     // A number that the file or the default did not put there was typed.
     if (SpinEdit1.value() != densitySource_.dpi)
         densitySource_ = ScaleSource::density(ScaleSource::Kind::TypedDensity, SpinEdit1.value());
@@ -36,6 +39,7 @@ void TForm1::SpinEdit1Change() {
 }
 
 void TForm1::RadioButton1Click() {
+    pressHistory_.clear();
     unit.state.segments.clear();
     results.endChain();
     unit.state.unsetPoints();
@@ -45,6 +49,7 @@ void TForm1::RadioButton1Click() {
 }
 
 void TForm1::RadioButton2Click() {
+    pressHistory_.clear();
     // Unlike the DPI button, the chain of Segments mode stays.
     unit.state.unsetPoints();
     PaintBox1.repaint();
@@ -57,6 +62,7 @@ void TForm1::RadioButton2Click() {
 }
 
 void TForm1::Button2Click() {
+    pressHistory_.clear();
     unit.state.unsetCalibration();
     if (!OpenPictureDialog1.fileName().empty()) {
         const std::optional<int> stated = statedDensityDpi(OpenPictureDialog1.fileName());

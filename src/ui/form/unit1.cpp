@@ -82,6 +82,7 @@ void TForm1::userActivate() {
 }
 
 void TForm1::FormActivate() {
+    pressHistory_.clear();
     // Whatever the DPI field shows: the scale of the default density.
     unit.state.resetForPicture(kDefaultDensityDpi);
     scaleSource = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
@@ -90,6 +91,20 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::PaintBox1MouseDown(int X, int Y) {
+    PressSnapshot before = pressSnapshot();
+    try {
+        applyPress(X, Y);
+    } catch (...) {
+        // A press that fails may already have changed the state: that is
+        // what an undo takes back, as for any other press.
+        pressHistory_.record(std::move(before), pressSnapshot());
+        throw;
+    }
+    pressHistory_.record(std::move(before), pressSnapshot());
+    PaintBox1.repaint();
+}
+
+void TForm1::applyPress(int X, int Y) {
     const PressInputs inputs{TrackBar1.position(), RadioGroup1.itemIndex(), SpinEdit2.value()};
     const double scaleBefore = unit.state.echelle;
     PressResult result;
@@ -104,10 +119,10 @@ void TForm1::PaintBox1MouseDown(int X, int Y) {
     if (result.resultText) Label4.setCaption(*result.resultText);
     if (result.scaleText) Label3.setCaption(*result.scaleText);
     recordResult(inputs, result);
-    PaintBox1.repaint();
 }
 
 void TForm1::RadioGroup1Click() {
+    pressHistory_.clear();
     unit.state.debut = kUnsetPoint;
     results.endChain();
     // Checking the manual-scale button runs its click handler only when it was unchecked.

@@ -12,6 +12,7 @@
 #include "picture/bitmap.h"
 #include "picture/jfif_density.h"
 #include "picture/jpeg_picture.h"
+#include "ui/form/press_history.h"
 
 namespace tolvara {
 
@@ -83,6 +84,20 @@ public:
     void userActivate();
     bool activated() const { return activated_; }
 
+    // Opens the picture `fileName` as if it had been chosen in the open
+    // dialog: it becomes the dialog's file (where the dialog starts next time,
+    // whose density Reset scale reads), then Button1Click's steps follow.
+    // Errors propagate; userOpenPicture reports them, as a user action.
+    void openPicture(std::string fileName);
+    void userOpenPicture(const std::string& fileName);
+
+    // Takes the last press on the picture back: the measurement state, the
+    // labels it wrote and the drawing become what they were before it. Back at
+    // the start of the history (a mode change, a scale control, a scale
+    // reset, a new picture or a language change starts one), nothing happens.
+    void undoPress();
+    void userUndoPress();
+
     // Event handlers.
     void FormActivate();
     void Button1Click();
@@ -122,8 +137,15 @@ private:
     // The picture on display, as opened: full file name; empty before the first.
     std::string picturePath_;
 
+    // What a press may change, as the window shows it now, and putting it back.
+    PressSnapshot pressSnapshot() const;
+    void restorePressSnapshot(const PressSnapshot& snapshot);
+    // Runs one press of the current mode, shows its result and records it.
+    void applyPress(int X, int Y);
+
     std::array<Control*, 20> controls_;
     bool activated_ = false;
+    PressHistory pressHistory_;
 };
 
 }  // namespace tolvara

@@ -1,27 +1,36 @@
 #include "ui/qt/main_window.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "measure/number_text.h"
 #include "ui/form/layout.h"
 #include "ui/qt/error_report.h"
+#include "ui/qt/file_drop.h"
 #include "ui/qt/paint_box_widget.h"
 #include "ui/qt/picture_file_dialog.h"
 #include "ui/qt/radio_group_widget.h"
@@ -68,6 +77,20 @@ void showChecked(QRadioButton& button, bool checked) {
     button.setAutoExclusive(true);
 }
 
+const QKeySequence kOpenKeys(Qt::CTRL | Qt::Key_O);
+const QKeySequence kUndoKeys(Qt::CTRL | Qt::Key_Z);
+
+// Drops copy: a file manager offering to move the file must not delete it.
+bool acceptDrag(QDropEvent& event) {
+    if (droppedLocalFile(event.mimeData()).isEmpty() || !(event.possibleActions() & Qt::CopyAction)) {
+        event.ignore();  // the pointer shows that nothing would happen
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
+}
+
 }  // namespace
 
 void applySystemDecimalSeparator() {
@@ -85,6 +108,11 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     buildWidgets();
     setTabOrders();
     bindDesktop();
+    bindShortcuts();
+    // A drop goes to the widget under the pointer that takes drops, or up to
+    // its first parent that does: no control takes any (a spin edit's editor
+    // is kept from it by Qt), so every drop on the window comes here.
+    setAcceptDrops(true);
     resize(kClientWidth, kClientHeight);
     centreOnScreen();
 }
@@ -285,6 +313,44 @@ void MainWindow::bindDesktop() {
     applySystemDecimalSeparator();
 }
 
+void MainWindow::bindShortcuts() {
+    // Window-wide: whichever control has the keyboard.
+    auto* open = new QShortcut(kOpenKeys, this);
+    connect(open, &QShortcut::activated, this, [this] { form_.Button1.userClick(); });
+    auto* undo = new QShortcut(kUndoKeys, this);
+    connect(undo, &QShortcut::activated, this, [this] { form_.userUndoPress(); });
+    // An editor asks to keep the keys it handles itself (a spin edit's text
+    // undo takes Ctrl+Z); the window's shortcuts win over them.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (pressed == kOpenKeys || pressed == kUndoKeys) {
+            // Left unaccepted and kept from the editor: the shortcut runs.
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { acceptDrag(*event); }
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { acceptDrag(*event); }
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (!acceptDrag(*event)) return;
+    const std::string fileName = QFile::encodeName(droppedLocalFile(event->mimeData())).toStdString();
+    // Opened once the drop is over: the program it came from is not kept
+    // waiting through the loading or an error box.
+    QTimer::singleShot(0, this, [this, fileName] { form_.userOpenPicture(fileName); });
+}
+
+void MainWindow::openWhenShown(std::string fileName) { fileToOpenWhenShown_ = std::move(fileName); }
+
 void MainWindow::centreOnScreen() {
     const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!where) return;
@@ -299,6 +365,13 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The first control in tab order has the focus when the window activates.
     if (QWidget* first = widgets_.value(QStringLiteral("Button1"))) first->setFocus();
     form_.userActivate();
+    if (fileToOpenWhenShown_) {
+        // Once the show is over: the window is up before the loading starts
+        // or an error box comes.
+        QTimer::singleShot(0, this, [this, fileName = *std::exchange(fileToOpenWhenShown_, std::nullopt)] {
+            form_.userOpenPicture(fileName);
+        });
+    }
 }
 
 void MainWindow::changeEvent(QEvent* event) {

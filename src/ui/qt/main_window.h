@@ -6,9 +6,14 @@
 // the control's user...() methods, which run the handlers under the form's
 // guard. The window supplies what the form needs from the desktop: the error
 // report box, the open dialog, the busy pointer, the wheel setting and the
-// decimal separator.
+// decimal separator. It also takes what the desktop hands it: files dropped
+// on it, a file named on the command line, and its keyboard shortcuts
+// (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
+// keyboard).
 #include <QHash>
 #include <QWidget>
+#include <optional>
+#include <string>
 
 namespace tolvara {
 
@@ -27,19 +32,31 @@ public:
     // The widget of the control named `name` ("Button1", "PaintBox1"...), or null.
     QWidget* widgetOf(const QString& name) const { return widgets_.value(name); }
 
+    // Opens `fileName` (in the file system's encoding) as the open dialog's
+    // choice would, once the window has been shown and activated for the
+    // first time: its errors are reported over the window.
+    void openWhenShown(std::string fileName);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Keeps the spin edits from taking the window's shortcuts for themselves.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWidgets();
     void bindDesktop();
+    void bindShortcuts();
     void setTabOrders();
     // Centres the window on its screen's available area.
     void centreOnScreen();
 
     TForm1& form_;
     QHash<QString, QWidget*> widgets_;
+    std::optional<std::string> fileToOpenWhenShown_;
 };
 
 // Reads the decimal separator from the system's regional settings into the
