@@ -8,13 +8,12 @@
 
 namespace tolvara {
 
-Bitmap::Bitmap(int width, int height, PixelFormat format) {
+Bitmap::Bitmap(int width, int height, PixelFormat format, Population when) {
     if (width <= 0 || height <= 0 || format == PixelFormat::None) return;
     // Rows are padded to 4 bytes, as the painter expects of its images.
     const std::size_t bpl = (static_cast<std::size_t>(width) * bytesPerPixel(format) + 3) & ~std::size_t{3};
     const std::size_t bytes = bpl * static_cast<std::size_t>(height);
-    // Populated at once: see mapPages.
-    const PageMapping mapping = mapPages(bytes);
+    const PageMapping mapping = mapPages(bytes, when);
     data_ = mapping.data;
     mappedBytes_ = mapping.bytes;
     bytesPerLine_ = bpl;

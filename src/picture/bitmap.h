@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "picture/jpeg_memory.h"
+
 namespace tolvara {
 
 enum class PixelFormat {
@@ -16,8 +18,10 @@ public:
     Bitmap() = default;
     // A bitmap of the given size, its pixels not yet written. A width or
     // height of 0 or less, or the format None, gives the empty bitmap (0 x 0,
-    // format None). Throws EOutOfMemory when it cannot be allocated.
-    Bitmap(int width, int height, PixelFormat format);
+    // format None). Throws EOutOfMemory when it cannot be allocated. Its
+    // memory is populated at once, or left to the caller (Population::Later,
+    // see BackgroundPopulation and pages()).
+    Bitmap(int width, int height, PixelFormat format, Population when = Population::Now);
     ~Bitmap();
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;
@@ -35,6 +39,8 @@ public:
     std::uint8_t* scanLine(int y) { return data_ + bytesPerLine_ * static_cast<std::size_t>(y); }
     const std::uint8_t* scanLine(int y) const { return data_ + bytesPerLine_ * static_cast<std::size_t>(y); }
     const std::uint8_t* bits() const { return data_; }
+    // The memory the pixels live in.
+    PageMapping pages() const { return {data_, mappedBytes_}; }
 
     // The pixel at (x, y) as 0xffRRGGBB, whatever the format.
     std::uint32_t pixel(int x, int y) const;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "common/errors.h"
 
@@ -60,87 +61,83 @@ std::uint64_t availableMemoryBytes() { return std::min(systemAvailable(), cgroup
 
 bool fitsInMemory(std::uint64_t bytes, std::uint64_t available) { return bytes <= available / 2; }
 
-// Why plain pages populated at once, and no huge-page hint: the first paint
-// of a 100 MP picture in a fresh process after 12 s idle, 2 cores (load 5),
-// seconds against 0.63-0.86 for a streaming decode of the file:
-//   2 MiB-aligned + MADV_HUGEPAGE + populate   1.5-2.9  (populating alone 1.5-2.2)
-//   populate, no hint                          1.8-3.2  (populating alone 0.13-0.23)
-//   no populate (first touch by the decoder)   4.7-5.6
-//   calloc + touch each page                   4.8-5.3
-// and for 400 MiB alone after the same pause: populate 0.11-0.20 s, a write to
-// each populated page after it 0.5-1.7 s more. Populating maps the pages in
-// this system but the host backs each only at its first write, huge pages or
-// not, so the hint only moved that cost in front of the decode. Without it the
-// cost falls inside the decode, where TouchAhead takes it to the second core.
-PageMapping mapPages(std::size_t bytes) {
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Populates [start, start + length) for writing. False when the system has
+// no memory left for it; an older kernel that does not know the advice
+// (EINVAL) leaves the pages to their first touch.
+bool populate(std::uint8_t* start, std::size_t length) {
+#ifdef MADV_POPULATE_WRITE
+    return !(::madvise(start, length, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM);
+#else
+    (void)start;
+    (void)length;
+    return true;
+#endif
+}
+}  // namespace
+
+PageMapping mapPages(std::size_t bytes, Population when) {
     if (bytes == 0) return {};
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const bool huge = bytes >= kHugePage;
+    // Whole huge pages, and one more to slide the start onto a boundary.
+    const std::size_t length = huge ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
+    const std::size_t reserved = huge ? length + kHugePage : length;
+    void* p = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw EOutOfMemory();
     auto* start = static_cast<std::uint8_t*>(p);
-#ifdef MADV_POPULATE_WRITE
-    // Older kernels do not know the advice (EINVAL): the pages then come on first touch.
-    if (::madvise(start, bytes, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM) {
-        ::munmap(start, bytes);
+    if (huge) {
+        const auto address = reinterpret_cast<std::uintptr_t>(start);
+        const std::size_t head = (kHugePage - address % kHugePage) % kHugePage;
+        if (head > 0) ::munmap(start, head);
+        const std::size_t tail = reserved - head - length;
+        if (tail > 0) ::munmap(start + head + length, tail);
+        start += head;
+        ::madvise(start, length, MADV_HUGEPAGE);  // a hint: refused, the pages are just small
+    }
+    if (when == Population::Now && !populate(start, length)) {
+        ::munmap(start, length);
         throw EOutOfMemory();
     }
-#endif
-    return {start, bytes};
+    return {start, length};
 }
 
 void unmapPages(const PageMapping& mapping) noexcept {
     if (mapping.data) ::munmap(mapping.data, mapping.bytes);
 }
 
-namespace {
-constexpr std::size_t kPage = 4096;
-// Small enough for the owner never to wait long on a chunk, large enough for
-// the lock to cost nothing beside the writes.
-constexpr std::size_t kChunk = 64 * kPage;
-}  // namespace
-
-TouchAhead::TouchAhead(std::uint8_t* data, std::size_t bytes) : data_(data), back_(bytes) {
-    if (!data || bytes < kMinBytes) return;
+BackgroundPopulation::BackgroundPopulation(const PageMapping& mapping) : mapping_(mapping) {
+    if (!mapping.data || mapping.bytes < kMinBytes) {
+        if (mapping.data && !populate(mapping.data, mapping.bytes)) failed_ = true;
+        return;
+    }
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
-        // No thread: the owner's own writes back the pages, as they would anyway.
+        if (!populate(mapping_.data, mapping_.bytes)) failed_ = true;
     }
 }
 
-TouchAhead::~TouchAhead() {
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
+BackgroundPopulation::~BackgroundPopulation() {
+    stop_ = true;
     if (thread_.joinable()) thread_.join();
 }
 
-void TouchAhead::claim(std::size_t end) {
-    std::unique_lock lock(mutex_);
-    if (end <= front_) return;
-    front_ = end;
-    chunkDone_.wait(lock, [&] { return !touching_ || end <= back_; });
+bool BackgroundPopulation::finish() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return !failed_;
 }
 
-void TouchAhead::run() {
-    for (;;) {
-        std::size_t low, high;
-        {
-            const std::lock_guard lock(mutex_);
-            if (stop_ || back_ <= front_) return;
-            high = back_;
-            low = std::max(front_, high > kChunk ? high - kChunk : 0);
-            back_ = low;
-            touching_ = true;
+void BackgroundPopulation::run() {
+    // Front to back, as the decoder writes: the pages just ahead of it come
+    // first, and it never waits for this thread.
+    for (std::size_t at = 0; at < mapping_.bytes && !stop_; at += kChunk) {
+        if (!populate(mapping_.data + at, std::min(kChunk, mapping_.bytes - at))) {
+            failed_ = true;
+            return;
         }
-        // The first page boundary at or above `low`: the bytes below it may be the owner's.
-        volatile std::uint8_t* const bytes = data_;
-        for (std::size_t at = (low + kPage - 1) / kPage * kPage; at < high; at += kPage) bytes[at] = 0;
-        {
-            const std::lock_guard lock(mutex_);
-            touching_ = false;
-        }
-        chunkDone_.notify_all();
     }
 }
 

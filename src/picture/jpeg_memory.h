@@ -2,8 +2,7 @@
 // How much memory a picture may claim before it is refused.
 #include <cstddef>
 #include <cstdint>
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <thread>
 
 namespace tolvara {
@@ -20,53 +19,53 @@ std::uint64_t availableMemoryBytes();
 // programs, so that opening a picture never drives the machine into swapping.
 bool fitsInMemory(std::uint64_t bytes, std::uint64_t available);
 
-// Zeroed anonymous memory for a large buffer: a bitmap, a file's bytes,
-// populated at once, so that a shortage shows here as EOutOfMemory rather
-// than later as a fault in the middle of decoding.
+// Zeroed anonymous memory for a large buffer: a bitmap, a file's bytes.
 //
-// Populating is cheap; what stays dear on a virtual machine is the first
-// write to each 4 KiB page of memory the system has not used for a while:
-// the host backs the page only then (~10-25 us a page, more than decoding
-// the pixels in it). See TouchAhead for how a bitmap pays it on the second
-// core, and mapPages for the figures behind the choice.
+// The first write to fresh memory, not the filling, is what makes a new
+// buffer slow: one page fault per 4 KiB page, each far dearer on a virtual
+// machine than the few hundred bytes of decoding that fill the page, and
+// dearer still when the system has taken the memory back after a pause.
+// Buffers of 2 MiB and more are therefore aligned and marked for
+// transparent huge pages (one fault per 2 MiB where the system grants them),
+// and populated for writing, at once (Population::Now: a shortage shows here
+// as EOutOfMemory rather than as a fault in the middle of decoding) or by a
+// BackgroundPopulation beside the code that fills them.
 struct PageMapping {
     std::uint8_t* data = nullptr;
     std::size_t bytes = 0;  // the mapped length, at least what was asked
 };
+enum class Population { Now, Later };
 // Throws EOutOfMemory when the memory cannot be had. 0 bytes: an empty mapping.
-PageMapping mapPages(std::size_t bytes);
+PageMapping mapPages(std::size_t bytes, Population when = Population::Now);
 void unmapPages(const PageMapping& mapping) noexcept;
 
-// Writes the first byte of every page of a fresh buffer on a thread of its
-// own, from the buffer's end backwards, while its owner fills it from the
-// front: the owner then finds the pages past the meeting point backed already,
-// and the first-write cost of those is paid on the other core. The bytes it
-// writes are the zeros already there, and never one the owner has claimed.
-// Buffers under kMinBytes, or no thread to be had: nothing is touched ahead.
-class TouchAhead {
+// Populates a mapping made with Population::Later on a thread of its own,
+// from its start onwards, while its owner writes it from the start too: the
+// page faults are then taken on the second core, ahead of the owner. It only
+// asks the system for the pages (MADV_POPULATE_WRITE) and never writes a
+// byte, so it cannot disturb what the owner wrote. Mappings under kMinBytes,
+// or no thread to be had: populated at once on the owner's thread.
+class BackgroundPopulation {
 public:
     static constexpr std::size_t kMinBytes = std::size_t{8} << 20;
 
-    TouchAhead(std::uint8_t* data, std::size_t bytes);
-    // Stops touching and waits for the thread.
-    ~TouchAhead();
-    TouchAhead(const TouchAhead&) = delete;
-    TouchAhead& operator=(const TouchAhead&) = delete;
+    explicit BackgroundPopulation(const PageMapping& mapping);
+    // Stops populating and waits for the thread.
+    ~BackgroundPopulation();
+    BackgroundPopulation(const BackgroundPopulation&) = delete;
+    BackgroundPopulation& operator=(const BackgroundPopulation&) = delete;
 
-    // Called before the owner writes below `end`: returns once no byte there
-    // is being touched, and keeps the thread away from it from then on.
-    void claim(std::size_t end);
+    // Stops populating and waits for the thread; false when the system had no
+    // memory for a page (the owner's own writes would then fail as well).
+    [[nodiscard]] bool finish();
 
 private:
+    static constexpr std::size_t kChunk = std::size_t{4} << 20;
     void run();
 
-    std::uint8_t* const data_;
-    std::mutex mutex_;
-    std::condition_variable chunkDone_;
-    std::size_t front_ = 0;   // the owner's: [0, front_)
-    std::size_t back_;        // the thread's, touched or being touched: [back_, size)
-    bool touching_ = false;   // a chunk from back_ up is being written
-    bool stop_ = false;
+    const PageMapping mapping_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> failed_{false};
     std::thread thread_;
 };
 

@@ -311,11 +311,22 @@ Bitmap decodeFileBytes(const std::uint8_t* data, std::size_t size, const FillBox
     // Refused before the bitmap exists and before the decoder allocates its
     // buffers, so a tiny file declaring a huge frame costs nothing.
     if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
-    Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format);
-    if (const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts)) {
-        if (code == kAbandoned) throw DecodeAbandoned();
-        throw EJpegError(code);
-    }
+    // The bitmap's pages are populated on the second core while the decoder
+    // fills its first rows. The first paint of a 100 MP picture in a fresh
+    // process after 12 s idle (2 cores, quiet), decode alone, against 0.47-0.57 s
+    // for a streaming decode of the file:
+    //   huge pages, populated before decoding    1.10-1.52 s
+    //   huge pages, populated beside the decoder 0.56-0.62 s (one run 1.42)
+    //   4 KiB pages populated before decoding    1.07-1.46 s (the host backs
+    //                                            each page only at its first write)
+    Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format,
+                  Population::Later);
+    BackgroundPopulation population(bitmap.pages());
+    const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts);
+    const bool populated = population.finish();
+    if (code == kAbandoned) throw DecodeAbandoned();
+    if (code) throw EJpegError(code);
+    if (!populated) throw EOutOfMemory();
     return bitmap;
 }
 

@@ -1,0 +1,70 @@
+// Page memory: mappings of every size, and the background population that
+// shares a bitmap with the decoder filling it. Population only asks the
+// system for pages; it must never change a byte, whoever wrote it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "picture/jpeg_memory.h"
+
+namespace tolvara {
+namespace {
+
+std::uint8_t patternAt(std::size_t i) { return static_cast<std::uint8_t>(i * 131 + 7) | 1; }  // never 0
+
+TEST(PageMemory, MapsZeroedMemoryOfAtLeastTheSizeAsked) {
+    for (const std::size_t bytes : {std::size_t{1}, std::size_t{4095}, std::size_t{3} << 20, (std::size_t{5} << 20) + 17}) {
+        SCOPED_TRACE(bytes);
+        for (const Population when : {Population::Now, Population::Later}) {
+            const PageMapping m = mapPages(bytes, when);
+            ASSERT_NE(m.data, nullptr);
+            EXPECT_GE(m.bytes, bytes);
+            EXPECT_TRUE(std::all_of(m.data, m.data + m.bytes, [](std::uint8_t b) { return b == 0; }));
+            unmapPages(m);
+        }
+    }
+    EXPECT_EQ(mapPages(0).data, nullptr);
+}
+
+struct Fill {
+    const char* what;
+    std::size_t bytes;
+    std::size_t filled;  // where the owner stops; the rest stays as mapped
+};
+
+class BackgroundPopulationTest : public ::testing::TestWithParam<Fill> {};
+
+TEST_P(BackgroundPopulationTest, OwnerBytesSurviveAndTheRestStaysZero) {
+    const Fill& f = GetParam();
+    const PageMapping mapping = mapPages(f.bytes, Population::Later);
+    bool populated = false;
+    {
+        BackgroundPopulation population(mapping);
+        // Rows of an odd length, so that owner and population share pages.
+        for (std::size_t at = 0; at < f.filled; at += 24001)
+            for (std::size_t i = at; i < std::min(at + 24001, f.filled); ++i) mapping.data[i] = patternAt(i);
+        populated = population.finish();
+    }
+    std::size_t wrongOwned = 0, wrongRest = 0;
+    for (std::size_t i = 0; i < f.filled; ++i) wrongOwned += mapping.data[i] != patternAt(i);
+    for (std::size_t i = f.filled; i < mapping.bytes; ++i) wrongRest += mapping.data[i] != 0;
+    unmapPages(mapping);
+    EXPECT_TRUE(populated);
+    EXPECT_EQ(wrongOwned, 0u);
+    EXPECT_EQ(wrongRest, 0u);
+}
+
+constexpr std::size_t kBig = BackgroundPopulation::kMinBytes * 2 + 12345;  // not a whole number of pages
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, BackgroundPopulationTest,
+    ::testing::Values(Fill{"wholeBuffer", kBig, kBig},
+                      // A decode that fails halfway: population is stopped with pages left.
+                      Fill{"stopsHalfway", kBig, kBig / 2},
+                      // Too small for a thread: populated on the owner's thread.
+                      Fill{"small", 100000, 100000}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace tolvara
