@@ -1,0 +1,15 @@
+#pragma once
+// The pixel density a PNG file declares.
+#include <cstdint>
+#include <span>
+
+namespace tolvara {
+
+// The horizontal density of the pHYs chunk in dots per inch: unit 1 (per
+// metre) as round(pixels per metre x 0.0254), halves to even; 300 for unit 0
+// (an aspect ratio only) or any other unit, a density of 0, no pHYs chunk
+// before the image data, or a file libpng stops reading before it reaches
+// one. Never throws for the file's content.
+int pngDensityDpi(std::span<const std::uint8_t> file);
+
+}  // namespace tolvara

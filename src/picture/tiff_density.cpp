@@ -1,0 +1,29 @@
+#include "picture/tiff_density.h"
+
+#include "common/errors.h"
+#include "picture/density_rule.h"
+#include "picture/tiff_session.h"
+
+namespace tolvara {
+
+int tiffDensityDpi(std::span<const std::uint8_t> file) {
+    try {
+        const TiffSession s(file);
+        std::uint16_t unit = 0;
+        float resolution = 0;
+        // Not TIFFGetFieldDefaulted: libtiff would answer "inch" for an absent unit.
+        if (!TIFFGetField(s.tiff(), TIFFTAG_RESOLUTIONUNIT, &unit) ||
+            !TIFFGetField(s.tiff(), TIFFTAG_XRESOLUTION, &resolution))
+            return kDefaultDpi;
+        switch (unit) {
+            case RESUNIT_INCH: return dpiFromExactQuotient(resolution, 1);
+            // 2.54 is 254 / 100; the float times 254 is exact in a long double.
+            case RESUNIT_CENTIMETER: return dpiFromExactQuotient(static_cast<long double>(resolution) * 254, 100);
+            default: return kDefaultDpi;
+        }
+    } catch (const ETiffError&) {
+        return kDefaultDpi;  // a file libtiff cannot open says nothing
+    }
+}
+
+}  // namespace tolvara
