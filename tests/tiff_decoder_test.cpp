@@ -150,6 +150,7 @@ TEST(TiffDecoder, EveryCompressionDepthAndColourSpaceDecodesToItsPixels) {
         {"grey+alpha 16 tiled", Content::GreyAlpha, 16, COMPRESSION_NONE, 16},
         {"grey 16 tiled", Content::Grey, 16, COMPRESSION_LZW, 16},
         {"cmyk lzw", Content::Cmyk, 8, COMPRESSION_LZW},
+        {"cmyk 16 deflate tiled", Content::Cmyk, 16, COMPRESSION_ADOBE_DEFLATE, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

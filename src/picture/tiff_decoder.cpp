@@ -20,6 +20,7 @@ namespace {
 enum class Route {
     RgbRows,   // 8-bit RGB: each row read as stored, spread into B, G, R, X
     GreyRows,  // 8- or 16-bit grey, alone or with alpha: each row read as stored and rounded
+    CmykRows,  // 8- or 16-bit CMYK: each row read as stored, its inks lit
     Rgba,      // anything else: libtiff's RGBA conversion
 };
 
@@ -84,12 +85,19 @@ Facts inspect(const TiffSession& s) {
     const bool contig = planar == PLANARCONFIG_CONTIG || f.samples == 1;
     if (contig && f.bits == 8 && photometric == PHOTOMETRIC_RGB && f.samples == 3) f.route = Route::RgbRows;
     else if (contig && (f.bits == 8 || f.bits == 16) && grey && (f.samples == 1 || f.samples == 2)) f.route = Route::GreyRows;
+    else if (contig && (f.bits == 8 || f.bits == 16) && photometric == PHOTOMETRIC_SEPARATED && f.samples == 4 &&
+             field16(tif, TIFFTAG_INKSET, INKSET_CMYK) == INKSET_CMYK)
+        f.route = Route::CmykRows;
 
     // Besides the bitmap: libtiff's buffer of one strip or tile (one per
     // sample for separate planes), and for grey through RGBA the band of
     // 32-bit pixels it writes before they become one byte each.
     std::uint64_t buffer = 0;
     if (f.route == Route::Rgba) {
+        // What libtiff's conversion cannot handle is told now, from the header.
+        TIFFRGBAImage probe{};
+        if (!TIFFRGBAImageBegin(&probe, tif, 1, reason)) s.fail(reason);
+        TIFFRGBAImageEnd(&probe);
         const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? f.samples : 1;
         buffer = planes * static_cast<std::uint64_t>(TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif));
         if (grey) {
@@ -178,6 +186,30 @@ void readRgbRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
 
 // 16 bits to 8, to nearest: v / 257 rounded, (v * 255 + 32767) / 65535 exactly.
 inline unsigned roundTo8(unsigned v) { return (v * 255 + 32767) / 65535; }
+
+// Each ink darkens its light: red is what cyan and black leave, and so on.
+void readCmykRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
+    RowReader rows(s);
+    for (std::uint32_t y = 0; y < f.height; ++y) {
+        const std::uint8_t* in = rows.row(y);
+        std::uint8_t* out = bitmap.scanLine(static_cast<int>(y));
+        for (std::uint32_t x = 0; x < f.width; ++x, out += 4) {
+            unsigned ink[4];
+            if (f.bits == 16) {
+                std::uint16_t sample[4];
+                std::memcpy(sample, in + 8 * static_cast<std::size_t>(x), sizeof sample);
+                for (int i = 0; i < 4; ++i) ink[i] = roundTo8(sample[i]);
+            } else {
+                for (int i = 0; i < 4; ++i) ink[i] = in[4 * static_cast<std::size_t>(x) + static_cast<std::size_t>(i)];
+            }
+            const unsigned k = 255 - ink[3];
+            out[0] = static_cast<std::uint8_t>(((255 - ink[2]) * k + 127) / 255);
+            out[1] = static_cast<std::uint8_t>(((255 - ink[1]) * k + 127) / 255);
+            out[2] = static_cast<std::uint8_t>(((255 - ink[0]) * k + 127) / 255);
+            out[3] = 0xff;
+        }
+    }
+}
 
 void readGreyRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
     RowReader rows(s);
@@ -291,6 +323,7 @@ Bitmap decodeTiff(std::span<const std::uint8_t> file) {
     switch (f.route) {
         case Route::RgbRows: readRgbRows(s, f, bitmap); break;
         case Route::GreyRows: readGreyRows(s, f, bitmap); break;
+        case Route::CmykRows: readCmykRows(s, f, bitmap); break;
         case Route::Rgba:
             if (f.format == PixelFormat::Grey8) readGreyRgba(s, f, bitmap);
             else readRgba(s, f, bitmap);

@@ -15,6 +15,8 @@ namespace {
 // The client procedures: the file's bytes in memory, every access bounds-checked.
 using Source = TiffSession::Source;
 
+constexpr const char* kClientName = "picture";
+
 tmsize_t readProc(thandle_t handle, void* out, tmsize_t count) {
     auto* s = static_cast<Source*>(handle);
     if (count <= 0 || s->position >= s->size) return 0;
@@ -41,14 +43,9 @@ toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
 int closeProc(thandle_t) { return 0; }
 toff_t sizeProc(thandle_t handle) { return static_cast<Source*>(handle)->size; }
 
-// The file is in memory already: libtiff reads strips and tiles from it in
-// place instead of copying them.
-int mapProc(thandle_t handle, void** base, toff_t* size) {
-    auto* s = static_cast<Source*>(handle);
-    *base = const_cast<std::uint8_t*>(s->data);  // read-only: libtiff copies before changing mapped bytes
-    *size = s->size;
-    return 1;
-}
+// Not mapped (mode "rm"): libtiff then reads every strip and tile through
+// readProc, whose bounds checks make a strip past the end a plain short read.
+int mapProc(thandle_t, void**, toff_t*) { return 0; }
 void unmapProc(thandle_t, void*, toff_t) {}
 
 // A few of libtiff's messages still go to the process-wide handlers rather
@@ -73,7 +70,7 @@ TiffSession::TiffSession(std::span<const std::uint8_t> file) : source_{file.data
     if (!options) throw EOutOfMemory();
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onWarning, this);
-    tiff_ = TIFFClientOpenExt("picture", "r", reinterpret_cast<thandle_t>(&source_), readProc, writeProc, seekProc,
+    tiff_ = TIFFClientOpenExt(kClientName, "rm", reinterpret_cast<thandle_t>(&source_), readProc, writeProc, seekProc,
                               closeProc, sizeProc, mapProc, unmapProc, options.get());
     if (!tiff_) fail("cannot read the first directory");
 }
@@ -89,7 +86,14 @@ void TiffSession::fail(const std::string& otherwise) const {
 int TiffSession::onError(TIFF*, void* session, const char*, const char* format, va_list args) {
     auto* self = static_cast<TiffSession*>(session);
     // The first error is the cause; those after it are its consequences.
-    if (self->message_[0] == 0) std::vsnprintf(self->message_, sizeof self->message_, format, args);
+    if (self->message_[0] == 0) {
+        std::vsnprintf(self->message_, sizeof self->message_, format, args);
+        // Some messages start with the name the file was opened under, which
+        // here is not the user's file name: it is left out.
+        const std::size_t prefix = std::strlen(kClientName) + 2;
+        if (std::strncmp(self->message_, kClientName, prefix - 2) == 0 && std::strncmp(self->message_ + prefix - 2, ": ", 2) == 0)
+            std::memmove(self->message_, self->message_ + prefix, std::strlen(self->message_ + prefix) + 1);
+    }
     return 1;  // handled: not passed on to the process-wide handler
 }
 
