@@ -124,10 +124,9 @@ TEST(PictureBadFiles, EachCaseEndsInItsErrorOrItsPictureAtOnceAndSilently) {
         if (c.outcome != BadFileOutcome::FailsToLoad) {
             EXPECT_EQ(o.dpi, c.dpi);
         }
-        if (c.needsMemoryRefusal) {
-            // Refused from the header: not a page of the picture was taken.
-            EXPECT_LT(peakResidentKib() - peakBefore, 64 * 1024);
-        }
+        // The pictures that open are small; the others are refused from
+        // their headers, before a page of what they declare is taken.
+        EXPECT_LT(peakResidentKib() - peakBefore, 64 * 1024);
         if (c.outcome == BadFileOutcome::Opens) {
             ASSERT_EQ(o.bitmap.width(), c.width);
             ASSERT_EQ(o.bitmap.height(), c.height);

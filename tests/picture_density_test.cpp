@@ -30,7 +30,8 @@ TEST(PngDensity, PixelsPerMetreRoundedToDotsPerInch) {
         {"half down to even", true, 1, 7500, 7500, 190},  // 190.5
         {"just under a half", true, 1, 2499, 2499, 63},   // 63.4746
         {"one per metre", true, 1, 1, 1, 300},            // 0.0254: rounds to 0, which says nothing
-        {"largest allowed", true, 1, 0x7fffffff, 0x7fffffff, 54546085},  // 54546084.6338
+        {"2^31 - 1 per metre", true, 1, 0x7fffffff, 0x7fffffff, 54546085},  // 54546084.6338
+        {"largest 32-bit value", true, 1, 0xffffffff, 0xffffffff, 109092169},  // 109092169.293
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,17 @@ PngSession::PngSession(std::span<const std::uint8_t> file) : source_{file.data()
         throw EOutOfMemory();
     }
     png_set_read_fn(png_, &source_, read);
+    // Only the chunks that make the picture and its density are read; every
+    // other ancillary chunk (text, colour profiles, gamma) is skipped unread.
+    // Besides the time saved, libpng sizes the buffer of a text chunk from its
+    // declared length: a few bytes declaring a gigabyte of text would get it.
+    static constexpr png_byte kKept[] = {'t', 'R', 'N', 'S', 0, 'p', 'H', 'Y', 's', 0};
+    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_AS_DEFAULT, kKept, 2);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Mutated chunks would almost all stop at their CRC: read them anyway.
+    png_set_crc_action(png_, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
 }
 
 PngSession::~PngSession() { png_destroy_read_struct(&png_, &info_, nullptr); }

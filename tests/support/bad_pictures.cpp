@@ -64,6 +64,17 @@ Bytes pngBomb(std::uint32_t width, std::uint32_t height, std::uint32_t rowsGiven
     return png;
 }
 
+// A compressed text chunk declaring 1.5 GiB right after the header, in a
+// file of a few hundred bytes.
+Bytes withHugeTextChunk(const Bytes& png) {
+    const std::size_t afterHeader = pngChunkOffset(png, "IHDR") + 25;
+    Bytes chunk = pngChunk("zTXt", Bytes(100, 'x'));
+    putBig32(chunk, 0, 0x60000000);
+    Bytes out(png.begin(), png.begin() + static_cast<long>(afterHeader));
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    return out;
+}
+
 BadFileCase pictureCase(std::string name, Bytes bytes, BadFileOutcome outcome, std::string message, int dpi) {
     BadFileCase c;
     c.name = std::move(name);
@@ -192,6 +203,7 @@ std::vector<BadFileCase> badPngTiffCases() {
         pictureCase("zero-width.png", pngDeclaringSize(png, 0, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
         pictureCase("huge-width.png", pngDeclaringSize(png, 2000000, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
         pictureCase("bomb.png", pngBomb(60000, 60000, 64), O::FailsToDecode, "Mémoire insuffisante", 300),
+        pictureCase("huge-text-chunk.png", withHugeTextChunk(png), O::FailsToLoad, "Erreur PNG : read beyond end of data", 300),
 
         openingCase("good.tif", tiff, 150, 200, 150, 2, 2, patternPixel(2, 2, 200, 150)),
         pictureCase("cut-in-header.tif", Bytes(tiff.begin(), tiff.begin() + 6), O::FailsToLoad, "Erreur TIFF : Cannot read TIFF header", 300),
