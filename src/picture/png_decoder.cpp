@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "picture/over_white.h"
 #include "picture/png_session.h"
+#include "picture/rgb_rows.h"
 #include "view/jpeg_memory.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "Rgb32 pixels are decoded as the bytes B, G, R, 0xff");
@@ -17,6 +18,7 @@ struct Layout {
     PixelFormat format = PixelFormat::None;
     bool alpha = false;   // rows come with an alpha byte after each pixel
     int passes = 1;       // 7 for an interlaced file
+    bool rgbRows = false; // colour without alpha, not interlaced: rows of R, G, B made Rgb32 here
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::size_t rowBytes = 0;  // of a row as libpng hands it over
@@ -34,7 +36,12 @@ bool readHeaderStage(PngSession& s, Layout& layout) {
     const int type = png_get_color_type(png, info);
     const bool colour = (type & PNG_COLOR_MASK_COLOR) != 0 || type == PNG_COLOR_TYPE_PALETTE;
     layout.alpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    if (colour) {
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    // Rows of R, G, B are widened to Rgb32 here, faster than libpng's
+    // byte-by-byte filler and swap. Interlaced rows must build up in the
+    // bitmap over the passes, so libpng gives them in the bitmap's layout.
+    layout.rgbRows = colour && !layout.alpha && !interlaced;
+    if (colour && !layout.rgbRows) {
         png_set_bgr(png);
         if (!layout.alpha) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     }
@@ -44,7 +51,7 @@ bool readHeaderStage(PngSession& s, Layout& layout) {
     layout.width = png_get_image_width(png, info);
     layout.height = png_get_image_height(png, info);
     layout.rowBytes = png_get_rowbytes(png, info);
-    const std::size_t channels = colour ? 4 : (layout.alpha ? 2 : 1);
+    const std::size_t channels = layout.rgbRows ? 3 : colour ? 4 : (layout.alpha ? 2 : 1);
     if (png_get_bit_depth(png, info) != 8 || layout.rowBytes != channels * layout.width)
         png_error(png, "unexpected row layout");
     return true;
@@ -68,7 +75,8 @@ std::uint64_t greyAlphaBytes(const Layout& l) {
 }
 
 std::uint64_t decodeBytesOf(const Layout& l) {
-    return bitmapBytes(l.width, l.height, l.format) + libpngRowBytes(l.width) + greyAlphaBytes(l);
+    const std::uint64_t rgbRow = l.rgbRows ? l.rowBytes : 0;
+    return bitmapBytes(l.width, l.height, l.format) + libpngRowBytes(l.width) + greyAlphaBytes(l) + rgbRow;
 }
 
 void compositeColourRow(std::uint8_t* row, std::uint32_t width) {
@@ -108,6 +116,16 @@ bool readGreyAlphaStage(PngSession& s, const Layout& l, std::uint8_t* scratch, B
     return true;
 }
 
+// Rows of R, G, B, one at a time through `scratch`, widened into the bitmap.
+bool readRgbStage(PngSession& s, const Layout& l, std::uint8_t* scratch, Bitmap& bitmap) {
+    if (setjmp(png_jmpbuf(s.png()))) return false;
+    for (std::uint32_t y = 0; y < l.height; ++y) {
+        png_read_row(s.png(), scratch, nullptr);
+        rgbToRgb32(scratch, bitmap.scanLine(static_cast<int>(y)), l.width);
+    }
+    return true;
+}
+
 // Zeroed memory released however decoding ends.
 class Scratch {
 public:
@@ -137,7 +155,10 @@ Bitmap decodePng(std::span<const std::uint8_t> file) {
     Bitmap bitmap(static_cast<int>(l.width), static_cast<int>(l.height), l.format);
 
     bool done;
-    if (l.format == PixelFormat::Grey8 && l.alpha) {
+    if (l.rgbRows) {
+        const Scratch scratch(l.rowBytes);
+        done = readRgbStage(s, l, scratch.data(), bitmap);
+    } else if (l.format == PixelFormat::Grey8 && l.alpha) {
         const Scratch scratch(greyAlphaBytes(l));
         if (l.passes == 1) {
             done = readGreyAlphaStage(s, l, scratch.data(), bitmap);

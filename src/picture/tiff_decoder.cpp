@@ -8,6 +8,7 @@
 
 #include "common/errors.h"
 #include "picture/over_white.h"
+#include "picture/rgb_rows.h"
 #include "picture/tiff_session.h"
 #include "view/jpeg_memory.h"
 
@@ -173,14 +174,7 @@ private:
 void readRgbRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
     RowReader rows(s);
     for (std::uint32_t y = 0; y < f.height; ++y) {
-        const std::uint8_t* in = rows.row(y);
-        std::uint8_t* out = bitmap.scanLine(static_cast<int>(y));
-        for (std::uint32_t x = 0; x < f.width; ++x, in += 3, out += 4) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = 0xff;
-        }
+        rgbToRgb32(rows.row(y), bitmap.scanLine(static_cast<int>(y)), f.width);
     }
 }
 
