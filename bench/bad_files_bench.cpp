@@ -28,7 +28,7 @@
 
 #include "support/bad_files.h"
 #include "support/jpeg_writer.h"
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "support/jpeg_writer.h"
-#include "view/jpeg_picture.h"
+#include "picture/jpeg_picture.h"
+#include "support/photo_pictures.h"
+#include "support/reference_decode.h"
 
 namespace {
 
@@ -51,39 +51,14 @@ struct Picture {
     std::string path;
 };
 
-// A smooth pattern with some grain, so that the file compresses like a photo
-// (about 2 bits a pixel) rather than like a flat test card.
-std::uint32_t photoLike(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    auto channel = [&](int base, int shift) {
-        const int v = base + static_cast<int>(h >> shift & 31) - 16;
-        return static_cast<std::uint32_t>(std::clamp(v, 0, 255));
-    };
-    return channel((x / 7 + y / 13) & 255, 0) << 16 | channel((x / 11) & 255, 8) << 8 | channel((y / 5) & 255, 16);
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
 void makePicture(Picture& p, const std::string& dir) {
-    p.path = dir + "/" + p.name + ".jpg";
-    if (exists(p.path)) return;
-    std::printf("making %s (%d x %d)...\n", p.path.c_str(), p.width, p.height);
-    std::fflush(stdout);
     testing::JpegSpec spec;
     spec.width = p.width;
     spec.height = p.height;
     spec.color = p.color;
     spec.progressive = p.progressive;
     spec.quality = 90;
-    const std::string temporary = p.path + ".part";
-    testing::writeFile(temporary, testing::makeJpeg(spec, photoLike));
-    std::rename(temporary.c_str(), p.path.c_str());
+    p.path = testing::cachedPhoto(dir, p.name, spec);
 }
 
 long long fileSize(const std::string& path) {
@@ -121,22 +96,7 @@ private:
 // The reference: libjpeg reading the file and writing each row into the same buffer.
 Timing bareDecode(const std::string& path, bool grey) {
     const Stopwatch watch;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) std::exit(1);
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(cinfo.output_width) * cinfo.output_components);
-    JSAMPROW rows[1] = {row.data()};
-    while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, rows, 1);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
+    testing::streamingDecode(path, grey);
     return watch.stop();
 }
 
@@ -217,7 +177,6 @@ std::string firstLine(const char* path) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--peak") == 0) return measurePeak(argv[2]);
     const std::string dir = argc > 1 ? argv[1] : "/tmp/tolvara-bench";
-    ::mkdir(dir.c_str(), 0755);
 
     using testing::JpegColor;
     Picture pictures[] = {

@@ -39,7 +39,7 @@
 #include "measure/press.h"
 #include "measure/state.h"
 #include "ui/qt/qt_canvas.h"
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 #include "view/overlay.h"
 #include "view/zoom.h"
 
@@ -170,10 +170,8 @@ int main() {
             return 1;
         }
         MeasureState state;
+        state.resetForPicture(300);
         state.debut = kChainStarted;
-        state.segment = {kUnsetPoint, kUnsetPoint};
-        state.angle = {kUnsetPoint, kUnsetPoint, kUnsetPoint};
-        state.s_echelle = {kUnsetPoint, kUnsetPoint};
         state.segments = makeChain(subjects[s].width, subjects[s].height, 1000);
         for (std::size_t z = 0; z < std::size(kZooms); ++z) figures[s][z] = measure(picture, state, kZooms[z], target);
     }

@@ -41,7 +41,7 @@
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
-#include "view/jpeg_memory.h"
+#include "picture/jpeg_memory.h"
 
 namespace {
 

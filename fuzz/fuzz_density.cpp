@@ -6,12 +6,12 @@
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include <jpeglib.h>
 
-#include "scale/jfif_density.h"
-#include "scratch_file.h"
+#include "picture/jfif_density.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int expectedDensity(const LibjpegJfif& jfif) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int dpi = tolvara::getDPIJFIF(tolvara::fuzz::writeScratchFile("density", data, size));
+    const int dpi = tolvara::getDPIJFIF(std::span<const std::uint8_t>(data, size));
     // 16 bits of dots per centimetre is at most 166459 dots per inch; 0 is never given.
     if (dpi < 1 || dpi > 166459) finding("out of range", dpi, 300);
 

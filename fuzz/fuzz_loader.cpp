@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "common/errors.h"
-#include "scale/jfif_density.h"
+#include "picture/jfif_density.h"
 #include "scratch_file.h"
-#include "view/jpeg_picture.h"
+#include "picture/jpeg_picture.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# after a one-minute fuzz run of each input path (built with clang in build/fuzz).
+# then a one-minute fuzz run of each input path (built with clang in build/fuzz). Both
+# always run, so a fuzz finding never hides a test result; either failing fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,5 +10,7 @@ cmake --build build/asan -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-scripts/fuzz.sh 60
-ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
+status=0
+ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || status=1
+scripts/fuzz.sh 60 || status=1
+exit $status

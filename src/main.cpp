@@ -8,7 +8,7 @@
 #include <QApplication>
 
 #include "ui/qt/main_window.h"
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 int main(int argc, char** argv) {
     tolvara::Unit1 unit;

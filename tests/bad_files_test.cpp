@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "picture/jpeg_memory.h"
 #include "support/bad_files.h"
+#include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
-#include "ui/unit1.h"
-#include "view/jpeg_memory.h"
+#include "support/keyboard.h"
+#include "ui/form/unit1.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -68,7 +70,7 @@ protected:
         ASSERT_TRUE(errors.empty()) << errors[0];
         ASSERT_EQ(unit.b.width(), kGoodWidth);
         goodCorner = unit.b.pixel(0, 0);
-        f.SpinEdit1.userSelectAllAndType("200");
+        testing::selectAllAndType(f.SpinEdit1, "200");
         f.RadioButton2.userClick();
         s().segments.push_back(tsegment{{1, 1}, {4, 5}});
         s().debut = TPoint{3, 3};
@@ -99,7 +101,9 @@ protected:
 };
 
 TEST_F(BadFiles, EachCaseGivesItsErrorOrOpensAndFailuresKeepThePreviousPicture) {
-    for (const BadFileCase& c : testing::badFileCases()) {
+    std::vector<BadFileCase> cases = testing::badFileCases();
+    for (BadFileCase& c : testing::badPngTiffCases()) cases.push_back(std::move(c));
+    for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.needsMemoryRefusal && fitsInMemory(65500ull * 65500ull * 4ull, availableMemoryBytes())) {
             std::cout << "[   NOTE   ] " << c.name << " not run: this machine has room for its picture\n";

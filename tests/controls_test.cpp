@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "measure/number_text.h"
+#include "support/keyboard.h"
 #include "support/recording_canvas.h"
 #include "ui/controls/controls.h"
 
@@ -87,30 +88,30 @@ protected:
 };
 
 TEST_F(SpinEditEvents, EachTypedKeystrokeIsAChangeOfItsOwn) {
-    edit.userSelectAllAndType("72");
+    testing::selectAllAndType(edit, "72");
     EXPECT_EQ(seen, (std::vector<std::string>{"7", "72"}));
     // The view is told before the handler runs, once per change.
     EXPECT_EQ(viewed, seen);
     EXPECT_EQ(edit.value(), 72);
 
-    edit.userType("5");
+    testing::typeKeys(edit, "5");
     EXPECT_EQ(edit.text(), "725");
-    edit.userReplaceText("9");
+    testing::selectAllAndType(edit, "9");
     EXPECT_EQ(seen.back(), "9");
     EXPECT_EQ(seen.size(), 4u);
 }
 
 TEST_F(SpinEditEvents, TypingFiltersEachKeystroke) {
-    edit.userType("a");
+    testing::typeKeys(edit, "a");
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(edit.text(), "300");
 
-    edit.userType("7x-+ .");
+    testing::typeKeys(edit, "7x-+ .");
     EXPECT_EQ(seen, (std::vector<std::string>{"3007", "3007-", "3007-+", "3007-+."}));
 
     // A refused first keystroke leaves the selection for the next one.
     seen.clear();
-    edit.userSelectAllAndType("q4");
+    testing::selectAllAndType(edit, "q4");
     EXPECT_EQ(seen, (std::vector<std::string>{"4"}));
 }
 
@@ -122,19 +123,19 @@ struct SeparatorScope {
 
 TEST_F(SpinEditEvents, TypingTakesTheRegionalDecimalSeparator) {
     SeparatorScope comma(",");
-    edit.userSelectAllAndType("1.,5");
+    testing::selectAllAndType(edit, "1.,5");
     EXPECT_EQ(edit.text(), "1,5");
     EXPECT_EQ(edit.value(), 1);
 
     // A separator of several bytes is one keystroke.
     setDecimalSeparator("\u066B");
-    edit.userSelectAllAndType("2\u066B5,");
+    testing::selectAllAndType(edit, "2\u066B5,");
     EXPECT_EQ(edit.text(), "2\u066B5");
     EXPECT_EQ(seen.size(), 6u);
 }
 
 TEST_F(SpinEditEvents, PasteIsUnfilteredAndOneChange) {
-    edit.userPaste("1a b");
+    testing::paste(edit, "1a b");
     EXPECT_EQ(seen, (std::vector<std::string>{"3001a b"}));
     EXPECT_EQ(edit.value(), 1);
 
@@ -144,13 +145,13 @@ TEST_F(SpinEditEvents, PasteIsUnfilteredAndOneChange) {
 }
 
 TEST_F(SpinEditEvents, BackspaceRemovesOneCharacter) {
-    edit.userBackspace();
+    testing::backspace(edit);
     EXPECT_EQ(edit.text(), "30");
     edit.setText("1\u00e9");
-    edit.userBackspace();
+    testing::backspace(edit);
     EXPECT_EQ(edit.text(), "1");
-    edit.userBackspace();
-    edit.userBackspace();
+    testing::backspace(edit);
+    testing::backspace(edit);
     EXPECT_EQ(seen, (std::vector<std::string>{"30", "1\u00e9", "1", ""}));
 }
 
@@ -230,7 +231,7 @@ TEST_F(SpinEditEvents, AnErrorOfOneKeystrokeIsReportedAndTypingGoesOn) {
         seen.push_back(edit.text());
         throw EZeroDivide();
     };
-    edit.userSelectAllAndType("72");
+    testing::selectAllAndType(edit, "72");
     EXPECT_EQ(seen, (std::vector<std::string>{"7", "72"}));
     EXPECT_EQ(recorder.messages, (std::vector<std::string>{"Division par zéro en virgule flottante",
                                                           "Division par zéro en virgule flottante"}));
@@ -330,7 +331,7 @@ TEST_F(RadioButtons, AnErrorInAChainReachesTheHandlerThatStartedIt) {
     EXPECT_FALSE(afterCheck);
 
     dpi.setChecked(false);
-    field.userType("1");
+    testing::typeKeys(field, "1");
     EXPECT_FALSE(afterCheck);
     EXPECT_EQ(recorder.messages, (std::vector<std::string>{"Division par zéro en virgule flottante"}));
 }
@@ -521,7 +522,6 @@ TEST_F(ScrollBoxTest, LinesMoveEightPixelsWithinTheRange) {
     EXPECT_EQ(scroll.contentHeight(), 130);
     EXPECT_EQ(scroll.vertRange(), 80);
     scroll.scrollLineDown();
-    scroll.endScroll();
     EXPECT_EQ(scroll.vertPosition(), 8);
     for (int i = 0; i < 12; ++i) scroll.scrollLineDown();
     EXPECT_EQ(scroll.vertPosition(), 80);
@@ -584,7 +584,7 @@ TEST_F(ScrollBoxTest, TheWheelHandlerDecidesWhetherTheEventIsHandled) {
 // ---------------------------------------------------------------- open dialog
 
 TEST(OpenPictureDialog, KeepsTheLastAcceptedNameOnCancel) {
-    TOpenPictureDialog dialog("OpenPictureDialog1");
+    TOpenPictureDialog dialog("OpenPictureDialog1", "Image JPEG|*.jpg;*.jpeg");
     EXPECT_EQ(dialog.filter(), "Image JPEG|*.jpg;*.jpeg");
     EXPECT_FALSE(dialog.execute());  // no chooser: nothing can be chosen
     EXPECT_EQ(dialog.fileName(), "");

@@ -6,8 +6,9 @@
 #include <filesystem>
 
 #include "support/jpeg_writer.h"
+#include "support/keyboard.h"
 #include "support/recording_canvas.h"
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 namespace tolvara {
 namespace {
@@ -47,7 +48,7 @@ protected:
     // Places a calibration of `mm` millimetres over 100 pixels.
     void calibrate(int mm) {
         f.RadioGroup1.userSelect(kManualScaleMode);
-        f.SpinEdit2.userSelectAllAndType(std::to_string(mm));
+        testing::selectAllAndType(f.SpinEdit2, std::to_string(mm));
         f.PaintBox1.userMouseDown(0, 0);
         f.PaintBox1.userMouseDown(30, 0);  // 100 picture pixels at zoom 30
     }
@@ -127,7 +128,7 @@ TEST_F(Activated, TypingADpiWithTheManualButtonCheckedSwitchesBack) {
     EXPECT_EQ(s().segments.size(), 1u);  // the chain stays
     f.Label4.setCaption("shown");
 
-    f.SpinEdit1.userSelectAllAndType("72");
+    testing::selectAllAndType(f.SpinEdit1, "72");
     EXPECT_TRUE(f.RadioButton1.checked());
     EXPECT_FALSE(f.RadioButton2.checked());
     EXPECT_TRUE(s().segments.empty());
@@ -143,14 +144,14 @@ TEST_F(Activated, EachKeystrokeAppliesTheNumberTypedSoFar) {
         f.SpinEdit1Change();
         scales.push_back(s().echelle);
     };
-    f.SpinEdit1.userSelectAllAndType("72");
+    testing::selectAllAndType(f.SpinEdit1, "72");
     EXPECT_EQ(scales, (std::vector<double>{static_cast<double>(25.4L / 7), static_cast<double>(25.4L / 72)}));
 }
 
 TEST_F(Activated, TypingADpiWithTheDpiButtonCheckedOnlySetsTheScale) {
     f.PaintBox1.userMouseDown(3, 3);
     const int paints = f.PaintBox1.paintCount();
-    f.SpinEdit1.userSelectAllAndType("600");
+    testing::selectAllAndType(f.SpinEdit1, "600");
     EXPECT_EQ(s().debut, (TPoint{10, 10}));
     EXPECT_EQ(s().echelle, static_cast<double>(25.4L / 600));
     EXPECT_EQ(f.PaintBox1.paintCount(), paints);
@@ -165,7 +166,7 @@ TEST_F(Activated, EmptyingTheDpiFieldReadsAsOne) {
 
 TEST_F(Activated, ADpiOfZeroChangesNothing) {
     f.RadioButton2.userClick();
-    f.SpinEdit1.userSelectAllAndType("0");
+    testing::selectAllAndType(f.SpinEdit1, "0");
     EXPECT_TRUE(f.RadioButton2.checked());
     EXPECT_EQ(s().echelle, -1.0);
     // The DPI button with a field reading 0: the failing division is dropped.
@@ -173,7 +174,7 @@ TEST_F(Activated, ADpiOfZeroChangesNothing) {
     EXPECT_EQ(s().echelle, -1.0);
     EXPECT_TRUE(errors.empty());
     // A negative reading gives a negative scale.
-    f.SpinEdit1.userSelectAllAndType("-254");
+    testing::selectAllAndType(f.SpinEdit1, "-254");
     f.RadioButton2.userClick();
     f.RadioButton1.userClick();
     EXPECT_EQ(s().echelle, -0.1);
@@ -252,7 +253,7 @@ TEST_F(Activated, ResetScaleAfterCalibrationWithTheFieldAtTheFilesDensity) {
 
 TEST_F(Activated, ResetScaleRereadsTheFilesDensity) {
     open(picture("a.jpg", 40, 30, 150));
-    f.SpinEdit1.userSelectAllAndType("400");
+    testing::selectAllAndType(f.SpinEdit1, "400");
     f.Button2.userClick();
     EXPECT_EQ(f.SpinEdit1.text(), "150");
     EXPECT_EQ(s().echelle, static_cast<double>(25.4L / 150));
@@ -324,13 +325,13 @@ struct BadFile {
 TEST_F(Activated, ABadFileIsReportedAndThePreviousPictureStays) {
     const std::string good = picture("good.jpg", 50, 40, 300);
     open(good);
-    f.SpinEdit1.userSelectAllAndType("200");
+    testing::selectAllAndType(f.SpinEdit1, "200");
     const BadFile cases[] = {
         {"text.jpg", {'h', 'e', 'l', 'l', 'o'}, "Erreur JPEG #53", "200"},
         {"empty.jpg", {}, "Erreur JPEG #42", "300"},
     };
     for (const BadFile& c : cases) {
-        f.SpinEdit1.userSelectAllAndType("200");
+        testing::selectAllAndType(f.SpinEdit1, "200");
         errors.clear();
         const std::string path = dir.file(c.name);
         testing::writeFile(path, c.bytes);
@@ -362,7 +363,7 @@ TEST_F(Activated, AFileThatCannotBeOpenedIsReported) {
 
 TEST_F(Activated, ErrorsOfAPressReachTheReportAndStopTheHandler) {
     f.RadioGroup1.userSelect(kManualScaleMode);
-    f.SpinEdit2.userSelectAllAndType("0");
+    testing::selectAllAndType(f.SpinEdit2, "0");
     f.PaintBox1.userMouseDown(0, 0);
     const int paints = f.PaintBox1.paintCount();
     f.PaintBox1.userMouseDown(30, 40);
@@ -423,7 +424,7 @@ TEST_F(Activated, TheWheelScrollsLinesOfEightPixels) {
 TEST_F(Activated, TheRadiusFieldRepaintsWithTheRadiusAsTyped) {
     f.PaintBox1.userMouseDown(30, 30);
     canvas.beginPaint();
-    f.SpinEdit3.userSelectAllAndType("1");
+    testing::selectAllAndType(f.SpinEdit3, "1");
     const auto drawn = canvas.drawn();
     ASSERT_FALSE(drawn.empty());
     const auto& circle = drawn.back();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "scale/jfif_density.h"
+#include "picture/jfif_density.h"
 #include "support/jpeg_writer.h"
 
 namespace tolvara {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +16,8 @@
 
 #include "common/errors.h"
 #include "support/jpeg_writer.h"
-#include "view/jpeg_memory.h"
-#include "view/jpeg_picture.h"
+#include "picture/jpeg_memory.h"
+#include "picture/jpeg_picture.h"
 
 namespace tolvara {
 namespace {
@@ -148,6 +149,94 @@ TEST(JpegPicture, KeepsRowsAndChannelsInPlace) {
     const struct { int x, y; std::uint32_t colour; } probes[] = {
         {4, 4, 0xffff0000u}, {60, 4, 0xff00ff00u}, {4, 44, 0xff0000ffu}, {60, 44, 0xffffffffu}};
     for (const auto& p : probes) EXPECT_LE(channelDistance(bitmap.pixel(p.x, p.y), p.colour), 12) << p.x << "," << p.y;
+}
+
+// --- reduced decoding ------------------------------------------------------
+
+TEST(JpegPictureReduced, TakesTheSmallestEighthThatStillCoversTheFittedPicture) {
+    // The picture fitted in the box is min(box / size) of it; the decoder's
+    // n/8 output is ceil(size * n / 8) each way.
+    const struct { int width, height, boxWidth, boxHeight, outWidth, outHeight; } cases[] = {
+        {1000, 500, 200, 200, 250, 125},   // 2/8: 1/8 would give 125 x 63, short of 200 x 100
+        {300, 1200, 200, 200, 75, 300},    // 2/8, by the height
+        {1600, 1200, 200, 200, 200, 150},  // 1/8 exactly fills the width
+        {1599, 100, 200, 200, 400, 25},    // one pixel short of 1/8: 2/8
+        {700, 700, 200, 200, 263, 263},    // 3/8: 2/8 is 175
+        {1000, 1000, 200, 100, 125, 125},  // the height limits the fit: 1/8 covers 100 x 100
+        {150, 100, 200, 200, 150, 100},    // inside the box: full size, never enlarged
+        {200, 200, 200, 200, 200, 200},
+        {2000, 9, 200, 200, 250, 2},       // a strip keeps at least a row
+    };
+    TempDir dir;
+    const std::string path = dir.file("picture.jpg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " in " << c.boxWidth << " x " << c.boxHeight);
+        testing::writeFile(path, testing::makeJpeg(sized(c.width, c.height), [](int, int) { return 0x406080u; }));
+        JpegPicture picture;
+        picture.loadFromFile(path);
+        const Bitmap bitmap = picture.decodeToFill(c.boxWidth, c.boxHeight);
+        EXPECT_EQ(bitmap.width(), c.outWidth);
+        EXPECT_EQ(bitmap.height(), c.outHeight);
+        EXPECT_EQ(picture.width(), c.width) << "the picture keeps its full size";
+    }
+}
+
+TEST(JpegPictureReduced, DecodesEachKindOfPictureToItsColours) {
+    // A quarter of each picture's size: each reduced pixel is the mean of the
+    // block of the full picture it stands for.
+    TempDir dir;
+    for (const auto& c : pictureCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("picture.jpg");
+        testing::writeFile(path, testing::makeJpeg(c.spec, c.stored));
+        JpegPicture picture;
+        picture.loadFromFile(path);
+        const int w = c.spec.width, h = c.spec.height;
+        const Bitmap bitmap = picture.decodeToFill(std::max(1, w / 4), std::max(1, h / 4));
+        ASSERT_FALSE(bitmap.empty());
+        EXPECT_LE(bitmap.width(), std::max(1, w / 2)) << "reduced";
+        EXPECT_EQ(bitmap.format(), picture.pixelFormat());
+        // The scale n/8 that gives this size; pixel x stands for [x * 8 / n, (x + 1) * 8 / n).
+        int n = 1;
+        while (n < 8 && ((w * n + 7) / 8 != bitmap.width() || (h * n + 7) / 8 != bitmap.height())) ++n;
+        int worst = 0, worstX = 0, worstY = 0;
+        for (int y = 0; y < bitmap.height(); ++y) {
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const int x0 = x * 8 / n, x1 = std::clamp((x + 1) * 8 / n, x0 + 1, w);
+                const int y0 = y * 8 / n, y1 = std::clamp((y + 1) * 8 / n, y0 + 1, h);
+                std::uint32_t sum[3] = {0, 0, 0};
+                for (int sy = y0; sy < y1; ++sy)
+                    for (int sx = x0; sx < x1; ++sx)
+                        for (int k = 0; k < 3; ++k) sum[k] += c.shown(sx, sy) >> (16 - 8 * k) & 0xff;
+                const std::uint32_t n = static_cast<std::uint32_t>((x1 - x0) * (y1 - y0));
+                const std::uint32_t mean = (sum[0] / n) << 16 | (sum[1] / n) << 8 | sum[2] / n;
+                const std::uint32_t got = bitmap.pixel(x, y);
+                ASSERT_EQ(got >> 24, 0xffu);
+                const int d = channelDistance(got, mean);
+                if (d > worst) worst = d, worstX = x, worstY = y;
+            }
+        }
+        EXPECT_LE(worst, c.tolerance + 8) << "at " << worstX << "," << worstY << " of " << bitmap.width() << " x "
+                                          << bitmap.height() << ": got " << std::hex << bitmap.pixel(worstX, worstY);
+    }
+}
+
+TEST(JpegPictureReduced, EndsWithDecodeAbandonedWhenItsCallerGaveUp) {
+    // Baseline files are watched row by row, buffered ones while their scans are read.
+    TempDir dir;
+    const std::string path = dir.file("picture.jpg");
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        JpegSpec spec = sized(400, 300);
+        spec.progressive = progressive;
+        testing::writeFile(path, testing::makeJpeg(spec));
+        JpegPicture picture;
+        picture.loadFromFile(path);
+        std::atomic<bool> abandoned{true};
+        EXPECT_THROW(picture.decodeToFill(100, 100, &abandoned), DecodeAbandoned);
+        abandoned = false;
+        EXPECT_EQ(picture.decodeToFill(100, 100, &abandoned).width(), 100);
+    }
 }
 
 // --- failures -------------------------------------------------------------
@@ -322,6 +411,11 @@ TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
         const long long peakBefore = peakVirtualKib();
         EXPECT_THROW(picture.decode(), EOutOfMemory);
         EXPECT_LT(peakVirtualKib() - peakBefore, 1024 * 1024) << "the bitmap was mapped before the refusal";
+        // Reduced to 1/8, a progressive file still needs its whole coefficient buffer.
+        const std::uint64_t coefficients = picture.decodeBytes() - 65500ull * 65500ull * 4ull;
+        if (c.progressive && !fitsInMemory(coefficients + 8188ull * 8188ull * 4ull, availableMemoryBytes())) {
+            EXPECT_THROW(picture.decodeToFill(200, 200), EOutOfMemory);
+        }
     }
 }
 
@@ -353,6 +447,7 @@ TEST(JpegPicture, StopsAFloodOfScans) {
         JpegPicture picture;
         picture.loadFromFile(path);
         EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 16);
+        EXPECT_EQ(jpegErrorOf([&] { picture.decodeToFill(4, 4); }), 16);
     }
 }
 

@@ -19,12 +19,7 @@ constexpr Rgb kBlack{0, 0, 0};
 // The state as the window's activation leaves it: nothing placed.
 MeasureState activatedState() {
     MeasureState s;
-    s.debut = kUnsetPoint;
-    s.segment = {kUnsetPoint, kUnsetPoint};
-    s.angle = {kUnsetPoint, kUnsetPoint, kUnsetPoint};
-    s.s_echelle = {kUnsetPoint, kUnsetPoint};
-    s.echelle = 25.4 / 300;
-    s.echelle2 = -1;
+    s.resetForPicture(300);
     s.langue = 1;
     return s;
 }
@@ -64,8 +59,7 @@ protected:
         std::vector<Mark> out;
         for (const CanvasCall& c : canvas.drawn()) {
             if (c.op == CanvasOp::StretchDraw) continue;
-            // A filled mark: the brush must be solid and of the pen's colour.
-            EXPECT_TRUE(c.brushSolid);
+            // A filled mark: the brush must be of the pen's colour.
             EXPECT_EQ(c.brush, c.pen.color);
             out.push_back({c.op, c.x1, c.y1, c.x2, c.y2, c.pen.color, c.pen.width});
         }
@@ -218,7 +212,7 @@ TEST_F(OverlayPaint, CirclesKeepTheSegmentPenWidthFromThenOn) {
     EXPECT_EQ(canvas.pen().width, 2);
 
     // ... for every later paint, whatever its mode.
-    state.segment = {kUnsetPoint, kUnsetPoint};
+    state.unsetSegment();
     paint(kAngleMode, 3, 100);
     EXPECT_EQ(marks(), (std::vector<Mark>{circle(100, 100, 3, kRed, 2)}));
 }
@@ -229,9 +223,9 @@ TEST_F(OverlayPaint, WritesPenAndBrushInTheHandlersOrder) {
     paint(kSegmentMode, 3, 100);
     const std::vector<CanvasOp> expected = {
         CanvasOp::StretchDraw,
-        CanvasOp::PenColor, CanvasOp::BrushColor, CanvasOp::BrushSolid,  // the handler's own
-        CanvasOp::PenColor, CanvasOp::BrushSolid, CanvasOp::BrushColor, CanvasOp::Ellipse,  // drawPoint
-        CanvasOp::PenColor, CanvasOp::BrushSolid, CanvasOp::BrushColor, CanvasOp::PenWidth,  // drawSegment
+        CanvasOp::PenColor, CanvasOp::BrushColor,  // the handler's own
+        CanvasOp::PenColor, CanvasOp::BrushColor, CanvasOp::Ellipse,  // drawPoint
+        CanvasOp::PenColor, CanvasOp::BrushColor, CanvasOp::PenWidth,  // drawSegment
         CanvasOp::MoveTo, CanvasOp::LineTo,
     };
     std::vector<CanvasOp> ops;

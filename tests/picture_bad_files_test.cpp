@@ -1,6 +1,6 @@
-// Broken and hostile PNG and TIFF files through the decoders: each ends in
-// its error or its picture at once, refuses memory before taking it, and
-// writes nothing to the terminal.
+// Broken and hostile PNG and TIFF files through the loader and the density
+// reader: each ends in its error or its picture at once, refuses memory
+// before taking it, and writes nothing to the terminal.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,14 +14,11 @@
 #include <string>
 
 #include "common/errors.h"
-#include "picture/picture_format.h"
-#include "picture/png_decoder.h"
-#include "picture/png_density.h"
-#include "picture/tiff_decoder.h"
-#include "picture/tiff_density.h"
+#include "picture/jpeg_picture.h"
+#include "picture/picture_density.h"
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
-#include "view/jpeg_memory.h"
+#include "picture/jpeg_memory.h"
 
 namespace tolvara {
 namespace {
@@ -51,23 +48,20 @@ struct Outcome {
     Bitmap bitmap;
 };
 
-Outcome open(const std::vector<std::uint8_t>& bytes) {
+// Opens `path` as the open-image command does: load, density, decode.
+Outcome open(const std::string& path) {
     Outcome o;
-    const bool png = detectPictureFormat(bytes) == PictureFormat::Png;
+    JpegPicture picture;
     try {
-        if (png) {
-            readPngHeader(bytes);
-        } else {
-            readTiffHeader(bytes);
-        }
+        picture.loadFromFile(path);
     } catch (const Error& e) {
         o.stage = BadFileOutcome::FailsToLoad;
         o.message = e.what();
         return o;
     }
-    o.dpi = png ? pngDensityDpi(bytes) : tiffDensityDpi(bytes);
+    o.dpi = pictureDensityDpi(path);
     try {
-        o.bitmap = png ? decodePng(bytes) : decodeTiff(bytes);
+        o.bitmap = picture.decode();
     } catch (const Error& e) {
         o.stage = BadFileOutcome::FailsToDecode;
         o.message = e.what();
@@ -108,6 +102,7 @@ private:
 };
 
 TEST(PictureBadFiles, EachCaseEndsInItsErrorOrItsPictureAtOnceAndSilently) {
+    const testing::TempDir dir;
     StderrCapture capture;
     for (const BadFileCase& c : testing::badPngTiffCases()) {
         SCOPED_TRACE(c.name);
@@ -117,7 +112,9 @@ TEST(PictureBadFiles, EachCaseEndsInItsErrorOrItsPictureAtOnceAndSilently) {
         }
         const long long peakBefore = peakResidentKib();
         const auto start = std::chrono::steady_clock::now();
-        const Outcome o = open(c.bytes);
+        const std::string path = dir.file(c.name);
+        testing::createBadFile(c, path);
+        const Outcome o = open(path);
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kHangSeconds);
         EXPECT_EQ(o.stage, c.outcome) << o.message;
         EXPECT_EQ(o.message, c.message);

@@ -6,31 +6,21 @@
 namespace tolvara {
 namespace {
 
-// Stands in for the window's controls.
-struct FakeControls : PressControls {
+// The window around a press: the inputs it shows, and the texts and repaints
+// the press results in, applied as the window applies them.
+struct Window {
     int zoom = 100;
     int mode = kSegmentMode;
     int known = 10;
     std::string result = "untouched";
     std::string scale = "untouched";
     int repaints = 0;
-    int zoomPosition() override { return zoom; }
-    int modeIndex() override { return mode; }
-    int knownLength() override { return known; }
-    void setResultText(const std::string& t) override { result = t; }
-    void setScaleText(const std::string& t) override { scale = t; }
-    void repaint() override { ++repaints; }
 };
 
 // The state as the window's activation leaves it.
 MeasureState activated() {
     MeasureState s;
-    s.debut = kUnsetPoint;
-    s.angle = {kUnsetPoint, kUnsetPoint, kUnsetPoint};
-    s.segment = {kUnsetPoint, kUnsetPoint};
-    s.s_echelle = {kUnsetPoint, kUnsetPoint};
-    s.echelle = 25.4 / 300;
-    s.echelle2 = -1;
+    s.resetForPicture(300);
     s.langue = 1;
     return s;
 }
@@ -38,8 +28,13 @@ MeasureState activated() {
 class Press : public ::testing::Test {
 protected:
     MeasureState s = activated();
-    FakeControls c;
-    void press(int x, int y) { pressOnPicture(s, c, x, y); }
+    Window c;
+    void press(int x, int y) {
+        const PressResult r = pressOnPicture(s, PressInputs{c.zoom, c.mode, c.known}, x, y);
+        if (r.resultText) c.result = *r.resultText;
+        if (r.scaleText) c.scale = *r.scaleText;
+        ++c.repaints;
+    }
 };
 
 TEST(PictureOfViewPoint, DividesByTheZoomFactorAndRoundsHalvesToEven) {

@@ -31,8 +31,10 @@ std::string angle3Points(const tangle& angle) {
     return twoDecimalText(div(mul(res, 180.0L), std::numbers::pi_v<Extended>));
 }
 
+double densityScale(int dpi) { return ext::toDouble(ext::div(25.4L, dpi)); }
+
 std::string getMesureSegments(const MeasureState& state) {
-    std::string result = resultPrefix(state.langue);
+    std::string result(resultPrefix(state.langue));
     if (state.echelle == kNoScale) return result;
     double m = 0;
     for (const tsegment& s : state.segments) {

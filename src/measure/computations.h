@@ -5,8 +5,8 @@
 
 namespace tolvara {
 
-// The angle at angle.centre between the arms to angle.A and angle.B, in
-// degrees from 0 to 180, as a two-decimal text. An arm of zero length divides
+// The text of the angle at angle.centre between the arms to angle.A and
+// angle.B, in degrees from 0 to 180, as a two-decimal text. An arm of zero length divides
 // zero by zero and raises the invalid-operation error.
 std::string angle3Points(const tangle& angle);
 

@@ -2,64 +2,70 @@
 
 #include "measure/computations.h"
 #include "measure/distance.h"
+#include "measure/extended.h"
 #include "measure/number_text.h"
 
 namespace tolvara {
 
 namespace {
 
+PressResult showingResult(std::string text) {
+    PressResult r;
+    r.resultText = std::move(text);
+    return r;
+}
+
+PressResult showingScale(std::string text) {
+    PressResult r;
+    r.scaleText = std::move(text);
+    return r;
+}
+
 Extended distance(TPoint a, TPoint b) {
     return Hypot(static_cast<std::int64_t>(a.X) - b.X, static_cast<std::int64_t>(a.Y) - b.Y);
 }
 
-void unsetAngle(MeasureState& s) {
-    s.angle.centre = kUnsetPoint;
-    s.angle.A = kUnsetPoint;
-    s.angle.B = kUnsetPoint;
-}
-
-void pressSegment(MeasureState& s, PressControls& c, TPoint p) {
+PressResult pressSegment(MeasureState& s, TPoint p) {
     s.segments.clear();
-    unsetAngle(s);
+    s.unsetAngle();
     if (isUnset(s.debut)) {
         s.debut = p;
-        return;
+        return {};
     }
     s.segment = createSegment(s.debut, p);
+    PressResult r;
     if (s.echelle != kNoScale) {
         const Extended length = ext::mul(distance(p, s.debut), s.echelle);
-        c.setResultText(resultPrefix(s.langue) + twoDecimalText(length) + " mm");
+        r = showingResult(std::string(resultPrefix(s.langue)) + twoDecimalText(length) + " mm");
     }
     s.debut = kUnsetPoint;
+    return r;
 }
 
-void pressAngle(MeasureState& s, PressControls& c, TPoint p) {
+PressResult pressAngle(MeasureState& s, TPoint p) {
     s.segments.clear();
     s.debut = kUnsetPoint;
-    s.segment.A = kUnsetPoint;
-    s.segment.B = kUnsetPoint;
+    s.unsetSegment();
     // The first press, or one after a whole angle: a new angle begins here.
     if (isUnset(s.angle.A) || !isUnset(s.angle.B)) {
+        s.unsetAngle();
         s.angle.A = p;
-        s.angle.centre = kUnsetPoint;
-        s.angle.B = kUnsetPoint;
     } else if (isUnset(s.angle.centre)) {
         s.angle.centre = p;
-        s.angle.B = kUnsetPoint;
     } else {
         s.angle.B = p;
-        c.setResultText(resultPrefix(s.langue) + angle3Points(s.angle) + "°");
+        return showingResult(std::string(resultPrefix(s.langue)) + angle3Points(s.angle) + "°");
     }
+    return {};
 }
 
-void pressSegments(MeasureState& s, PressControls& c, TPoint p) {
-    unsetAngle(s);
-    s.segment.A = kUnsetPoint;
-    s.segment.B = kUnsetPoint;
+PressResult pressSegments(MeasureState& s, TPoint p) {
+    s.unsetAngle();
+    s.unsetSegment();
     if (s.segments.empty()) {
         if (isUnset(s.debut)) {
             s.debut = p;
-            return;
+            return {};
         }
         const tsegment first = createSegment(s.debut, p);
         s.debut = kChainStarted;
@@ -67,31 +73,27 @@ void pressSegments(MeasureState& s, PressControls& c, TPoint p) {
     } else {
         s.segments.push_back(createSegment(s.segments.back().B, p));
     }
-    c.setResultText(getMesureSegments(s));
+    return showingResult(getMesureSegments(s));
 }
 
-void pressManualScale(MeasureState& s, PressControls& c, TPoint p) {
+PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
     s.segments.clear();
-    unsetAngle(s);
-    s.debut = kUnsetPoint;
-    s.segment.A = kUnsetPoint;
-    s.segment.B = kUnsetPoint;
+    s.unsetPoints();
     if (isUnset(s.s_echelle.A)) {
-        s.s_echelle.A = p;
-        s.s_echelle.B = kUnsetPoint;
-    } else if (isUnset(s.s_echelle.B)) {
+        s.s_echelle = {p, kUnsetPoint};
+        return {};
+    }
+    if (isUnset(s.s_echelle.B)) {
         s.s_echelle.B = p;
         const double d = ext::toDouble(distance(s.s_echelle.A, s.s_echelle.B));
         // The scale is written before its inverse is formed: a known length of 0
         // leaves a scale of 0 behind the division error that follows.
-        s.echelle = ext::toDouble(ext::div(c.knownLength(), d));
-        c.setScaleText(" mm / " + twoDecimalText(d) + " = " + twoDecimalText(ext::div(1.0L, s.echelle)) +
-                       " pixels / mm");
-    } else {
-        s.s_echelle.A = p;
-        s.s_echelle.B = kUnsetPoint;
-        c.setScaleText(" mm ");
+        s.echelle = ext::toDouble(ext::div(knownLength, d));
+        return showingScale(" mm / " + twoDecimalText(d) + " = " + twoDecimalText(ext::div(1.0L, s.echelle)) +
+                            " pixels / mm");
     }
+    s.s_echelle = {p, kUnsetPoint};
+    return showingScale(" mm ");
 }
 
 }  // namespace
@@ -101,16 +103,15 @@ TPoint pictureOfViewPoint(int x, int y, int zoomPosition) {
     return TPoint{ext::roundToInt32(ext::div(x, factor)), ext::roundToInt32(ext::div(y, factor))};
 }
 
-void pressOnPicture(MeasureState& state, PressControls& controls, int x, int y) {
-    const TPoint p = pictureOfViewPoint(x, y, controls.zoomPosition());
-    switch (controls.modeIndex()) {
-        case kSegmentMode: pressSegment(state, controls, p); break;
-        case kAngleMode: pressAngle(state, controls, p); break;
-        case kSegmentsMode: pressSegments(state, controls, p); break;
-        case kManualScaleMode: pressManualScale(state, controls, p); break;
-        default: break;  // no mode selected: only the repaint
+PressResult pressOnPicture(MeasureState& state, const PressInputs& in, int x, int y) {
+    const TPoint p = pictureOfViewPoint(x, y, in.zoomPosition);
+    switch (in.mode) {
+        case kSegmentMode: return pressSegment(state, p);
+        case kAngleMode: return pressAngle(state, p);
+        case kSegmentsMode: return pressSegments(state, p);
+        case kManualScaleMode: return pressManualScale(state, p, in.knownLength);
+        default: return {};  // no mode selected: only the repaint
     }
-    controls.repaint();
 }
 
 }  // namespace tolvara

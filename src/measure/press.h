@@ -1,25 +1,26 @@
 #pragma once
 // A press on the picture: places a point in the current measurement mode,
-// advances that mode's state machine and writes the result.
+// advances that mode's state machine and says what the window shows next.
+#include <optional>
 #include <string>
 
 #include "measure/state.h"
 
 namespace tolvara {
 
-enum MeasureMode { kSegmentMode = 0, kAngleMode = 1, kSegmentsMode = 2, kManualScaleMode = 3 };
+// What a press reads besides the measurement state, as the window's controls
+// show it at the press.
+struct PressInputs {
+    int zoomPosition;  // zoom in percent, 0 ... 100
+    int mode;          // selected MeasureMode; -1 when none
+    int knownLength;   // the calibration's known length in mm, as typed
+};
 
-// What a press reads and writes besides the measurement state: the window's
-// controls, or a test's stand-in for them.
-class PressControls {
-public:
-    virtual ~PressControls() = default;
-    virtual int zoomPosition() = 0;     // zoom in percent, 0 ... 100
-    virtual int modeIndex() = 0;        // selected measurement mode; -1 when none
-    virtual int knownLength() = 0;      // the calibration's known length in mm, as typed
-    virtual void setResultText(const std::string& text) = 0;  // the result label
-    virtual void setScaleText(const std::string& text) = 0;   // the scale label
-    virtual void repaint() = 0;         // paints the view before returning
+// What a press changed besides the measurement state: the captions to show
+// (none when unchanged). A press that returns always asks for a repaint.
+struct PressResult {
+    std::optional<std::string> resultText;  // the result label
+    std::optional<std::string> scaleText;   // the scale label
 };
 
 // The picture pixel under view pixel (x, y) at `zoomPosition` percent:
@@ -27,7 +28,8 @@ public:
 TPoint pictureOfViewPoint(int x, int y, int zoomPosition);
 
 // Handles a press at view pixel (x, y). An arithmetic fault raises its error
-// where it happens: the changes made before it stay, and no repaint follows.
-void pressOnPicture(MeasureState& state, PressControls& controls, int x, int y);
+// where it happens: the changes made to `state` before it stay, and there is
+// no result to show (so no repaint either).
+[[nodiscard]] PressResult pressOnPicture(MeasureState& state, const PressInputs& in, int x, int y);
 
 }  // namespace tolvara

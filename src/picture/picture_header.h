@@ -2,7 +2,7 @@
 // What a picture's header says, before any pixel is decoded.
 #include <cstdint>
 
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 
 namespace tolvara {
 

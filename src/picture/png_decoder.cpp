@@ -7,7 +7,7 @@
 #include "picture/over_white.h"
 #include "picture/png_session.h"
 #include "picture/rgb_rows.h"
-#include "view/jpeg_memory.h"
+#include "picture/jpeg_memory.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "Rgb32 pixels are decoded as the bytes B, G, R, 0xff");
 

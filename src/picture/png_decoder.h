@@ -4,7 +4,7 @@
 #include <span>
 
 #include "picture/picture_header.h"
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 
 namespace tolvara {
 

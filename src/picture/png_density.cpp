@@ -15,16 +15,25 @@ void readChunksStage(PngSession& s) {
     png_read_info(s.png(), s.info());
 }
 
-}  // namespace
-
-int pngDensityDpi(std::span<const std::uint8_t> file) {
-    PngSession s(file);
+int densityOf(PngSession& s) {
     readChunksStage(s);
     png_uint_32 x = 0, y = 0;
     int unit = PNG_RESOLUTION_UNKNOWN;
     if (!png_get_pHYs(s.png(), s.info(), &x, &y, &unit) || unit != PNG_RESOLUTION_METER) return kDefaultDpi;
     // 0.0254 is 254 / 10000: an exact quotient of integers.
     return dpiFromExactQuotient(static_cast<long double>(x) * 254, 10000);
+}
+
+}  // namespace
+
+int pngDensityDpi(std::span<const std::uint8_t> file) {
+    PngSession s(file);
+    return densityOf(s);
+}
+
+int pngDensityDpi(int fd) {
+    PngSession s(fd);
+    return densityOf(s);
 }
 
 }  // namespace tolvara

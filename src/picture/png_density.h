@@ -11,5 +11,8 @@ namespace tolvara {
 // before the image data, or a file libpng stops reading before it reaches
 // one. Never throws for the file's content.
 int pngDensityDpi(std::span<const std::uint8_t> file);
+// The same, read from an open file descriptor: only the chunks before the
+// image data are read.
+int pngDensityDpi(int fd);
 
 }  // namespace tolvara

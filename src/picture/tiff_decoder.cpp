@@ -10,7 +10,7 @@
 #include "picture/over_white.h"
 #include "picture/rgb_rows.h"
 #include "picture/tiff_session.h"
-#include "view/jpeg_memory.h"
+#include "picture/jpeg_memory.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "Rgb32 pixels are written as the bytes B, G, R, 0xff");
 

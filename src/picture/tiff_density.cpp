@@ -6,23 +6,38 @@
 
 namespace tolvara {
 
+namespace {
+
+int densityOf(const TiffSession& s) {
+    std::uint16_t unit = 0;
+    float resolution = 0;
+    // Not TIFFGetFieldDefaulted: libtiff would answer "inch" for an absent unit.
+    if (!TIFFGetField(s.tiff(), TIFFTAG_RESOLUTIONUNIT, &unit) || !TIFFGetField(s.tiff(), TIFFTAG_XRESOLUTION, &resolution))
+        return kDefaultDpi;
+    switch (unit) {
+        case RESUNIT_INCH: return dpiFromExactQuotient(resolution, 1);
+        // 2.54 is 254 / 100; the float times 254 is exact in a long double.
+        case RESUNIT_CENTIMETER: return dpiFromExactQuotient(static_cast<long double>(resolution) * 254, 100);
+        default: return kDefaultDpi;
+    }
+}
+
+}  // namespace
+
+// A file libtiff cannot open says nothing.
 int tiffDensityDpi(std::span<const std::uint8_t> file) {
     try {
-        const TiffSession s(file);
-        std::uint16_t unit = 0;
-        float resolution = 0;
-        // Not TIFFGetFieldDefaulted: libtiff would answer "inch" for an absent unit.
-        if (!TIFFGetField(s.tiff(), TIFFTAG_RESOLUTIONUNIT, &unit) ||
-            !TIFFGetField(s.tiff(), TIFFTAG_XRESOLUTION, &resolution))
-            return kDefaultDpi;
-        switch (unit) {
-            case RESUNIT_INCH: return dpiFromExactQuotient(resolution, 1);
-            // 2.54 is 254 / 100; the float times 254 is exact in a long double.
-            case RESUNIT_CENTIMETER: return dpiFromExactQuotient(static_cast<long double>(resolution) * 254, 100);
-            default: return kDefaultDpi;
-        }
+        return densityOf(TiffSession(file));
     } catch (const ETiffError&) {
-        return kDefaultDpi;  // a file libtiff cannot open says nothing
+        return kDefaultDpi;
+    }
+}
+
+int tiffDensityDpi(int fd, std::uint64_t size) {
+    try {
+        return densityOf(TiffSession(fd, size));
+    } catch (const ETiffError&) {
+        return kDefaultDpi;
     }
 }
 

@@ -12,5 +12,8 @@ namespace tolvara {
 // is the rational as libtiff hands it over, in single precision. Never throws
 // for the file's content.
 int tiffDensityDpi(std::span<const std::uint8_t> file);
+// The same, read from an open file descriptor of a file `size` bytes long:
+// only the header and the first directory are read.
+int tiffDensityDpi(int fd, std::uint64_t size);
 
 }  // namespace tolvara

@@ -1,5 +1,8 @@
 #include "picture/tiff_session.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <algorithm>
@@ -21,6 +24,14 @@ tmsize_t readProc(thandle_t handle, void* out, tmsize_t count) {
     auto* s = static_cast<Source*>(handle);
     if (count <= 0 || s->position >= s->size) return 0;
     const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(count), s->size - s->position);
+    if (s->fd >= 0) {
+        ssize_t got;
+        do got = ::pread(s->fd, out, n, static_cast<off_t>(s->position));
+        while (got < 0 && errno == EINTR);
+        if (got <= 0) return got < 0 ? -1 : 0;
+        s->position += static_cast<std::uint64_t>(got);
+        return got;
+    }
     std::memcpy(out, s->data + s->position, n);
     s->position += n;
     return static_cast<tmsize_t>(n);
@@ -64,7 +75,11 @@ struct OptionsDeleter {
 
 }  // namespace
 
-TiffSession::TiffSession(std::span<const std::uint8_t> file) : source_{file.data(), file.size(), 0} {
+TiffSession::TiffSession(std::span<const std::uint8_t> file) : source_{file.data(), file.size(), 0, -1} { open(); }
+
+TiffSession::TiffSession(int fd, std::uint64_t size) : source_{nullptr, size, 0, fd} { open(); }
+
+void TiffSession::open() {
     silenceGlobalHandlers();
     const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
     if (!options) throw EOutOfMemory();

@@ -15,6 +15,9 @@ public:
     // and the first directory at once. Throws ETiffError with libtiff's first
     // message when it refuses them.
     explicit TiffSession(std::span<const std::uint8_t> file);
+    // Opens the file of an open descriptor, `size` bytes long, read with
+    // pread (the descriptor's own position is left alone).
+    TiffSession(int fd, std::uint64_t size);
     ~TiffSession();
     TiffSession(const TiffSession&) = delete;
     TiffSession& operator=(const TiffSession&) = delete;
@@ -29,9 +32,11 @@ public:
         const std::uint8_t* data;
         std::uint64_t size;
         std::uint64_t position;
+        int fd;  // -1: the bytes at `data`
     };
 
 private:
+    void open();
     static int onError(TIFF*, void* session, const char* module, const char* format, va_list args);
     static int onWarning(TIFF*, void*, const char*, const char*, va_list);
 

@@ -3,7 +3,7 @@
 // recording canvas in tests. Coordinates are view pixels.
 #include <cstdint>
 
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 
 namespace tolvara {
 
@@ -24,18 +24,19 @@ struct CanvasPen {
     int width = 1;
 };
 
+// Every shape is filled with a solid brush of the brush colour.
 class Canvas {
 public:
     virtual ~Canvas() = default;
     virtual void setPenColor(Rgb color) = 0;
     virtual void setPenWidth(int width) = 0;
     virtual void setBrushColor(Rgb color) = 0;
-    virtual void setBrushSolid() = 0;
     // Draws `bitmap` scaled into the rectangle (left, top)-(right, bottom), the
     // right and bottom edges excluded, copying pixels without smoothing. An
     // empty bitmap or an empty or inverted rectangle draws nothing.
     virtual void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) = 0;
-    // A filled ellipse in the box (x1, y1)-(x2, y2), outlined with the pen.
+    // A filled ellipse in the box (x1, y1)-(x2, y2), outlined with the pen;
+    // like the stretched picture, the box's right and bottom edges are outside it.
     virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
     virtual void moveTo(int x, int y) = 0;
     // A line with the pen from the current position to (x, y), which becomes current.

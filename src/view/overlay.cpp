@@ -22,7 +22,6 @@ bool isPlaced(const TPoint& p) { return !isUnset(p); }
 
 void drawPoint(Canvas& canvas, TPoint point_, Rgb color_, int radius, int zoomPosition) {
     canvas.setPenColor(color_);
-    canvas.setBrushSolid();
     canvas.setBrushColor(color_);
     const TPoint p = correctPoint(point_, zoomPosition);
     if (isUnset(p)) return;
@@ -32,7 +31,6 @@ void drawPoint(Canvas& canvas, TPoint point_, Rgb color_, int radius, int zoomPo
 
 void drawSegment(Canvas& canvas, const tsegment& s, Rgb color_, int zoomPosition) {
     canvas.setPenColor(color_);
-    canvas.setBrushSolid();
     canvas.setBrushColor(color_);
     canvas.setPenWidth(2);
     if (isUnset(s.A) || isUnset(s.B)) return;
@@ -49,7 +47,6 @@ void paintOverlay(Canvas& canvas, const OverlayInputs& in) {
 
     canvas.setPenColor(kRed);
     canvas.setBrushColor(kRed);
-    canvas.setBrushSolid();
 
     // The chain marker only says that the chain has started: it has no place
     // on the picture, so it gets no circle.

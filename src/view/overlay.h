@@ -5,7 +5,7 @@
 #include "measure/press.h"
 #include "measure/state.h"
 #include "measure/types.h"
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 #include "view/canvas.h"
 
 namespace tolvara {

@@ -7,7 +7,7 @@
 
 namespace tolvara {
 
-// The view position of picture point p: (Round(p.X * position / 100),
+// Maps a picture point to the view: the view position of picture point p: (Round(p.X * position / 100),
 // Round(p.Y * position / 100)). Negative points map too: the unset point and the
 // chain marker are not special here, the callers test them.
 TPoint correctPoint(TPoint p, int position);

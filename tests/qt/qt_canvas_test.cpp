@@ -190,7 +190,6 @@ TEST(QtCanvasMarks, FillsTheCircleInItsBoxWithThePenAndBrushColour) {
         CanvasPen pen;
         QtCanvas canvas(painter, pen, QColor(kBackground));
         canvas.setPenColor(kRed);
-        canvas.setBrushSolid();
         canvas.setBrushColor(kRed);
         canvas.ellipse(10 - 5, 10 - 5, 10 + 5, 10 + 5);
     }

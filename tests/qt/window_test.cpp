@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,12 +36,13 @@
 
 #include "common/errors.h"
 #include "measure/number_text.h"
+#include "support/bad_files.h"
 #include "support/jpeg_writer.h"
-#include "ui/layout.h"
+#include "ui/form/layout.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/picture_file_dialog.h"
 #include "ui/qt/radio_group_widget.h"
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE
@@ -614,11 +618,16 @@ TEST_F(WindowTest, TheWindowsOwnDialogOpensOnTheLastFileWithAPreviewAndCanBeCanc
     QSize previewSize;
     QStringList filters;
     bool accept = true;
+    QElapsedTimer sinceShown;
     QTimer answer;
     answer.setInterval(5);
     QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
         auto* dialog = qobject_cast<PictureFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
+        // The preview is decoded on another thread: given time to arrive (a hang guard).
+        if (!sinceShown.isValid()) sinceShown.start();
+        if (dialog->previewLabel()->pixmap().isNull() && sinceShown.elapsed() < 10000) return;
+        sinceShown.invalidate();
         selected = dialog->selectedFiles();
         filters = dialog->nameFilters();
         if (const QPixmap p = dialog->previewLabel()->pixmap(); !p.isNull()) previewSize = p.size();
@@ -629,7 +638,9 @@ TEST_F(WindowTest, TheWindowsOwnDialogOpensOnTheLastFileWithAPreviewAndCanBeCanc
 
     ASSERT_TRUE(form.OpenPictureDialog1.execute());
     EXPECT_EQ(selected, QStringList{QString::fromStdString(picture)});
-    EXPECT_EQ(filters, QStringList{"Image JPEG (*.jpg *.jpeg)"});
+    EXPECT_EQ(filters, (QStringList{"Images (*.jpg *.jpeg *.png *.tif *.tiff *.JPG *.JPEG *.PNG *.TIF *.TIFF)",
+                                    "Image JPEG (*.jpg *.jpeg *.JPG *.JPEG)", "Image PNG (*.png *.PNG)",
+                                    "Image TIFF (*.tif *.tiff *.TIF *.TIFF)"}));
     EXPECT_EQ(previewSize, QSize(200, 100)) << "a reduced preview of the selected picture";
     EXPECT_EQ(form.OpenPictureDialog1.fileName(), picture);
 
@@ -638,6 +649,74 @@ TEST_F(WindowTest, TheWindowsOwnDialogOpensOnTheLastFileWithAPreviewAndCanBeCanc
     EXPECT_FALSE(form.OpenPictureDialog1.execute());
     EXPECT_EQ(selected, QStringList{QString::fromStdString(picture)});
     EXPECT_EQ(form.OpenPictureDialog1.fileName(), picture);
+}
+
+// Makes `path` the dialog's current file, as a click in its list does.
+void pointAt(QFileDialog* dialog, const QString& path) {
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    auto* model = qobject_cast<QFileSystemModel*>(list->model());
+    ASSERT_NE(model, nullptr);
+    list->setCurrentIndex(model->index(path));
+}
+
+TEST_F(WindowTest, TheDialogKeepsAnsweringWhilePreviewsDecodeAndShowsTheLastSelected) {
+    window.reset();
+    window = std::make_unique<MainWindow>(form);
+    const std::string flood = dir.file("scan-flood.jpg");
+    for (const testing::BadFileCase& c : testing::badFileCases())
+        if (c.name == "scan-flood.jpg") testing::createBadFile(c, flood);
+    const std::string good = writePicture("good.jpg", 1000, 500, 72);
+    form.OpenPictureDialog1.setFileName(good);
+
+    // Each round selects the scan flood, then the good file, as fast as a
+    // user's keys go, and starts a 10 ms timer. A decoding on the interface
+    // thread would hold up every round; a busy machine, only some.
+    constexpr int kRounds = 3;
+    std::vector<qint64> timerFiredAfterMs;
+    bool timerPending = false;
+    bool emptyRightAfterSelecting = true;
+    QStringList previewsAsked;
+    QElapsedTimer clock;
+    QImage shown;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto* dialog = qobject_cast<PictureFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || timerPending) return;
+        if (timerFiredAfterMs.size() < kRounds) {
+            if (timerFiredAfterMs.empty() && previewsAsked.isEmpty())
+                QObject::connect(dialog, &QFileDialog::currentChanged, dialog, [&](const QString& path) { previewsAsked << path; });
+            timerPending = true;
+            clock.start();
+            QTimer::singleShot(10, dialog, [&] {
+                timerFiredAfterMs.push_back(clock.elapsed());
+                timerPending = false;
+            });
+            pointAt(dialog, qstr(flood));
+            pointAt(dialog, qstr(good));
+            // Decoded elsewhere: nothing can arrive before the event loop runs again.
+            emptyRightAfterSelecting &= dialog->previewLabel()->pixmap().isNull();
+            return;
+        }
+        const QPixmap preview = dialog->previewLabel()->pixmap();
+        if (preview.isNull() && clock.elapsed() < 10000) return;  // a hang guard, not a speed limit
+        shown = preview.toImage();
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start();
+
+    ASSERT_TRUE(form.OpenPictureDialog1.execute());
+    QStringList expectedAsked;
+    for (int i = 0; i < kRounds; ++i) expectedAsked << qstr(flood) << qstr(good);
+    EXPECT_EQ(previewsAsked, expectedAsked);
+    EXPECT_TRUE(emptyRightAfterSelecting) << "the preview was decoded on the interface thread";
+    ASSERT_EQ(timerFiredAfterMs.size(), static_cast<std::size_t>(kRounds));
+    EXPECT_LT(*std::min_element(timerFiredAfterMs.begin(), timerFiredAfterMs.end()), 100)
+        << "the dialog stopped handling its events in every round";
+    ASSERT_EQ(shown.size(), QSize(200, 100)) << "the good file's preview";
+    EXPECT_TRUE(nearColour(shown.pixel(100, 50), 0x30a050));
+    EXPECT_EQ(form.OpenPictureDialog1.fileName(), good);
 }
 
 TEST(PicturePreview, DecodesAtAReducedScaleAndNothingForBrokenFiles) {

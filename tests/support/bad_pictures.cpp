@@ -3,6 +3,7 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "support/jpeg_writer.h"
@@ -99,12 +100,11 @@ BadFileCase openingCase(std::string name, Bytes bytes, int dpi, int width, int h
 }  // namespace
 
 Bytes pngChunk(const std::string& type, const Bytes& data) {
-    Bytes chunk(8);
+    Bytes chunk(12 + data.size());
     putBig32(chunk, 0, static_cast<std::uint32_t>(data.size()));
-    for (int i = 0; i < 4; ++i) chunk[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(type[static_cast<std::size_t>(i)]);
-    chunk.insert(chunk.end(), data.begin(), data.end());
-    chunk.resize(chunk.size() + 4);
-    putBig32(chunk, chunk.size() - 4, static_cast<std::uint32_t>(::crc32(0, chunk.data() + 4, static_cast<uInt>(4 + data.size()))));
+    std::copy(type.begin(), type.begin() + 4, chunk.begin() + 4);
+    std::copy(data.begin(), data.end(), chunk.begin() + 8);
+    putBig32(chunk, 8 + data.size(), static_cast<std::uint32_t>(::crc32(0, chunk.data() + 4, static_cast<uInt>(4 + data.size()))));
     return chunk;
 }
 
@@ -193,6 +193,7 @@ std::vector<BadFileCase> badPngTiffCases() {
     narrow.width = narrow.height = 8;
 
     const std::uint32_t pngCorner = patternPixel(2, 2, 200, 150);
+    const std::string text = "Neither a PNG nor a TIFF file.\n";
     std::vector<BadFileCase> cases = {
         openingCase("good.png", png, 96, 200, 150, 2, 2, pngCorner),
         pictureCase("cut-in-header.png", Bytes(png.begin(), png.begin() + 20), O::FailsToLoad,
@@ -217,6 +218,10 @@ std::vector<BadFileCase> badPngTiffCases() {
         pictureCase("bomb.tif", tiffBomb, O::FailsToDecode, "Mémoire insuffisante", 300),
         pictureCase("rgb-4-bit.tif", makeTiff(narrow), O::FailsToLoad, "Erreur TIFF : Sorry, can not handle image", 300),
         openingCase("looping-directories.tif", loop, 150, 200, 150, 2, 2, patternPixel(2, 2, 200, 150)),
+        // The format is told from the bytes, never from the name.
+        openingCase("png-named.jpg", png, 96, 200, 150, 2, 2, pngCorner),
+        openingCase("tiff-named.png", tiff, 150, 200, 150, 2, 2, patternPixel(2, 2, 200, 150)),
+        pictureCase("text.png", Bytes(text.begin(), text.end()), O::FailsToLoad, "Erreur JPEG #53", 300),
     };
     for (BadFileCase& c : cases)
         if (c.name.rfind("bomb", 0) == 0) c.needsMemoryRefusal = true;

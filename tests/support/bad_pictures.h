@@ -21,7 +21,8 @@ std::size_t tiffEntryValueOffset(const Bytes& tiff, std::uint16_t tag);
 std::size_t tiffEntryCountOffset(const Bytes& tiff, std::uint16_t tag);
 void putLittle32(Bytes& bytes, std::size_t at, std::uint32_t value);
 
-// The PNG and TIFF cases of the corpus, named .png and .tif.
+// The PNG and TIFF cases of the corpus, named .png and .tif, and a few named
+// for another format than they hold.
 std::vector<BadFileCase> badPngTiffCases();
 
 }  // namespace tolvara::testing

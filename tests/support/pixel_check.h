@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 
 namespace tolvara::testing {
 

@@ -26,7 +26,6 @@ CanvasCall& RecordingCanvas::record(CanvasOp op, int x1, int y1, int x2, int y2)
     c.y2 = y2;
     c.pen = pen_;
     c.brush = brush_;
-    c.brushSolid = brushSolid_;
     calls_.push_back(c);
     return calls_.back();
 }
@@ -44,11 +43,6 @@ void RecordingCanvas::setPenWidth(int width) {
 void RecordingCanvas::setBrushColor(Rgb color) {
     brush_ = color;
     record(CanvasOp::BrushColor).color = color;
-}
-
-void RecordingCanvas::setBrushSolid() {
-    brushSolid_ = true;
-    record(CanvasOp::BrushSolid);
 }
 
 void RecordingCanvas::stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) {

@@ -8,7 +8,7 @@
 
 namespace tolvara::testing {
 
-enum class CanvasOp { PenColor, PenWidth, BrushColor, BrushSolid, StretchDraw, Ellipse, MoveTo, LineTo };
+enum class CanvasOp { PenColor, PenWidth, BrushColor, StretchDraw, Ellipse, MoveTo, LineTo };
 
 struct CanvasCall {
     CanvasOp op;
@@ -20,7 +20,6 @@ struct CanvasCall {
     // The state in force when the call was made (after it, for the setters).
     CanvasPen pen{};
     Rgb brush{};
-    bool brushSolid = false;
 };
 
 class RecordingCanvas : public Canvas {
@@ -39,7 +38,6 @@ public:
     void setPenColor(Rgb color) override;
     void setPenWidth(int width) override;
     void setBrushColor(Rgb color) override;
-    void setBrushSolid() override;
     void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void moveTo(int x, int y) override;
@@ -52,7 +50,6 @@ private:
     CanvasPen pen_;
     Rgb brush_;
     // Like the painter's, the brush is solid from the start.
-    bool brushSolid_ = true;
     int x_ = 0, y_ = 0;
     std::vector<CanvasCall> calls_;
 };

@@ -9,7 +9,7 @@ namespace tolvara {
 
 class TOpenPictureDialog {
 public:
-    explicit TOpenPictureDialog(std::string name, std::string filter = "Image JPEG|*.jpg;*.jpeg");
+    TOpenPictureDialog(std::string name, std::string filter);
     TOpenPictureDialog(const TOpenPictureDialog&) = delete;
     TOpenPictureDialog& operator=(const TOpenPictureDialog&) = delete;
 

@@ -17,12 +17,6 @@ void TScrollBox::setClientSize(int width, int height) {
     viewChanged();
 }
 
-int TScrollBox::contentWidth() const {
-    int extent = 0;
-    for (const Control* child : children()) extent = std::max(extent, child->left() + child->width());
-    return extent;
-}
-
 int TScrollBox::contentHeight() const {
     int extent = 0;
     for (const Control* child : children()) extent = std::max(extent, child->top() + child->height());

@@ -22,8 +22,7 @@ public:
     int clientHeight() const { return clientHeight_; }
     void setClientSize(int width, int height);
 
-    // The extent of the children: the furthest right and bottom edges.
-    int contentWidth() const;
+    // The extent of the children: the furthest bottom edge.
     int contentHeight() const;
 
     // Vertical scroll position, always within 0 ... vertRange(); taken back
@@ -35,8 +34,6 @@ public:
     // Vertical-scroll messages.
     void scrollLineUp() { setVertPosition(vertPosition_ - kLineIncrement); }
     void scrollLineDown() { setVertPosition(vertPosition_ + kLineIncrement); }
-    // The end of a scroll: the position is already final, nothing moves.
-    void endScroll() {}
 
     // True when `clientPoint` lies in the client rectangle (right and bottom
     // edges excluded).

@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "measure/number_text.h"
-#include "ui/controls/utf8.h"
 
 namespace tolvara {
 
@@ -55,32 +54,6 @@ bool TSpinEdit::acceptsKeystroke(const std::string& character) {
         if ((c >= '0' && c <= '9') || c == '+' || c == '-') return true;
     }
     return character == decimalSeparator();
-}
-
-void TSpinEdit::typeKeystrokes(const std::string& chars, bool replaceAll) {
-    for (std::size_t pos = 0; pos < chars.size();) {
-        const std::string key = utf8::characterAt(chars, pos);
-        pos += key.size();
-        if (!acceptsKeystroke(key)) continue;
-        const bool replacing = replaceAll;
-        replaceAll = false;
-        runUserAction([&] { changeText(replacing ? key : text_ + key); });
-    }
-}
-
-void TSpinEdit::userType(const std::string& chars) { typeKeystrokes(chars, false); }
-
-void TSpinEdit::userSelectAllAndType(const std::string& chars) { typeKeystrokes(chars, true); }
-
-void TSpinEdit::userReplaceText(const std::string& chars) { typeKeystrokes(chars, true); }
-
-void TSpinEdit::userBackspace() {
-    if (text_.empty()) return;
-    runUserAction([&] { changeText(text_.substr(0, utf8::lastCharacterStart(text_))); });
-}
-
-void TSpinEdit::userPaste(const std::string& pasted) {
-    runUserAction([&] { changeText(text_ + pasted); });
 }
 
 void TSpinEdit::userEditText(const std::string& newText) {

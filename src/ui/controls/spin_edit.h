@@ -35,22 +35,9 @@ public:
     // Writes the text as given (no filtering, no clamping).
     void setText(std::string text);
 
-    // User actions, each keystroke guarded on its own: an error in the
-    // OnChange of one keystroke is reported and the next keystroke still comes.
+    // User actions, each guarded on its own: an error in OnChange is reported
+    // and the next action still comes.
     //
-    // Types `chars` at the end of the text, one keystroke per character.
-    // Each keystroke is filtered (acceptsKeystroke); each accepted one is a
-    // change of its own: typing "72" runs OnChange for "7", then for "72".
-    void userType(const std::string& chars);
-    // Deletes the last character (nothing when the text is empty).
-    void userBackspace();
-    // Selects the whole text, then types `chars`: the first accepted keystroke
-    // replaces the whole text, the next ones are appended.
-    void userSelectAllAndType(const std::string& chars);
-    // The same as userSelectAllAndType.
-    void userReplaceText(const std::string& chars);
-    // Pastes `pasted` at the end of the text, unfiltered: one change.
-    void userPaste(const std::string& pasted);
     // One edit by the user that leaves the box showing `newText` (what an
     // editor widget reports after a keystroke, a cut or a paste): one change
     // when it differs. The view applies acceptsKeystroke to typed keys itself.
@@ -71,7 +58,6 @@ public:
 
 private:
     void changeText(const std::string& text);
-    void typeKeystrokes(const std::string& chars, bool replaceAll);
     int clamp(long long v) const;
 
     int min_;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "measure/number_text.h"
-#include "ui/layout.h"
+#include "ui/form/layout.h"
 #include "ui/qt/error_report.h"
 #include "ui/qt/paint_box_widget.h"
 #include "ui/qt/picture_file_dialog.h"
@@ -26,7 +26,7 @@
 #include "ui/qt/scroll_box_widget.h"
 #include "ui/qt/spin_edit_widget.h"
 #include "ui/qt/track_bar_widget.h"
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
 namespace tolvara {
 
@@ -84,10 +84,7 @@ MainWindow::~MainWindow() {
     form_.guard.report = nullptr;
     form_.OpenPictureDialog1.chooser = nullptr;
     form_.busyIndicator = nullptr;
-    for (Control* control : std::initializer_list<Control*>{&form_.Panel1, &form_.Button1, &form_.Button2, &form_.Label1,
-                                                            &form_.Label2, &form_.Label3, &form_.Label4, &form_.Label5,
-                                                            &form_.GroupBox1, &form_.RadioButton1, &form_.RadioButton2})
-        control->onViewUpdate = nullptr;
+    for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

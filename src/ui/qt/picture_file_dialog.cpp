@@ -2,31 +2,24 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QStringList>
 
 namespace tolvara {
 
-QImage decodePreview(const QString& path, int box) {
-    if (box < 1 || !QFileInfo(path).isFile()) return {};
-    QImageReader reader(path);
-    const QSize full = reader.size();  // from the header only
-    if (!full.isValid() || full.isEmpty()) return {};
-    QSize fitted = full;
-    if (full.width() > box || full.height() > box) fitted = full.scaled(box, box, Qt::KeepAspectRatio);
-    // At least one pixel each way: a 1 x 4000 strip still previews.
-    reader.setScaledSize(fitted.expandedTo(QSize(1, 1)));
-    QImage image = reader.read();
-    return image;  // null when decoding failed
-}
-
-QString qtNameFilter(const QString& filter) {
-    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
-    if (bar < 0) return filter;
-    const QString description = filter.left(bar);
-    const QStringList patterns = filter.mid(bar + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+QStringList qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        if (i + 1 >= parts.size()) {
+            filters << parts[i];
+            break;
+        }
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
 }
 
 PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& filter)
@@ -36,7 +29,7 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& filter)
     setOption(QFileDialog::DontUseNativeDialog, true);
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
-    setNameFilter(qtNameFilter(filter));
+    setNameFilters(qtNameFilters(filter));
 
     preview_->setObjectName(QStringLiteral("preview"));
     preview_->setFixedSize(kPreviewSize + 8, kPreviewSize + 8);
@@ -45,12 +38,18 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& filter)
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(preview_, 1, grid->columnCount(), grid->rowCount() - 1, 1);
     connect(this, &QFileDialog::currentChanged, this, &PictureFileDialog::showPreview);
+    connect(&loader_, &PreviewLoader::ready, this, &PictureFileDialog::previewReady);
     // Room for the file list beside the preview.
     resize(sizeHint().expandedTo(QSize(820, 480)));
 }
 
 void PictureFileDialog::showPreview(const QString& path) {
-    const QImage image = decodePreview(path);
+    // No picture beside a name it is not: empty until this file's preview is ready.
+    preview_->clear();
+    loader_.request(path);
+}
+
+void PictureFileDialog::previewReady(const QString&, const QImage& image) {
     if (image.isNull())
         preview_->clear();
     else

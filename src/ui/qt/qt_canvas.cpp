@@ -89,9 +89,6 @@ void QtCanvas::setPenWidth(int width) { pen_.width = width; }
 
 void QtCanvas::setBrushColor(Rgb color) { brush_ = toQColor(color); }
 
-// The brush is always solid: no other style is ever asked for.
-void QtCanvas::setBrushSolid() {}
-
 void QtCanvas::applyPen() {
     painter_.setPen(QPen(QBrush(toQColor(pen_.color)), pen_.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }

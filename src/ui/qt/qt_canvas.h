@@ -8,7 +8,7 @@
 #include <QRectF>
 #include <QSize>
 
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 #include "view/canvas.h"
 
 class QPainter;
@@ -47,7 +47,6 @@ public:
     void setPenColor(Rgb color) override;
     void setPenWidth(int width) override;
     void setBrushColor(Rgb color) override;
-    void setBrushSolid() override;
     // Nearest-neighbour stretch of the visible part only.
     void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) override;
     void ellipse(int x1, int y1, int x2, int y2) override;

@@ -1,8 +1,7 @@
 // The scale controls' handlers: the DPI field, the two scale radio buttons and
 // the reset-scale button.
-#include "measure/extended.h"
-#include "scale/jfif_density.h"
-#include "ui/unit1.h"
+#include "picture/picture_density.h"
+#include "ui/form/unit1.h"
 
 namespace tolvara {
 
@@ -18,17 +17,7 @@ void discardingErrors(F&& f) {
 }
 }  // namespace
 
-void TForm1::setDensityScale() { unit.state.echelle = ext::toDouble(ext::div(25.4L, SpinEdit1.value())); }
-
-void TForm1::unsetMeasurePoints() {
-    MeasureState& s = unit.state;
-    s.debut = kUnsetPoint;
-    s.segment.A = kUnsetPoint;
-    s.segment.B = kUnsetPoint;
-    s.angle.A = kUnsetPoint;
-    s.angle.B = kUnsetPoint;
-    s.angle.centre = kUnsetPoint;
-}
+void TForm1::setDensityScale() { unit.state.echelle = densityScale(SpinEdit1.value()); }
 
 void TForm1::SpinEdit1Change() {
     discardingErrors([this] {
@@ -40,7 +29,7 @@ void TForm1::SpinEdit1Change() {
 
 void TForm1::RadioButton1Click() {
     unit.state.segments.clear();
-    unsetMeasurePoints();
+    unit.state.unsetPoints();
     PaintBox1.repaint();
     Label4.setCaption("");
     if (RadioButton1.checked()) discardingErrors([this] { setDensityScale(); });
@@ -48,17 +37,16 @@ void TForm1::RadioButton1Click() {
 
 void TForm1::RadioButton2Click() {
     // Unlike the DPI button, the chain of Segments mode stays.
-    unsetMeasurePoints();
+    unit.state.unsetPoints();
     PaintBox1.repaint();
     Label4.setCaption("");
     if (RadioButton2.checked()) unit.state.echelle = unit.state.echelle2;
 }
 
 void TForm1::Button2Click() {
-    unit.state.s_echelle.A = kUnsetPoint;
-    unit.state.s_echelle.B = kUnsetPoint;
+    unit.state.unsetCalibration();
     if (!OpenPictureDialog1.fileName().empty())
-        SpinEdit1.setValue(getDPIJFIF(OpenPictureDialog1.fileName()));
+        SpinEdit1.setValue(pictureDensityDpi(OpenPictureDialog1.fileName()));
     // Back to the density scale even when the DPI field already showed the
     // file's density, so that a manual calibration is really reset.
     RadioButton1.setChecked(true);

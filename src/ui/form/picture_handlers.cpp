@@ -1,9 +1,8 @@
 // Opening a picture, the zoom and the wheel.
 #include <string>
 
-#include "measure/extended.h"
-#include "scale/jfif_density.h"
-#include "ui/unit1.h"
+#include "picture/picture_density.h"
+#include "ui/form/unit1.h"
 #include "view/zoom.h"
 
 namespace tolvara {
@@ -33,11 +32,11 @@ void TForm1::Button1Click() {
 
     unit.image.loadFromFile(fileName);
     // May run the DPI field's chain of handlers, before the new picture is decoded.
-    SpinEdit1.setValue(getDPIJFIF(fileName));
+    SpinEdit1.setValue(pictureDensityDpi(fileName));
     unit.b = unit.image.decode();
     TrackBar1Change();
 
-    resetMeasureState(SpinEdit1.value());
+    unit.state.resetForPicture(SpinEdit1.value());
     // The new picture is measured with its density scale: the DPI button says so,
     // and the old picture's marks are not left painted over the new one.
     RadioButton1.setChecked(true);
@@ -58,17 +57,10 @@ void TForm1::ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled
     const int lines = wheelScrollLines;
     if (lines < 1) return;
     for (int i = 0; i < lines; ++i) {
-        // The end-scroll message follows every line, also when the line failed.
-        try {
-            if (WheelDelta > 0)
-                ScrollBox1.scrollLineUp();
-            else
-                ScrollBox1.scrollLineDown();
-        } catch (...) {
-            ScrollBox1.endScroll();
-            throw;
-        }
-        ScrollBox1.endScroll();
+        if (WheelDelta > 0)
+            ScrollBox1.scrollLineUp();
+        else
+            ScrollBox1.scrollLineDown();
     }
 }
 

@@ -1,14 +1,16 @@
-#include "ui/language.h"
+#include "ui/form/language.h"
+
+#include "measure/state.h"
 
 namespace tolvara {
 
 namespace {
 constexpr Captions kFrench{
-    "Ouvrir une image", "Réinitialiser l'échelle", "Mesure : ", "Echelle", "Echelle en DPI", "Echelle manuelle",
+    "Ouvrir une image", "Réinitialiser l'échelle", kFrenchResultPrefix, "Echelle", "Echelle en DPI", "Echelle manuelle",
     "Rayon des cercles de dessin :", "Mesure", {"Segment", "Angle", "Segments", "Echelle manuelle"},
     "Langue", {"Français", "Anglais"}};
 constexpr Captions kEnglish{
-    "Open an image", "Reset scale", "Metric : ", "Scale", "Scale in DPI", "Manual scale",
+    "Open an image", "Reset scale", kEnglishResultPrefix, "Scale", "Scale in DPI", "Manual scale",
     "Radius of drawing circles :", "Metric", {"Segment", "Angle", "Segments", "Manual scale"},
     "Language", {"French", "English"}};
 }  // namespace

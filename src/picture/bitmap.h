@@ -14,8 +14,9 @@ enum class PixelFormat {
 class Bitmap {
 public:
     Bitmap() = default;
-    // A bitmap of the given size, its pixels not yet written. Throws
-    // EOutOfMemory when it cannot be allocated.
+    // A bitmap of the given size, its pixels not yet written. A width or
+    // height of 0 or less, or the format None, gives the empty bitmap (0 x 0,
+    // format None). Throws EOutOfMemory when it cannot be allocated.
     Bitmap(int width, int height, PixelFormat format);
     ~Bitmap();
     Bitmap(Bitmap&& other) noexcept;

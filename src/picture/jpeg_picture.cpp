@@ -1,8 +1,10 @@
-#include "view/jpeg_picture.h"
+#include "picture/jpeg_picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstring>
+#include <span>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jerror.h>
@@ -10,7 +12,11 @@
 
 #include "common/errors.h"
 #include "common/file_open.h"
-#include "view/jpeg_memory.h"
+#include "picture/picture_format.h"
+#include "picture/picture_header.h"
+#include "picture/png_decoder.h"
+#include "picture/tiff_decoder.h"
+#include "picture/jpeg_memory.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "Rgb32 pixels are decoded as the bytes B, G, R, 0xff");
@@ -35,10 +41,20 @@ struct ErrorTrap {
 void ignoreMessage(j_common_ptr, int) {}
 void ignoreOutput(j_common_ptr) {}
 
+// The message number of no libjpeg error: the caller abandoned the decoding.
+constexpr int kAbandoned = -1;
+
 // Called by the decoder as it reads the scans of a buffered (progressive or
-// multi-scan) file.
+// multi-scan) file, one row of blocks at a time, and before each group of
+// output rows: often enough to notice at once that the caller gave up (the
+// flag in client_data, when there is one).
 void limitScans(j_common_ptr cinfo) {
     if (!cinfo->is_decompressor) return;
+    const auto* abandoned = static_cast<const std::atomic<bool>*>(cinfo->client_data);
+    if (abandoned && abandoned->load(std::memory_order_relaxed)) {
+        cinfo->err->msg_code = kAbandoned;
+        cinfo->err->error_exit(cinfo);
+    }
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegPicture::kMaxScans)
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
 }
@@ -113,6 +129,19 @@ int inspectHeader(Session& s, HeaderFacts& facts) {
     return 0;
 }
 
+// The smallest scale n/8 whose output still covers the picture fitted inside
+// the box, that is n/8 >= min(box width / width, box height / height, 1).
+int scaleToFill(Session& s, std::uint64_t boxWidth, std::uint64_t boxHeight) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    const std::uint64_t width = s.cinfo.image_width, height = s.cinfo.image_height;
+    unsigned n = 1;
+    while (n < 8 && n * width < 8 * boxWidth && n * height < 8 * boxHeight) ++n;
+    s.cinfo.scale_num = n;
+    s.cinfo.scale_denom = 8;
+    jpeg_calc_output_dimensions(&s.cinfo);
+    return 0;
+}
+
 // CMYK pixels decoded in place, four bytes each, become B, G, R, 0xff. The
 // stored values are first made "amount of light" (Adobe files store them so
 // already), then each channel is lit in proportion to the black's light.
@@ -146,11 +175,6 @@ int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const
     // No jpeg_finish_decompress: every pixel is in, and what may follow the
     // last row (trailing markers, junk) cannot change them.
     return 0;
-}
-
-std::uint64_t bitmapBytes(std::uint64_t width, std::uint64_t height, PixelFormat format) {
-    const std::uint64_t bytesPerLine = (width * static_cast<std::uint64_t>(Bitmap::bytesPerPixel(format)) + 3) & ~std::uint64_t{3};
-    return bytesPerLine * height;
 }
 
 // The whole-picture coefficient buffer of a buffered file: 64 coefficients of
@@ -199,8 +223,10 @@ struct JpegPicture::Content {
     int height = 0;
     PixelFormat format = PixelFormat::None;
     std::uint64_t decodeBytes = 0;
+    PictureFormat fileFormat = PictureFormat::Jpeg;
 
     const std::uint8_t* bytes() const { return pages.data; }
+    std::span<const std::uint8_t> span() const { return {pages.data, size}; }
 };
 
 bool JpegPicture::empty() const { return !content_ || content_->size == 0; }
@@ -215,22 +241,32 @@ void JpegPicture::loadFromFile(const std::string& path) {
     {
         ReadOnlyFile file(path);
         const auto size = static_cast<std::size_t>(file.size());
-        // A large file that is no JPEG at all is told apart by its first two
-        // bytes, as the decoder would, before any of it is copied.
-        std::uint8_t soi[2] = {0, 0};
-        if (size >= 2 && (file.read(soi, 2) != 2 || soi[0] != 0xFF || soi[1] != 0xD8))
-            throw EJpegError(JERR_NO_SOI);
+        // The decoder is chosen by the first bytes, never by the name; a large
+        // file that is none of the formats is told apart by them before any
+        // of it is copied. Fewer than two bytes go to the JPEG decoder, which
+        // says what is wrong with them.
+        std::uint8_t head[kFormatSignatureBytes] = {};
+        const std::size_t headSize = std::min(size, sizeof head);
+        if (file.read(head, headSize) != headSize) throw EJpegError(JERR_NO_SOI);
+        content->fileFormat = detectPictureFormat({head, headSize});
+        if (content->fileFormat == PictureFormat::Unknown) {
+            if (size >= 2) throw EJpegError(JERR_NO_SOI);
+            content->fileFormat = PictureFormat::Jpeg;
+        }
         if (!fitsInMemory(size, availableMemoryBytes())) throw EOutOfMemory();
         content->pages = mapPages(size);
-        std::size_t done = 0;
-        if (size >= 2) {
-            std::memcpy(content->pages.data, soi, 2);
-            done = 2;
-        }
+        if (headSize > 0) std::memcpy(content->pages.data, head, headSize);
         // A file that shrank since it was opened yields what it still has.
-        content->size = size > done ? done + file.read(content->pages.data + done, size - done) : done;
+        content->size = size > headSize ? headSize + file.read(content->pages.data + headSize, size - headSize) : headSize;
     }
-    if (content->size > 0) {
+    if (content->fileFormat != PictureFormat::Jpeg) {
+        const PictureHeader header =
+            content->fileFormat == PictureFormat::Png ? readPngHeader(content->span()) : readTiffHeader(content->span());
+        content->width = header.width;
+        content->height = header.height;
+        content->format = header.format;
+        content->decodeBytes = header.decodeBytes;
+    } else if (content->size > 0) {
         SessionOwner owner;
         Session& s = owner.get();
         const HeaderFacts facts = startSession(s, content->bytes(), content->size);
@@ -242,18 +278,58 @@ void JpegPicture::loadFromFile(const std::string& path) {
     content_ = std::move(content);
 }
 
-Bitmap JpegPicture::decode() const {
-    if (!content_) return Bitmap();
+namespace {
+
+struct FillBox {
+    int width;
+    int height;
+};
+
+// The decoding behind decode() and decodeToFill(): full size without a box.
+Bitmap decodeFileBytes(const std::uint8_t* data, std::size_t size, const FillBox* box, const std::atomic<bool>* abandoned) {
     SessionOwner owner;
     Session& s = owner.get();
-    const HeaderFacts facts = startSession(s, content_->bytes(), content_->size);
+    const HeaderFacts facts = startSession(s, data, size);
+    if (box) {
+        if (const int code = scaleToFill(s, static_cast<std::uint64_t>(std::max(box->width, 1)),
+                                         static_cast<std::uint64_t>(std::max(box->height, 1))))
+            throw EJpegError(code);
+    }
+    s.cinfo.client_data = const_cast<std::atomic<bool>*>(abandoned);
 
     // Refused before the bitmap exists and before the decoder allocates its
     // buffers, so a tiny file declaring a huge frame costs nothing.
     if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
     Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format);
-    if (const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts)) throw EJpegError(code);
+    if (const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts)) {
+        if (code == kAbandoned) throw DecodeAbandoned();
+        throw EJpegError(code);
+    }
     return bitmap;
+}
+
+// PNG and TIFF pictures are always decoded whole: their decoders have no
+// reduced scale.
+Bitmap decodeOtherFormat(const std::span<const std::uint8_t> bytes, PictureFormat format) {
+    return format == PictureFormat::Png ? decodePng(bytes) : decodeTiff(bytes);
+}
+
+}  // namespace
+
+Bitmap JpegPicture::decode() const {
+    if (!content_) return Bitmap();
+    if (content_->fileFormat != PictureFormat::Jpeg) return decodeOtherFormat(content_->span(), content_->fileFormat);
+    return decodeFileBytes(content_->bytes(), content_->size, nullptr, nullptr);
+}
+
+Bitmap JpegPicture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned) const {
+    if (!content_) return Bitmap();
+    if (content_->fileFormat != PictureFormat::Jpeg) {
+        if (abandoned && abandoned->load()) throw DecodeAbandoned();
+        return decodeOtherFormat(content_->span(), content_->fileFormat);
+    }
+    const FillBox box{boxWidth, boxHeight};
+    return decodeFileBytes(content_->bytes(), content_->size, &box, abandoned);
 }
 
 }  // namespace tolvara

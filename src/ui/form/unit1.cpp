@@ -1,8 +1,8 @@
-#include "ui/unit1.h"
+#include "ui/form/unit1.h"
 
-#include "measure/extended.h"
 #include "measure/press.h"
-#include "ui/layout.h"
+#include "picture/jfif_density.h"
+#include "ui/form/layout.h"
 #include "view/overlay.h"
 
 namespace tolvara {
@@ -17,7 +17,7 @@ TForm1::TForm1(Unit1& unit_)
       GroupBox1("GroupBox1", "Echelle"),
       RadioButton1("RadioButton1", "Echelle en DPI", true),
       RadioButton2("RadioButton2", "Echelle manuelle", false),
-      SpinEdit1("SpinEdit1", 1, 1000000, 300),
+      SpinEdit1("SpinEdit1", 1, 1000000, kDefaultDensityDpi),
       Label2("Label2", "DPI"),
       SpinEdit2("SpinEdit2", 1, 1000000, 10),
       Label3("Label3", "mm"),
@@ -28,13 +28,13 @@ TForm1::TForm1(Unit1& unit_)
       ScrollBox1("ScrollBox1"),
       PaintBox1("PaintBox1"),
       OpenPictureDialog1("OpenPictureDialog1", std::string(kOpenDialogFilter)),
-      unit(unit_) {
-    Control* const controls[] = {&Panel1,    &Button1,   &Button2,      &Label4,      &Label1,      &TrackBar1,
-                                 &GroupBox1, &RadioButton1, &RadioButton2, &SpinEdit1, &Label2,    &SpinEdit2,
-                                 &Label3,    &Label5,    &SpinEdit3,    &RadioGroup1, &RadioGroup2, &ScrollBox1,
-                                 &PaintBox1};
+      unit(unit_),
+      controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
+                &RadioButton1, &RadioButton2, &SpinEdit1, &Label2, &SpinEdit2, &Label3,    &Label5,
+                &SpinEdit3, &RadioGroup1,  &RadioGroup2,  &ScrollBox1, &PaintBox1} {
+    static_assert(std::tuple_size_v<decltype(controls_)> == kLayout.size(), "one layout entry per control");
     auto byName = [&](std::string_view name) -> Control* {
-        for (Control* c : controls)
+        for (Control* c : controls_)
             if (c->name() == name) return c;
         return nullptr;
     };
@@ -70,29 +70,20 @@ void TForm1::userActivate() {
     guard.run([this] { FormActivate(); });
 }
 
-void TForm1::resetMeasureState(int dpi) {
-    MeasureState& s = unit.state;
-    s.debut = kUnsetPoint;
-    s.segments.clear();
-    s.angle.centre = kUnsetPoint;
-    s.angle.A = kUnsetPoint;
-    s.angle.B = kUnsetPoint;
-    s.segment.A = kUnsetPoint;
-    s.segment.B = kUnsetPoint;
-    s.echelle = ext::toDouble(ext::div(25.4L, dpi));
-    s.s_echelle.A = kUnsetPoint;
-    s.s_echelle.B = kUnsetPoint;
-    s.echelle2 = kNoScale;
-}
-
 void TForm1::FormActivate() {
-    // Whatever the DPI field shows: the scale of 300 dots per inch.
-    resetMeasureState(300);
+    // Whatever the DPI field shows: the scale of the default density.
+    unit.state.resetForPicture(kDefaultDensityDpi);
     unit.state.langue = 1;
     changelangue();
 }
 
-void TForm1::PaintBox1MouseDown(int X, int Y) { pressOnPicture(unit.state, *this, X, Y); }
+void TForm1::PaintBox1MouseDown(int X, int Y) {
+    const PressResult result =
+        pressOnPicture(unit.state, PressInputs{TrackBar1.position(), RadioGroup1.itemIndex(), SpinEdit2.value()}, X, Y);
+    if (result.resultText) Label4.setCaption(*result.resultText);
+    if (result.scaleText) Label3.setCaption(*result.scaleText);
+    PaintBox1.repaint();
+}
 
 void TForm1::RadioGroup1Click() {
     unit.state.debut = kUnsetPoint;
@@ -107,12 +98,5 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
 }
 
 void TForm1::SpinEdit3Change() { PaintBox1.repaint(); }
-
-int TForm1::zoomPosition() { return TrackBar1.position(); }
-int TForm1::modeIndex() { return RadioGroup1.itemIndex(); }
-int TForm1::knownLength() { return SpinEdit2.value(); }
-void TForm1::setResultText(const std::string& text) { Label4.setCaption(text); }
-void TForm1::setScaleText(const std::string& text) { Label3.setCaption(text); }
-void TForm1::repaint() { PaintBox1.repaint(); }
 
 }  // namespace tolvara

@@ -1,6 +1,6 @@
 // The window's language handlers.
-#include "ui/language.h"
-#include "ui/unit1.h"
+#include "ui/form/language.h"
+#include "ui/form/unit1.h"
 
 namespace tolvara {
 

@@ -1,10 +1,10 @@
-#include "view/bitmap.h"
+#include "picture/bitmap.h"
 
 #include <cstring>
 #include <utility>
 
 #include "common/errors.h"
-#include "view/jpeg_memory.h"
+#include "picture/jpeg_memory.h"
 
 namespace tolvara {
 

@@ -1,4 +1,4 @@
-#include "view/jpeg_memory.h"
+#include "picture/jpeg_memory.h"
 
 #include <sys/mman.h>
 

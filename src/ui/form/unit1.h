@@ -2,13 +2,13 @@
 // The main window as plain objects: its controls with their start-up values,
 // and the event handlers bound to them. The Qt window mirrors these controls
 // into widgets and feeds the user's actions back; tests drive them directly.
+#include <array>
 #include <functional>
 
-#include "measure/press.h"
 #include "measure/state.h"
 #include "ui/controls/controls.h"
-#include "view/bitmap.h"
-#include "view/jpeg_picture.h"
+#include "picture/bitmap.h"
+#include "picture/jpeg_picture.h"
 
 namespace tolvara {
 
@@ -20,7 +20,7 @@ struct Unit1 {
     Bitmap b;
 };
 
-class TForm1 : private PressControls {
+class TForm1 {
 public:
     // Builds the window from its layout, with the start-up values; no handler runs.
     explicit TForm1(Unit1& unit);
@@ -30,26 +30,29 @@ public:
     // Where the user's actions enter: an error escaping a handler goes to its report.
     UserActionGuard guard;
 
-    TPanel Panel1;
-    TButton Button1;
-    TButton Button2;
-    TLabel Label4;
-    TLabel Label1;
-    TTrackBar TrackBar1;
-    TGroupBox GroupBox1;
-    TRadioButton RadioButton1;
-    TRadioButton RadioButton2;
-    TSpinEdit SpinEdit1;
-    TLabel Label2;
-    TSpinEdit SpinEdit2;
-    TLabel Label3;
-    TLabel Label5;
-    TSpinEdit SpinEdit3;
-    TRadioGroup RadioGroup1;
-    TRadioGroup RadioGroup2;
-    TScrollBox ScrollBox1;
-    TPaintBox PaintBox1;
-    TOpenPictureDialog OpenPictureDialog1;
+    TPanel Panel1;              // the top panel holding every control but the view
+    TButton Button1;            // "Open an image"
+    TButton Button2;            // "Reset scale": back to the file's density
+    TLabel Label4;              // result of the last measurement
+    TLabel Label1;              // the zoom in percent
+    TTrackBar TrackBar1;        // the zoom, 0 ... 100 %
+    TGroupBox GroupBox1;        // the scale controls
+    TRadioButton RadioButton1;  // scale from the DPI field
+    TRadioButton RadioButton2;  // scale from the manual calibration
+    TSpinEdit SpinEdit1;        // the picture's density in DPI
+    TLabel Label2;              // "DPI", the unit of SpinEdit1
+    TSpinEdit SpinEdit2;        // the calibration's known length in mm
+    TLabel Label3;              // the calibration's result, or " mm " / "mm"
+    TLabel Label5;              // caption of SpinEdit3
+    TSpinEdit SpinEdit3;        // radius of the drawing circles in view pixels
+    TRadioGroup RadioGroup1;    // the measurement mode (MeasureMode)
+    TRadioGroup RadioGroup2;    // the interface language
+    TScrollBox ScrollBox1;      // scrolls the picture view
+    TPaintBox PaintBox1;        // the picture view, sized to the zoomed picture
+    TOpenPictureDialog OpenPictureDialog1;  // the open dialog; remembers the file opened last
+
+    // Every control placed in the window, in the layout's order.
+    const std::array<Control*, 19>& controls() const { return controls_; }
 
     // Lines scrolled per wheel notch: the desktop's setting, given by the view.
     int wheelScrollLines = 3;
@@ -79,20 +82,10 @@ public:
     Unit1& unit;
 
 private:
-    // What a press reads from and writes to the window.
-    int zoomPosition() override;
-    int modeIndex() override;
-    int knownLength() override;
-    void setResultText(const std::string& text) override;
-    void setScaleText(const std::string& text) override;
-    void repaint() override;
-
+    // The scale of the DPI field, as typed.
     void setDensityScale();
-    // Every point unset, the chain cleared, the scale of `dpi` dots per inch,
-    // and no scale to restore: the state of a newly shown picture.
-    void resetMeasureState(int dpi);
-    void unsetMeasurePoints();
 
+    std::array<Control*, 19> controls_;
     bool activated_ = false;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 // The pixel density a JPEG file declares in its JFIF header.
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace tolvara {
@@ -15,5 +18,16 @@ namespace tolvara {
 // be opened, or anything that is not a regular file (a directory, a FIFO, a
 // device), raises EFOpenError at once, without blocking.
 int getDPIJFIF(const std::string& NomFichier);
+
+// The same rule over the first bytes of a file held in memory (any length;
+// only the first kJfifHeaderBytes count).
+int getDPIJFIF(std::span<const std::uint8_t> bytes);
+
+// The bytes from the start-of-image marker to the end of the JFIF density
+// fields and thumbnail size: all the reader ever looks at.
+inline constexpr std::size_t kJfifHeaderBytes = 20;
+
+// The density of a picture whose file does not say, in dots per inch.
+inline constexpr int kDefaultDensityDpi = 300;
 
 }  // namespace tolvara

@@ -1,0 +1,12 @@
+#pragma once
+// The benchmarks' reference: a bare streaming decode with libjpeg.
+#include <string>
+
+namespace tolvara::testing {
+
+// Reads `path` with libjpeg and writes each row into one reused row buffer,
+// in the program's own layout (B, G, R, X for colour; one byte for grey).
+// Exits the process when the file cannot be opened.
+void streamingDecode(const std::string& path, bool grey);
+
+}  // namespace tolvara::testing
