@@ -9,8 +9,8 @@
 // megapixel RGB PNG and a 100 megapixel RGB TIFF in LZW strips. Each run is a
 // fresh process (the program opens a picture once, with cold allocations), so
 // the parent starts this executable again for every measurement, alternating
-// the two sides, and keeps the best of a few. The program's side: the file
-// read into memory, the header, the density, the decoded bitmap. The
+// the two sides, and keeps the best of a few. The program's side: the
+// loader's read of the file and its header, the density, the bitmap. The
 // reference: libpng's png_read_row, or libtiff's TIFFReadScanline, of every
 // row of the file into one reused row, without any conversion. Times are the
 // process's CPU time (user and system, page faults included), so that the
@@ -29,26 +29,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "common/file_open.h"
-#include "picture/png_decoder.h"
-#include "picture/png_density.h"
-#include "picture/tiff_decoder.h"
-#include "picture/tiff_density.h"
+#include "picture/jpeg_picture.h"
+#include "picture/picture_density.h"
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
-#include "picture/jpeg_memory.h"
 
 namespace {
 
 using namespace tolvara;
 
 constexpr int kWidth = 12000, kHeight = 8400;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr double kGoal = 1.3;
 
 // A smooth pattern with some grain, so that the file compresses like a photo
@@ -139,31 +134,14 @@ void bareTiff(const std::string& path) {
     TIFFClose(tif);
 }
 
-// What opening does: the whole file into memory, then the header, the
-// density and the pixels from those bytes.
-void openPicture(const std::string& path, bool png) {
-    ReadOnlyFile file(path);
-    const auto size = static_cast<std::size_t>(file.size());
-    const PageMapping bytes = mapPages(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const std::size_t n = file.read(bytes.data + done, size - done);
-        if (n == 0) break;
-        done += n;
-    }
-    const std::span<const std::uint8_t> view(bytes.data, done);
-    if (png) {
-        readPngHeader(view);
-        sink = static_cast<std::uint32_t>(pngDensityDpi(view));
-        const Bitmap bitmap = decodePng(view);
-        sink = bitmap.pixel(0, 0);
-    } else {
-        readTiffHeader(view);
-        sink = static_cast<std::uint32_t>(tiffDensityDpi(view));
-        const Bitmap bitmap = decodeTiff(view);
-        sink = bitmap.pixel(0, 0);
-    }
-    unmapPages(bytes);
+// What the open-image command does: the loader reads the whole file and its
+// header, the density is read, the pixels decoded.
+void openPicture(const std::string& path) {
+    JpegPicture picture;
+    picture.loadFromFile(path);
+    sink = static_cast<std::uint32_t>(pictureDensityDpi(path));
+    const Bitmap bitmap = picture.decode();
+    sink = bitmap.pixel(0, 0);
 }
 
 double cpuSeconds() {
@@ -178,8 +156,7 @@ int child(const std::string& what, const std::string& path) {
     const auto wall = std::chrono::steady_clock::now();
     if (what == "bare-png") barePng(path);
     else if (what == "bare-tiff") bareTiff(path);
-    else if (what == "open-png") openPicture(path, true);
-    else if (what == "open-tiff") openPicture(path, false);
+    else if (what == "open-png" || what == "open-tiff") openPicture(path);
     else return 2;
     std::printf("%.6f %.6f\n", cpuSeconds() - cpu, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
     return 0;

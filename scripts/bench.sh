@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds the optimised program and runs the benchmarks: opening a picture
-# against a bare decode (and its peak memory), painting the view against a
+# against a bare decode (and its peak memory), opening a PNG and a TIFF
+# against the libraries' bare row reads, painting the view against a
 # bare drawImage, and the open dialog's preview against a full decode. Each
 # prints ratios with their goals and exits non-zero when a goal is missed. Pictures are generated once into /tmp/tolvara-bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$(nproc)" --target open_bench paint_bench preview_bench
+cmake --build build/release -j"$(nproc)" --target open_bench picture_open_bench paint_bench preview_bench
 status=0
 build/release/bench/open_bench "${1:-/tmp/tolvara-bench}" || status=1
+build/release/bench/picture_open_bench "${1:-/tmp/tolvara-bench}" || status=1
 build/release/bench/paint_bench || status=1
 build/release/bench/preview_bench "${1:-/tmp/tolvara-bench}" || status=1
 exit $status
