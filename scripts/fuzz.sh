@@ -26,13 +26,16 @@ mkdir -p "$build/seeds" "$build/seeds-png" "$build/seeds-tiff" "$build/findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
-# target  seeds  dictionary
-for run in "density seeds jpeg" "loader seeds jpeg" "png seeds-png png" "tiff seeds-tiff tiff"; do
+# target, seed directories (comma-separated), dictionary. The loader opens
+# every format, so it starts from every seed.
+for run in "density seeds jpeg" "loader seeds,seeds-png,seeds-tiff jpeg" "png seeds-png png" "tiff seeds-tiff tiff"; do
   read -r target seeds dict <<<"$run"
+  seedDirs=()
+  for s in ${seeds//,/ }; do seedDirs+=("$build/$s"); done
   corpus="$build/corpus-$target"
   mkdir -p "$corpus"
   echo "== fuzz_$target for ${seconds}s"
-  if ! nice -n 10 "$build/fuzz/fuzz_$target" "$corpus" "$build/$seeds" -dict="fuzz/$dict.dict" \
+  if ! nice -n 10 "$build/fuzz/fuzz_$target" "$corpus" "${seedDirs[@]}" -dict="fuzz/$dict.dict" \
       -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$build/findings/$target-" -print_final_stats=1; then
     echo "fuzz_$target: finding, see $build/findings" >&2
