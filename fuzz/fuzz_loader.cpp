@@ -8,7 +8,7 @@
 #include <span>
 
 #include "common/errors.h"
-#include "picture/jfif_density.h"
+#include "picture/picture_density.h"
 #include "picture/jpeg_picture.h"
 
 namespace {
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (picture.fileSize() != size) finding("the loaded size is not the file's");
     if (!picture.empty() && (picture.width() <= 0 || picture.height() <= 0)) finding("a header with no area was accepted");
 
-    tolvara::getDPIJFIF(bytes);
+    if (tolvara::pictureDensityDpi(bytes) < 1) finding("a density below 1");
     if (static_cast<std::uint64_t>(picture.width()) * static_cast<std::uint64_t>(picture.height()) > kMaxPixels) return 0;
     try {
         const tolvara::Bitmap bitmap = picture.decode();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build/fuzz), writes their seed
 # corpus, and runs each target for the given number of seconds (default 60).
-# The mutations draw on fuzz/jpeg.dict, the markers of the format: libjpeg
-# itself is not instrumented, so the fuzzer cannot find them on its own.
+# The mutations draw on a dictionary of each format's markers, chunk types or
+# tags (fuzz/*.dict): the libraries themselves are not instrumented, so the
+# fuzzer cannot find them on its own.
 # Inputs found worth keeping stay in build/fuzz/corpus-NAME for the next run;
 # crashes, leaks, timeouts and out-of-memory inputs land in build/fuzz/findings.
 # Exits non-zero when any target found something.
@@ -15,20 +16,26 @@ build=build/fuzz
 TOLVARA_WITH_FUZZ=1 scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTOLVARA_FUZZ=ON -DTOLVARA_WITH_QT=OFF -DTOLVARA_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_density fuzz_loader fuzz_seeds
+cmake --build "$build" -j2 --target fuzz_density fuzz_loader fuzz_png fuzz_tiff fuzz_seeds fuzz_picture_seeds
 
-rm -rf "$build/seeds"
-mkdir -p "$build/seeds" "$build/findings"
+rm -rf "$build/seeds" "$build/seeds-png" "$build/seeds-tiff"
+mkdir -p "$build/seeds" "$build/seeds-png" "$build/seeds-tiff" "$build/findings"
 "$build/fuzz/fuzz_seeds" "$build/seeds"
+"$build/fuzz/fuzz_picture_seeds" "$build/seeds-png" "$build/seeds-tiff"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
-for target in density loader; do
+# target, seed directories (comma-separated), dictionary. The loader opens
+# every format, so it starts from every seed.
+for run in "density seeds jpeg" "loader seeds,seeds-png,seeds-tiff jpeg" "png seeds-png png" "tiff seeds-tiff tiff"; do
+  read -r target seeds dict <<<"$run"
+  seedDirs=()
+  for s in ${seeds//,/ }; do seedDirs+=("$build/$s"); done
   corpus="$build/corpus-$target"
   mkdir -p "$corpus"
   echo "== fuzz_$target for ${seconds}s"
-  if ! nice -n 10 "$build/fuzz/fuzz_$target" "$corpus" "$build/seeds" -dict=fuzz/jpeg.dict \
+  if ! nice -n 10 "$build/fuzz/fuzz_$target" "$corpus" "${seedDirs[@]}" -dict="fuzz/$dict.dict" \
       -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$build/findings/$target-" -print_final_stats=1; then
     echo "fuzz_$target: finding, see $build/findings" >&2

@@ -16,6 +16,7 @@
 
 #include "picture/jpeg_memory.h"
 #include "support/bad_files.h"
+#include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
 #include "ui/form/unit1.h"
@@ -100,7 +101,9 @@ protected:
 };
 
 TEST_F(BadFiles, EachCaseGivesItsErrorOrOpensAndFailuresKeepThePreviousPicture) {
-    for (const BadFileCase& c : testing::badFileCases()) {
+    std::vector<BadFileCase> cases = testing::badFileCases();
+    for (BadFileCase& c : testing::badPngTiffCases()) cases.push_back(std::move(c));
+    for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.needsMemoryRefusal && fitsInMemory(65500ull * 65500ull * 4ull, availableMemoryBytes())) {
             std::cout << "[   NOTE   ] " << c.name << " not run: this machine has room for its picture\n";

@@ -52,6 +52,16 @@ public:
     int code;
 };
 
+// A PNG or TIFF file its decoder refused, with the decoder's own message.
+class EPngError : public Error {
+public:
+    explicit EPngError(const std::string& message) : Error("Erreur PNG : " + message) {}
+};
+class ETiffError : public Error {
+public:
+    explicit ETiffError(const std::string& message) : Error("Erreur TIFF : " + message) {}
+};
+
 // A picture too large for the memory the machine has.
 class EOutOfMemory : public Error {
 public:

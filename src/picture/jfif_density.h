@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "picture/density_rule.h"
+
 namespace tolvara {
 
 // The horizontal density of `NomFichier` in dots per inch, read from the JFIF
@@ -33,7 +35,5 @@ std::optional<int> statedDensityDpi(std::span<const std::uint8_t> bytes);
 // fields and thumbnail size: all the reader ever looks at.
 inline constexpr std::size_t kJfifHeaderBytes = 20;
 
-// The density of a picture whose file does not say, in dots per inch.
-inline constexpr int kDefaultDensityDpi = 300;
 
 }  // namespace tolvara

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <csetjmp>
 #include <cstring>
+#include <span>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jerror.h>
@@ -11,6 +12,10 @@
 
 #include "common/errors.h"
 #include "common/file_open.h"
+#include "picture/picture_format.h"
+#include "picture/picture_header.h"
+#include "picture/png_decoder.h"
+#include "picture/tiff_decoder.h"
 #include "picture/jpeg_memory.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -172,11 +177,6 @@ int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const
     return 0;
 }
 
-std::uint64_t bitmapBytes(std::uint64_t width, std::uint64_t height, PixelFormat format) {
-    const std::uint64_t bytesPerLine = (width * static_cast<std::uint64_t>(Bitmap::bytesPerPixel(format)) + 3) & ~std::uint64_t{3};
-    return bytesPerLine * height;
-}
-
 // The whole-picture coefficient buffer of a buffered file: 64 coefficients of
 // 2 bytes for each block of each component.
 std::uint64_t coefficientBytes(const jpeg_decompress_struct& cinfo) {
@@ -223,8 +223,10 @@ struct JpegPicture::Content {
     int height = 0;
     PixelFormat format = PixelFormat::None;
     std::uint64_t decodeBytes = 0;
+    PictureFormat fileFormat = PictureFormat::Jpeg;
 
     const std::uint8_t* bytes() const { return pages.data; }
+    std::span<const std::uint8_t> span() const { return {pages.data, size}; }
 };
 
 bool JpegPicture::empty() const { return !content_ || content_->size == 0; }
@@ -235,11 +237,18 @@ PixelFormat JpegPicture::pixelFormat() const { return content_ ? content_->forma
 std::uint64_t JpegPicture::decodeBytes() const { return content_ ? content_->decodeBytes : 0; }
 
 namespace {
-// A large file that is no JPEG at all is told apart by its first two bytes,
-// as the decoder would, before any of it is copied.
-void refuseUnlessJpegStart(std::size_t size, const std::uint8_t* firstTwo) {
-    if (size >= 2 && (firstTwo[0] != 0xFF || firstTwo[1] != 0xD8)) throw EJpegError(JERR_NO_SOI);
+// The decoder is chosen by the first bytes, never by the name; a large file
+// that is none of the formats is told apart by them before any of it is
+// copied. Fewer than two bytes go to the JPEG decoder, which says what is
+// wrong with them.
+PictureFormat formatOrRefusal(std::size_t size, std::span<const std::uint8_t> head) {
+    PictureFormat format = detectPictureFormat(head);
+    if (format == PictureFormat::Unknown) {
+        if (size >= 2) throw EJpegError(JERR_NO_SOI);
+        format = PictureFormat::Jpeg;
+    }
     if (!fitsInMemory(size, availableMemoryBytes())) throw EOutOfMemory();
+    return format;
 }
 }  // namespace
 
@@ -248,24 +257,21 @@ void JpegPicture::loadFromFile(const std::string& path) {
     {
         ReadOnlyFile file(path);
         const auto size = static_cast<std::size_t>(file.size());
-        std::uint8_t soi[2] = {0, 0};
-        if (size >= 2 && file.read(soi, 2) != 2) throw EJpegError(JERR_NO_SOI);
-        refuseUnlessJpegStart(size, soi);
+        std::uint8_t head[kFormatSignatureBytes] = {};
+        const std::size_t headSize = std::min(size, sizeof head);
+        if (file.read(head, headSize) != headSize) throw EJpegError(JERR_NO_SOI);
+        content->fileFormat = formatOrRefusal(size, {head, headSize});
         content->pages = mapPages(size);
-        std::size_t done = 0;
-        if (size >= 2) {
-            std::memcpy(content->pages.data, soi, 2);
-            done = 2;
-        }
+        if (headSize > 0) std::memcpy(content->pages.data, head, headSize);
         // A file that shrank since it was opened yields what it still has.
-        content->size = size > done ? done + file.read(content->pages.data + done, size - done) : done;
+        content->size = size > headSize ? headSize + file.read(content->pages.data + headSize, size - headSize) : headSize;
     }
     adopt(std::move(content));
 }
 
 void JpegPicture::loadFromBytes(std::span<const std::uint8_t> bytes) {
-    refuseUnlessJpegStart(bytes.size(), bytes.data());
     auto content = std::make_shared<Content>();
+    content->fileFormat = formatOrRefusal(bytes.size(), bytes.first(std::min(bytes.size(), kFormatSignatureBytes)));
     content->pages = mapPages(bytes.size());
     if (!bytes.empty()) std::memcpy(content->pages.data, bytes.data(), bytes.size());
     content->size = bytes.size();
@@ -273,7 +279,14 @@ void JpegPicture::loadFromBytes(std::span<const std::uint8_t> bytes) {
 }
 
 void JpegPicture::adopt(std::shared_ptr<Content> content) {
-    if (content->size > 0) {
+    if (content->fileFormat != PictureFormat::Jpeg) {
+        const PictureHeader header =
+            content->fileFormat == PictureFormat::Png ? readPngHeader(content->span()) : readTiffHeader(content->span());
+        content->width = header.width;
+        content->height = header.height;
+        content->format = header.format;
+        content->decodeBytes = header.decodeBytes;
+    } else if (content->size > 0) {
         SessionOwner owner;
         Session& s = owner.get();
         const HeaderFacts facts = startSession(s, content->bytes(), content->size);
@@ -330,15 +343,26 @@ Bitmap decodeFileBytes(const std::uint8_t* data, std::size_t size, const FillBox
     return bitmap;
 }
 
+// PNG and TIFF pictures are always decoded whole: their decoders have no
+// reduced scale.
+Bitmap decodeOtherFormat(const std::span<const std::uint8_t> bytes, PictureFormat format) {
+    return format == PictureFormat::Png ? decodePng(bytes) : decodeTiff(bytes);
+}
+
 }  // namespace
 
 Bitmap JpegPicture::decode() const {
     if (!content_) return Bitmap();
+    if (content_->fileFormat != PictureFormat::Jpeg) return decodeOtherFormat(content_->span(), content_->fileFormat);
     return decodeFileBytes(content_->bytes(), content_->size, nullptr, nullptr);
 }
 
 Bitmap JpegPicture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned) const {
     if (!content_) return Bitmap();
+    if (content_->fileFormat != PictureFormat::Jpeg) {
+        if (abandoned && abandoned->load()) throw DecodeAbandoned();
+        return decodeOtherFormat(content_->span(), content_->fileFormat);
+    }
     const FillBox box{boxWidth, boxHeight};
     return decodeFileBytes(content_->bytes(), content_->size, &box, abandoned);
 }

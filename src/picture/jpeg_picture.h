@@ -1,6 +1,6 @@
 #pragma once
-// The JPEG picture: the bytes of an opened file, its header, and the decoding
-// of its pixels into a full-size bitmap.
+// The picture: the bytes of an opened JPEG, PNG or TIFF file, its header, and
+// the decoding of its pixels into a full-size bitmap.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -26,14 +26,17 @@ public:
     // share its bytes and each keeps the file it was copied with.
     JpegPicture() = default;
 
-    // Reads the whole file into memory and reads its JPEG header at once.
-    // Throws EFOpenError when the file cannot be opened or is not a regular
-    // file (a directory, a FIFO, a device: at once, without blocking), and
-    // EJpegError with the decoder's message number when the header is not
-    // JPEG (53 when the file does not begin with FF D8), EOutOfMemory when
-    // the file's bytes cannot be held in memory. An empty file passes
-    // without a header read, and fails at decode(). On failure the picture
-    // keeps its previous content.
+    // Reads the whole file into memory and reads its header at once, with the
+    // decoder its first bytes call for (FF D8 JPEG, the PNG signature, a TIFF
+    // byte-order mark), whatever its name. Throws EFOpenError when the file
+    // cannot be opened or is not a regular file (a directory, a FIFO, a
+    // device: at once, without blocking); EJpegError with the decoder's
+    // message number when the header is not JPEG (53 when the file begins
+    // with none of those), EPngError or ETiffError with the library's message
+    // when a PNG or TIFF header is refused; EOutOfMemory when the file's
+    // bytes cannot be held in memory. An empty file passes without a header
+    // read, and fails at decode(). On failure the picture keeps its previous
+    // content.
     void loadFromFile(const std::string& path);
     // The same for a file's bytes already in memory (they are copied), with
     // the same errors but the file-open one.
@@ -50,8 +53,9 @@ public:
     // otherwise; None when empty.
     PixelFormat pixelFormat() const;
 
-    // Decodes the full-size picture, as stored (no reduction, no EXIF
-    // orientation): greyscale as Grey8, colour as Rgb32, CMYK and YCCK
+    // Decodes the full-size picture, as stored (no reduction, no EXIF or TIFF
+    // orientation). PNG and TIFF: see decodePng and decodeTiff. JPEG:
+    // greyscale as Grey8, colour as Rgb32, CMYK and YCCK
     // converted to RGB (the inverted CMYK of files with an Adobe marker
     // included). Decoder warnings are ignored: damaged or truncated data gives
     // whatever the decoder makes of it. A fatal decoder error throws
@@ -72,6 +76,8 @@ public:
     // own buffers do not fit (the coefficient buffer of a buffered file is
     // still whole-picture). While it runs, setting
     // `*abandoned` (from any thread) ends it soon with DecodeAbandoned.
+    // PNG and TIFF have no reduced decoding: they come at full size, as
+    // decode() gives them, and are abandoned only before they start.
     Bitmap decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned = nullptr) const;
 
     // More scans than any sensible encoder writes; each scan of a progressive

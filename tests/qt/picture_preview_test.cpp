@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/bad_files.h"
+#include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
 #include "ui/qt/picture_preview.h"
 #include "ui/qt/preview_loader.h"
@@ -46,7 +47,9 @@ QSize fittedInPreview(int width, int height) {
 
 TEST(PicturePreview, EveryBadFileEndsWithAnEmptyPreviewOrItsPicture) {
     TempDir dir;
-    for (const BadFileCase& c : testing::badFileCases()) {
+    std::vector<BadFileCase> cases = testing::badFileCases();
+    for (BadFileCase& c : testing::badPngTiffCases()) cases.push_back(std::move(c));
+    for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file(c.name);
         testing::createBadFile(c, path);

@@ -47,6 +47,8 @@
 #include "measure/number_text.h"
 #include "support/bad_files.h"
 #include "support/jpeg_writer.h"
+#include "support/png_writer.h"
+#include "support/tiff_writer.h"
 #include "ui/form/layout.h"
 #include "ui/qt/error_report.h"
 #include "ui/qt/main_window.h"
@@ -615,6 +617,62 @@ TEST_F(WindowTest, ZeroKnownLengthReportsTheDivisionInAMessageBox) {
     EXPECT_EQ(catcher.reports.size(), 1u);
 }
 
+// PNG and TIFF open as JPEG does, whatever their names: the density in the
+// DPI field (and back there on Reset scale), the view sized and painted, and
+// a damaged file reported with the library's message, the picture kept.
+TEST_F(WindowTest, PngAndTiffOpenLikeJpegWhateverTheirNames) {
+    showWindow();
+    constexpr std::uint32_t kColour = 0x30a050;
+    testing::PngSpec png;
+    png.width = 1000;
+    png.height = 600;
+    png.phys = true;
+    png.xPixelsPerUnit = png.yPixelsPerUnit = 3780;  // 96 dpi
+    testing::TiffSpec tiff;
+    tiff.width = 1000;
+    tiff.height = 600;
+    tiff.compression = 5;  // LZW
+    tiff.resolution = true;
+    tiff.resolutionUnit = 3;  // centimetre
+    tiff.xResolution = 59;    // 149.86 dpi
+    auto flat = [](int, std::vector<std::uint16_t>& s) {
+        for (std::size_t i = 0; i < s.size(); i += 3) {
+            s[i] = kColour >> 16;
+            s[i + 1] = kColour >> 8 & 0xff;
+            s[i + 2] = kColour & 0xff;
+        }
+    };
+    const struct { const char* name; std::vector<std::uint8_t> bytes; const char* dpi; } cases[] = {
+        {"scan.png", testing::makePng(png, flat), "96"},
+        {"scan.tif", testing::makeTiff(tiff, [&](int, int y, std::vector<std::uint16_t>& s) { flat(y, s); }), "150"},
+        {"png-named.jpg", testing::makePng(png, flat), "96"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        writeFile(path, c.bytes);
+        open(path);
+        EXPECT_TRUE(catcher.reports.empty());
+        EXPECT_EQ(spinText("SpinEdit1"), c.dpi);
+        EXPECT_EQ(paintBox()->size(), QSize(300, 180));
+        EXPECT_TRUE(nearColour(viewPixel(150, 90), qRgb(0x30, 0xa0, 0x50))) << std::hex << viewPixel(150, 90);
+
+        typeInto("SpinEdit1", "200");
+        QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
+        EXPECT_EQ(spinText("SpinEdit1"), c.dpi) << "Reset scale reads the density of the file opened last";
+    }
+
+    std::vector<std::uint8_t> cut = testing::makePng(png, flat);
+    cut.resize(cut.size() / 2);
+    const std::string damaged = dir.file("damaged.png");
+    writeFile(damaged, cut);
+    open(damaged);
+    ASSERT_EQ(catcher.reports.size(), 1u);
+    EXPECT_EQ(catcher.reports[0].text, "Erreur PNG : read beyond end of data.");
+    EXPECT_EQ(paintBox()->size(), QSize(300, 180));
+    EXPECT_TRUE(nearColour(viewPixel(150, 90), qRgb(0x30, 0xa0, 0x50))) << "the previous picture stays";
+}
+
 TEST_F(WindowTest, OpeningAFileThatIsNotJpegReportsTheDecoderError) {
     showWindow();
     open(writePicture("good.jpg", 200, 100, 96));
@@ -866,7 +924,9 @@ TEST_F(WindowTest, TheWindowsOwnDialogOpensOnTheLastFileWithAPreviewAndCanBeCanc
 
     ASSERT_TRUE(form.OpenPictureDialog1.execute());
     EXPECT_EQ(selected, QStringList{QString::fromStdString(picture)});
-    EXPECT_EQ(filters, QStringList{"Image JPEG (*.jpg *.jpeg)"});
+    EXPECT_EQ(filters, (QStringList{"Images (*.jpg *.jpeg *.png *.tif *.tiff *.JPG *.JPEG *.PNG *.TIF *.TIFF)",
+                                    "Image JPEG (*.jpg *.jpeg *.JPG *.JPEG)", "Image PNG (*.png *.PNG)",
+                                    "Image TIFF (*.tif *.tiff *.TIF *.TIFF)"}));
     EXPECT_EQ(previewSize, QSize(200, 100)) << "a reduced preview of the selected picture";
     EXPECT_EQ(form.OpenPictureDialog1.fileName(), picture);
 

@@ -17,7 +17,12 @@ inline constexpr int kClientWidth = 1454;
 inline constexpr int kClientHeight = 843;
 inline constexpr int kPanelHeight = 233;
 inline constexpr std::string_view kWindowCaption = "Tolvara";
-inline constexpr std::string_view kOpenDialogFilter = "Image JPEG|*.jpg;*.jpeg";
+// Description and patterns in turn: every picture the loader opens first, then each format.
+inline constexpr std::string_view kOpenDialogFilter =
+    "Images|*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.JPG;*.JPEG;*.PNG;*.TIF;*.TIFF"
+    "|Image JPEG|*.jpg;*.jpeg;*.JPG;*.JPEG"
+    "|Image PNG|*.png;*.PNG"
+    "|Image TIFF|*.tif;*.tiff;*.TIF;*.TIFF";
 
 // Panel1 is aligned to the top and ScrollBox1 fills the rest: their width and
 // the scroll box's height follow the window.

@@ -1,7 +1,7 @@
 // Opening a picture, the zoom and the wheel.
 #include <string>
 
-#include "picture/jfif_density.h"
+#include "picture/picture_density.h"
 #include "ui/form/unit1.h"
 #include "view/zoom.h"
 
@@ -41,7 +41,7 @@ void TForm1::openPicture(std::string fileName) {
     BusyScope busy(busyIndicator);
 
     unit.image.loadFromFile(fileName);
-    const std::optional<int> stated = statedDensityDpi(fileName);
+    const std::optional<int> stated = statedPictureDensityDpi(fileName);
     // Known before the field shows it: the chain of handlers that may run
     // sees where the number came from.
     densitySource_ = densityOfFile(stated);

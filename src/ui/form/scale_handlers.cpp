@@ -1,6 +1,6 @@
 // The scale controls' handlers: the DPI field, the two scale radio buttons and
 // the reset-scale button.
-#include "picture/jfif_density.h"
+#include "picture/picture_density.h"
 #include "ui/form/unit1.h"
 
 namespace tolvara {
@@ -65,7 +65,7 @@ void TForm1::Button2Click() {
     pressHistory_.clear();
     unit.state.unsetCalibration();
     if (!OpenPictureDialog1.fileName().empty()) {
-        const std::optional<int> stated = statedDensityDpi(OpenPictureDialog1.fileName());
+        const std::optional<int> stated = statedPictureDensityDpi(OpenPictureDialog1.fileName());
         densitySource_ = densityOfFile(stated);
         SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
     }

@@ -304,7 +304,7 @@ void MainWindow::bindDesktop() {
     form_.SaveResultsDialog.chooser = [this](const std::string& proposed) -> std::optional<std::string> {
         QFileDialog dialog(this);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(qtNameFilter(QString::fromStdString(form_.SaveResultsDialog.filter())));
+        dialog.setNameFilters(qtNameFilters(QString::fromStdString(form_.SaveResultsDialog.filter())));
         dialog.setDefaultSuffix(QStringLiteral("csv"));
         dialog.selectFile(QFile::decodeName(proposed.c_str()));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

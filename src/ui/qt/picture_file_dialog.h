@@ -1,12 +1,13 @@
 #pragma once
-// The open-picture dialog: a file dialog for JPEG pictures with a preview of
-// the selected file. The preview decodes the picture at a reduced scale (the
-// JPEG decoder's own downscaling), never at full size, and off the interface
-// thread, so the dialog answers at once whatever the file; a file that cannot
+// The open-picture dialog: a file dialog for pictures with a preview of the
+// selected file. The preview decodes the picture off the interface thread
+// (a JPEG at a reduced scale, the decoder's own downscaling; PNG and TIFF
+// whole), so the dialog answers at once whatever the file; a file that cannot
 // be read shows no preview.
 #include <QFileDialog>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include "ui/qt/picture_preview.h"
 #include "ui/qt/preview_loader.h"
@@ -15,14 +16,16 @@ class QLabel;
 
 namespace tolvara {
 
-// Converts a filter of the form "Image JPEG|*.jpg;*.jpeg" (description, then
-// patterns separated by ";") into Qt's "Image JPEG (*.jpg *.jpeg)".
-QString qtNameFilter(const QString& filter);
+// Converts filters of the form "Image JPEG|*.jpg;*.jpeg|Image PNG|*.png"
+// (description, then patterns separated by ";", pair after pair) into Qt's
+// "Image JPEG (*.jpg *.jpeg)", "Image PNG (*.png)". A description without
+// patterns is kept as it is.
+QStringList qtNameFilters(const QString& filter);
 
 class PictureFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    // `filter` in the form "Image JPEG|*.jpg;*.jpeg".
+    // `filter` in the form "Image JPEG|*.jpg;*.jpeg|Image PNG|*.png"; the first is selected.
     PictureFileDialog(QWidget* parent, const QString& filter);
 
     // Opens on `initialFile` (its folder, with the file selected) when given.

@@ -1,0 +1,25 @@
+#pragma once
+// PNG pictures: the header, and the decoding of the pixels into a bitmap.
+#include <cstdint>
+#include <span>
+
+#include "picture/picture_header.h"
+#include "picture/bitmap.h"
+
+namespace tolvara {
+
+// Reads every chunk before the image data. Throws EPngError with libpng's
+// message when the file is not a PNG it accepts (a bad signature, a bad CRC on
+// a critical chunk, a zero or over-limit size, a file that ends early).
+PictureHeader readPngHeader(std::span<const std::uint8_t> file);
+
+// Decodes the whole picture, every colour type and depth, interlaced or not:
+// grey (and grey with alpha or a transparent grey) as Grey8, everything else
+// as Rgb32. Sixteen-bit samples are rounded to eight, depths under eight
+// widened, palettes expanded, and any alpha (an alpha channel or a tRNS
+// chunk) composited over white. Throws EPngError on a fatal libpng error
+// (warnings are ignored), EOutOfMemory before anything is allocated when the
+// picture would not fit in the memory the system has available.
+Bitmap decodePng(std::span<const std::uint8_t> file);
+
+}  // namespace tolvara

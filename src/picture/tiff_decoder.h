@@ -1,0 +1,27 @@
+#pragma once
+// TIFF pictures: the first page's header, and the decoding of its pixels
+// into a bitmap.
+#include <cstdint>
+#include <span>
+
+#include "picture/picture_header.h"
+#include "picture/bitmap.h"
+
+namespace tolvara {
+
+// Reads the header and the first directory. Throws ETiffError with libtiff's
+// message when libtiff refuses them, or cannot turn such a picture into
+// pixels (an unsupported depth or colour space).
+PictureHeader readTiffHeader(std::span<const std::uint8_t> file);
+
+// Decodes the first page: striped or tiled, in any compression libtiff reads
+// (none, PackBits, LZW, Deflate, JPEG, CCITT group 3 and 4...); bilevel and
+// grey as Grey8, palette, RGB, CMYK and YCbCr as Rgb32. Sixteen-bit samples
+// are rounded to eight, alpha composited over white, the stored orientation
+// is not applied (rows are shown as stored). Throws ETiffError with libtiff's
+// first error message when it fails (a damaged or short strip included;
+// warnings are ignored), EOutOfMemory before anything is allocated when the
+// picture would not fit in the memory the system has available.
+Bitmap decodeTiff(std::span<const std::uint8_t> file);
+
+}  // namespace tolvara

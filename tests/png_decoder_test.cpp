@@ -1,0 +1,170 @@
+// PNG pictures of every colour type and depth, decoded to the bitmap the
+// painter shows: sizes, formats, each pixel against an independent reckoning.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "picture/png_decoder.h"
+#include "support/pixel_check.h"
+#include "support/png_writer.h"
+
+namespace tolvara {
+namespace {
+
+using testing::PngColor;
+using testing::PngSpec;
+using Samples = std::vector<std::uint16_t>;
+
+// Odd sizes: the interlace passes and the packing of small depths both have edges.
+constexpr int kW = 13, kH = 7;
+
+// A sample of pixel (x, y), channel c, spread over the whole range of `bits`,
+// extremes included; alpha runs through transparent, half and opaque.
+std::uint16_t sampleAt(int x, int y, int c, int bits) {
+    const std::uint32_t max = (1u << bits) - 1;
+    return static_cast<std::uint16_t>((static_cast<std::uint32_t>(x * 7 + y * 13 + c * 29) * 2654435761u >> 7) % (max + 1));
+}
+
+struct ColourCase {
+    PngColor color;
+    int bits;
+};
+
+std::string caseName(const ColourCase& c, bool interlaced) {
+    const char* names[] = {"grey", "grey+alpha", "palette", "rgb", "rgba"};
+    return std::string(names[static_cast<int>(c.color)]) + "/" + std::to_string(c.bits) + (interlaced ? "/interlaced" : "");
+}
+
+// A palette whose entries are all different colours, a few of them translucent.
+std::vector<std::array<std::uint8_t, 4>> paletteFor(int bits) {
+    std::vector<std::array<std::uint8_t, 4>> palette;
+    for (int i = 0; i < (1 << bits); ++i)
+        palette.push_back({static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i * 11),
+                           static_cast<std::uint8_t>(i * 5 + 3), static_cast<std::uint8_t>(i % 3 == 1 ? i * 7 % 256 : 255)});
+    return palette;
+}
+
+TEST(PngDecoder, EveryColourTypeAndDepthDecodesToItsPixels) {
+    const ColourCase cases[] = {
+        {PngColor::Grey, 1}, {PngColor::Grey, 2}, {PngColor::Grey, 4}, {PngColor::Grey, 8}, {PngColor::Grey, 16},
+        {PngColor::GreyAlpha, 8}, {PngColor::GreyAlpha, 16},
+        {PngColor::Palette, 1}, {PngColor::Palette, 2}, {PngColor::Palette, 4}, {PngColor::Palette, 8},
+        {PngColor::Rgb, 8}, {PngColor::Rgb, 16}, {PngColor::Rgba, 8}, {PngColor::Rgba, 16},
+    };
+    for (const ColourCase& c : cases) {
+        for (const bool interlaced : {false, true}) {
+            SCOPED_TRACE(caseName(c, interlaced));
+            PngSpec spec;
+            spec.width = kW;
+            spec.height = kH;
+            spec.color = c.color;
+            spec.bitDepth = c.bits;
+            spec.interlaced = interlaced;
+            if (c.color == PngColor::Palette) spec.palette = paletteFor(c.bits);
+            const int channels = testing::pngChannels(c.color);
+            auto pixel = [&](int x, int y) {
+                Samples s;
+                for (int ch = 0; ch < channels; ++ch) s.push_back(sampleAt(x, y, ch, c.bits));
+                return s;
+            };
+            const std::vector<std::uint8_t> file = testing::makePngOfPixels(spec, pixel);
+
+            const bool grey = c.color == PngColor::Grey || c.color == PngColor::GreyAlpha;
+            const PictureHeader header = readPngHeader(file);
+            EXPECT_EQ(header.width, kW);
+            EXPECT_EQ(header.height, kH);
+            EXPECT_EQ(header.format, grey ? PixelFormat::Grey8 : PixelFormat::Rgb32);
+
+            const Bitmap bitmap = decodePng(file);
+            ASSERT_EQ(bitmap.width(), kW);
+            ASSERT_EQ(bitmap.height(), kH);
+            EXPECT_EQ(bitmap.format(), header.format);
+            auto expected = [&](int x, int y) -> std::uint32_t {
+                const Samples s = pixel(x, y);
+                auto eight = [&](int ch) { return testing::toEightBits(s[static_cast<std::size_t>(ch)], c.bits); };
+                switch (c.color) {
+                    case PngColor::Grey: return testing::greyColour(eight(0));
+                    case PngColor::GreyAlpha: return testing::greyColour(testing::overWhite(eight(0), eight(1)));
+                    case PngColor::Palette: {
+                        const auto& e = spec.palette[s[0]];
+                        return testing::overWhite(e[0], e[3]) << 16 | testing::overWhite(e[1], e[3]) << 8 |
+                               testing::overWhite(e[2], e[3]);
+                    }
+                    case PngColor::Rgb: return eight(0) << 16 | eight(1) << 8 | eight(2);
+                    case PngColor::Rgba:
+                        return testing::overWhite(eight(0), eight(3)) << 16 | testing::overWhite(eight(1), eight(3)) << 8 |
+                               testing::overWhite(eight(2), eight(3));
+                }
+                return 0;
+            };
+            // Alpha and 16 bits are each rounded once on the way: one step either side.
+            EXPECT_TRUE(testing::pixelsMatch(bitmap, expected, c.color == PngColor::Rgba || c.color == PngColor::GreyAlpha ? 1 : 0));
+        }
+    }
+}
+
+// Sixteen bits become eight by rounding, not by dropping the low byte.
+TEST(PngDecoder, SixteenBitSamplesAreRoundedToEight) {
+    // value / 257 to nearest. Keeping the high byte would give 1 for 0x01FF
+    // (1.99) and 129 for 0x8100 (128.498).
+    const struct { std::uint16_t value; std::uint32_t eight; } cases[] = {
+        {0x0000, 0}, {0x0080, 0}, {0x0081, 1}, {0x01FF, 2}, {0x8100, 128}, {0xFF7F, 255}, {0xFFFF, 255},
+    };
+    PngSpec spec;
+    spec.color = PngColor::Grey;
+    spec.bitDepth = 16;
+    spec.width = static_cast<int>(std::size(cases));
+    spec.height = 1;
+    const Bitmap bitmap = decodePng(testing::makePngOfPixels(spec, [&](int x, int) { return Samples{cases[x].value}; }));
+    for (int x = 0; x < spec.width; ++x)
+        EXPECT_EQ(bitmap.pixel(x, 0) & 0xff, cases[x].eight) << std::hex << cases[x].value;
+}
+
+// A tRNS colour key makes one grey or one colour transparent: white.
+TEST(PngDecoder, TransparentColourKeyShowsWhite) {
+    const struct { PngColor color; Samples key; Samples other; std::uint32_t otherColour; } cases[] = {
+        {PngColor::Grey, {40, 0, 0}, {90}, testing::greyColour(90)},
+        {PngColor::Rgb, {10, 20, 30}, {10, 20, 31}, 0x0a141f},
+    };
+    for (const auto& c : cases) {
+        PngSpec spec;
+        spec.color = c.color;
+        spec.width = 2;
+        spec.height = 1;
+        spec.transparentKey = std::array<std::uint16_t, 3>{c.key[0], c.key[1], c.key[2]};
+        const Bitmap bitmap = decodePng(testing::makePngOfPixels(spec, [&](int x, int) {
+            return x == 0 ? Samples(c.key.begin(), c.key.begin() + testing::pngChannels(c.color)) : c.other;
+        }));
+        EXPECT_EQ(bitmap.format(), c.color == PngColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb32);
+        EXPECT_EQ(bitmap.pixel(0, 0), 0xffffffffu);
+        EXPECT_EQ(bitmap.pixel(1, 0), 0xff000000u | c.otherColour);
+    }
+}
+
+TEST(PngDecoder, RefusalsCarryLibpngsMessage) {
+    PngSpec spec;
+    const std::vector<std::uint8_t> good = testing::makePng(spec);
+    std::vector<std::uint8_t> badSignature = good;
+    badSignature[1] = 'Q';
+    const struct { const char* name; std::vector<std::uint8_t> bytes; } cases[] = {
+        {"bad signature", badSignature},
+        {"cut in the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readPngHeader(c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const EPngError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Erreur PNG : ", 0), 0u) << e.what();
+            EXPECT_GT(std::string(e.what()).size(), std::string("Erreur PNG : ").size());
+        }
+        EXPECT_THROW(decodePng(c.bytes), EPngError);
+    }
+}
+
+}  // namespace
+}  // namespace tolvara
