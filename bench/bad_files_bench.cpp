@@ -115,15 +115,15 @@ void print(const std::string& name, const Run& run, long baselineKib) {
 int main() {
     testing::TempDir dir;
     const std::string good = dir.file("good.jpg");
-    testing::JpegSpec spec;
-    spec.width = 50;
-    spec.height = 40;
-    testing::writeFile(good, testing::makeJpeg(spec));
+    testing::JpegRecipe recipe;
+    recipe.width = 50;
+    recipe.height = 40;
+    testing::writeFile(good, testing::makeJpeg(recipe));
 
     std::vector<BadFileCase> cases = testing::badFileCases();
     BadFileCase big;
     big.name = "tiny-20000x20000.jpg";
-    big.bytes = testing::declaringSize(testing::makeJpeg(spec), 20000, 20000);
+    big.bytes = testing::declaringSize(testing::makeJpeg(recipe), 20000, 20000);
     cases.push_back(big);
 
     std::printf("%-24s %-14s %9s %9s %10s %10s\n", "case", "end", "case ms", "child ms", "peak MiB", "vs base");

@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/bench_pictures.h"
+#include "shared/bench_pictures.h"
 #include "support/reference_decode.h"
 #include "ui/qt/main_window.h"
 #include "ui/form/unit1.h"

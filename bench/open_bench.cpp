@@ -33,7 +33,7 @@
 #include <string>
 
 #include "picture/jpeg_picture.h"
-#include "support/bench_pictures.h"
+#include "shared/bench_pictures.h"
 #include "support/jpeg_writer.h"
 #include "support/reference_decode.h"
 

@@ -84,22 +84,22 @@ void makePictures(const std::string& png, const std::string& tiff) {
     if (!exists(png)) {
         std::printf("making %s...\n", png.c_str());
         std::fflush(stdout);
-        testing::PngSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.color = testing::PngColor::Rgb;
-        testing::writeFile(png + ".part", testing::makePng(spec, photoRow));
+        testing::PngRecipe recipe;
+        recipe.width = kWidth;
+        recipe.height = kHeight;
+        recipe.color = testing::PngColor::Rgb;
+        testing::writeFile(png + ".part", testing::makePng(recipe, photoRow));
         std::rename((png + ".part").c_str(), png.c_str());
     }
     if (!exists(tiff)) {
         std::printf("making %s...\n", tiff.c_str());
         std::fflush(stdout);
-        testing::TiffSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.compression = COMPRESSION_LZW;
-        spec.rowsPerStrip = 16;
-        testing::writeTiff(tiff + ".part", spec, [](int, int y, std::vector<std::uint16_t>& s) { photoRow(y, s); });
+        testing::TiffRecipe recipe;
+        recipe.width = kWidth;
+        recipe.height = kHeight;
+        recipe.compression = COMPRESSION_LZW;
+        recipe.rowsPerStrip = 16;
+        testing::writeTiff(tiff + ".part", recipe, [](int, int y, std::vector<std::uint16_t>& s) { photoRow(y, s); });
         std::rename((tiff + ".part").c_str(), tiff.c_str());
     }
 }

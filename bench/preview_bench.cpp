@@ -102,16 +102,16 @@ int main(int argc, char** argv) {
     constexpr double kStallGoalMs = 50;
     std::vector<std::string> paths;
     for (const Picture& p : pictures) {
-        testing::JpegSpec spec;
-        spec.width = p.width;
-        spec.height = p.height;
-        spec.quality = 90;
-        paths.push_back(testing::cachedPhoto(dir, p.name, spec));
+        testing::JpegRecipe recipe;
+        recipe.width = p.width;
+        recipe.height = p.height;
+        recipe.quality = 90;
+        paths.push_back(testing::cachedPhoto(dir, p.name, recipe));
     }
-    testing::JpegSpec smallSpec;
-    smallSpec.width = 64;
-    smallSpec.height = 48;
-    const QString small = QString::fromStdString(testing::cachedPhoto(dir, "preview-small", smallSpec));
+    testing::JpegRecipe smallRecipe;
+    smallRecipe.width = 64;
+    smallRecipe.height = 48;
+    const QString small = QString::fromStdString(testing::cachedPhoto(dir, "preview-small", smallRecipe));
 
     PictureFileDialog dialog(nullptr, QStringLiteral("Image JPEG|*.jpg;*.jpeg"));
     dialog.setDirectory(QString::fromStdString(dir));

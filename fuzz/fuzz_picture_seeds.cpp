@@ -15,11 +15,11 @@
 namespace {
 
 using tolvara::testing::PngColor;
-using tolvara::testing::PngSpec;
-using tolvara::testing::TiffSpec;
+using tolvara::testing::PngRecipe;
+using tolvara::testing::TiffRecipe;
 
-PngSpec pngSpec(PngColor color, int bits, bool interlaced = false) {
-    PngSpec s;
+PngRecipe pngRecipe(PngColor color, int bits, bool interlaced = false) {
+    PngRecipe s;
     s.width = 9;
     s.height = 7;
     s.color = color;
@@ -32,8 +32,8 @@ PngSpec pngSpec(PngColor color, int bits, bool interlaced = false) {
     return s;
 }
 
-TiffSpec tiffSpec(int photometric, int bits, int samples, int compression) {
-    TiffSpec s;
+TiffRecipe tiffRecipe(int photometric, int bits, int samples, int compression) {
+    TiffRecipe s;
     s.width = 19;
     s.height = 11;
     s.photometric = photometric;
@@ -63,65 +63,65 @@ int main(int argc, char** argv) {
         ++written;
     };
 
-    PngSpec dense = pngSpec(PngColor::Rgb, 8);
+    PngRecipe dense = pngRecipe(PngColor::Rgb, 8);
     dense.phys = true;
     dense.xPixelsPerUnit = dense.yPixelsPerUnit = 3780;
-    PngSpec aspect = pngSpec(PngColor::Grey, 8);
+    PngRecipe aspect = pngRecipe(PngColor::Grey, 8);
     aspect.phys = true;
     aspect.physUnit = 0;
     aspect.xPixelsPerUnit = 2;
     aspect.yPixelsPerUnit = 3;
-    PngSpec greyKey = pngSpec(PngColor::Grey, 16);
+    PngRecipe greyKey = pngRecipe(PngColor::Grey, 16);
     greyKey.transparentKey = std::array<std::uint16_t, 3>{1000, 0, 0};
-    PngSpec rgbKey = pngSpec(PngColor::Rgb, 8);
+    PngRecipe rgbKey = pngRecipe(PngColor::Rgb, 8);
     rgbKey.transparentKey = std::array<std::uint16_t, 3>{10, 20, 30};
-    const struct { const char* name; PngSpec spec; } pngs[] = {
-        {"grey1", pngSpec(PngColor::Grey, 1)}, {"grey2", pngSpec(PngColor::Grey, 2)}, {"grey4", pngSpec(PngColor::Grey, 4)},
-        {"grey8", pngSpec(PngColor::Grey, 8)}, {"grey16-interlaced", pngSpec(PngColor::Grey, 16, true)},
-        {"grey-alpha8-interlaced", pngSpec(PngColor::GreyAlpha, 8, true)}, {"grey-alpha16", pngSpec(PngColor::GreyAlpha, 16)},
-        {"palette1", pngSpec(PngColor::Palette, 1)}, {"palette4-interlaced", pngSpec(PngColor::Palette, 4, true)},
-        {"palette8", pngSpec(PngColor::Palette, 8)}, {"rgb8-interlaced", pngSpec(PngColor::Rgb, 8, true)},
-        {"rgb16", pngSpec(PngColor::Rgb, 16)}, {"rgba8", pngSpec(PngColor::Rgba, 8)}, {"rgba16-interlaced", pngSpec(PngColor::Rgba, 16, true)},
+    const struct { const char* name; PngRecipe recipe; } pngs[] = {
+        {"grey1", pngRecipe(PngColor::Grey, 1)}, {"grey2", pngRecipe(PngColor::Grey, 2)}, {"grey4", pngRecipe(PngColor::Grey, 4)},
+        {"grey8", pngRecipe(PngColor::Grey, 8)}, {"grey16-interlaced", pngRecipe(PngColor::Grey, 16, true)},
+        {"grey-alpha8-interlaced", pngRecipe(PngColor::GreyAlpha, 8, true)}, {"grey-alpha16", pngRecipe(PngColor::GreyAlpha, 16)},
+        {"palette1", pngRecipe(PngColor::Palette, 1)}, {"palette4-interlaced", pngRecipe(PngColor::Palette, 4, true)},
+        {"palette8", pngRecipe(PngColor::Palette, 8)}, {"rgb8-interlaced", pngRecipe(PngColor::Rgb, 8, true)},
+        {"rgb16", pngRecipe(PngColor::Rgb, 16)}, {"rgba8", pngRecipe(PngColor::Rgba, 8)}, {"rgba16-interlaced", pngRecipe(PngColor::Rgba, 16, true)},
         {"phys-metre", dense}, {"phys-aspect", aspect}, {"grey-key", greyKey}, {"rgb-key", rgbKey},
     };
     const std::string pngDir = argv[1], tiffDir = argv[2];
-    for (const auto& p : pngs) save(pngDir + "/" + p.name + ".png", tolvara::testing::makePng(p.spec));
+    for (const auto& p : pngs) save(pngDir + "/" + p.name + ".png", tolvara::testing::makePng(p.recipe));
 
-    TiffSpec inch = tiffSpec(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW);
+    TiffRecipe inch = tiffRecipe(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW);
     inch.resolution = true;
     inch.xResolution = 300;
-    TiffSpec centimetre = tiffSpec(PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_NONE);
+    TiffRecipe centimetre = tiffRecipe(PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_NONE);
     centimetre.resolution = true;
     centimetre.resolutionUnit = RESUNIT_CENTIMETER;
     centimetre.xResolution = 118.11f;
-    TiffSpec tiled = tiffSpec(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE);
+    TiffRecipe tiled = tiffRecipe(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE);
     tiled.tileSize = 16;
-    TiffSpec tiledGrey16 = tiffSpec(PHOTOMETRIC_MINISBLACK, 16, 1, COMPRESSION_LZW);
+    TiffRecipe tiledGrey16 = tiffRecipe(PHOTOMETRIC_MINISBLACK, 16, 1, COMPRESSION_LZW);
     tiledGrey16.tileSize = 16;
-    TiffSpec pages = tiffSpec(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS);
+    TiffRecipe pages = tiffRecipe(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS);
     pages.pages = 2;
-    TiffSpec rgba = tiffSpec(PHOTOMETRIC_RGB, 8, 4, COMPRESSION_LZW);
+    TiffRecipe rgba = tiffRecipe(PHOTOMETRIC_RGB, 8, 4, COMPRESSION_LZW);
     rgba.extraSample = EXTRASAMPLE_UNASSALPHA;
-    TiffSpec greyAlpha = tiffSpec(PHOTOMETRIC_MINISBLACK, 16, 2, COMPRESSION_NONE);
+    TiffRecipe greyAlpha = tiffRecipe(PHOTOMETRIC_MINISBLACK, 16, 2, COMPRESSION_NONE);
     greyAlpha.extraSample = EXTRASAMPLE_ASSOCALPHA;
-    TiffSpec jpeg = tiffSpec(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG);
+    TiffRecipe jpeg = tiffRecipe(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG);
     jpeg.jpegFromRgb = true;
-    TiffSpec upsideDown = tiffSpec(PHOTOMETRIC_RGB, 16, 3, COMPRESSION_NONE);
+    TiffRecipe upsideDown = tiffRecipe(PHOTOMETRIC_RGB, 16, 3, COMPRESSION_NONE);
     upsideDown.orientation = ORIENTATION_BOTLEFT;
-    const struct { const char* name; TiffSpec spec; } tiffs[] = {
+    const struct { const char* name; TiffRecipe recipe; } tiffs[] = {
         {"rgb-lzw-inch", inch}, {"grey-none-centimetre", centimetre}, {"rgb-deflate-tiled", tiled},
         {"grey16-lzw-tiled", tiledGrey16}, {"rgb-packbits-pages", pages}, {"rgba-lzw", rgba},
         {"grey-alpha16", greyAlpha}, {"ycbcr-jpeg", jpeg}, {"rgb16-bottom-up", upsideDown},
-        {"bilevel-g3", tiffSpec(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX3)},
-        {"bilevel-g4", tiffSpec(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4)},
-        {"bilevel-packbits", tiffSpec(PHOTOMETRIC_MINISBLACK, 1, 1, COMPRESSION_PACKBITS)},
-        {"palette8-lzw", tiffSpec(PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW)},
-        {"palette4", tiffSpec(PHOTOMETRIC_PALETTE, 4, 1, COMPRESSION_NONE)},
-        {"cmyk8-lzw", tiffSpec(PHOTOMETRIC_SEPARATED, 8, 4, COMPRESSION_LZW)},
-        {"cmyk16", tiffSpec(PHOTOMETRIC_SEPARATED, 16, 4, COMPRESSION_NONE)},
-        {"grey-jpeg", tiffSpec(PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_JPEG)},
+        {"bilevel-g3", tiffRecipe(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX3)},
+        {"bilevel-g4", tiffRecipe(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4)},
+        {"bilevel-packbits", tiffRecipe(PHOTOMETRIC_MINISBLACK, 1, 1, COMPRESSION_PACKBITS)},
+        {"palette8-lzw", tiffRecipe(PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW)},
+        {"palette4", tiffRecipe(PHOTOMETRIC_PALETTE, 4, 1, COMPRESSION_NONE)},
+        {"cmyk8-lzw", tiffRecipe(PHOTOMETRIC_SEPARATED, 8, 4, COMPRESSION_LZW)},
+        {"cmyk16", tiffRecipe(PHOTOMETRIC_SEPARATED, 16, 4, COMPRESSION_NONE)},
+        {"grey-jpeg", tiffRecipe(PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_JPEG)},
     };
-    for (const auto& t : tiffs) save(tiffDir + "/" + t.name + ".tif", tolvara::testing::makeTiff(t.spec));
+    for (const auto& t : tiffs) save(tiffDir + "/" + t.name + ".tif", tolvara::testing::makeTiff(t.recipe));
     std::printf("%d seeds written to %s and %s\n", written, pngDir.c_str(), tiffDir.c_str());
     return 0;
 }

@@ -33,7 +33,7 @@ using testing::BadFileCase;
 using testing::BadFileKind;
 using testing::BadFileOutcome;
 using testing::Bytes;
-using testing::JpegSpec;
+using testing::JpegRecipe;
 using testing::TempDir;
 
 // A generous bound: a case that takes this long is stuck, not slow.
@@ -55,12 +55,12 @@ protected:
             return chosen;
         };
         f.userActivate();
-        JpegSpec spec;
-        spec.width = kGoodWidth;
-        spec.height = kGoodHeight;
-        spec.xDensity = spec.yDensity = 300;
+        JpegRecipe recipe;
+        recipe.width = kGoodWidth;
+        recipe.height = kGoodHeight;
+        recipe.xDensity = recipe.yDensity = 300;
         good = dir.file("good.jpg");
-        testing::writeFile(good, testing::makeJpeg(spec));
+        testing::writeFile(good, testing::makeJpeg(recipe));
     }
 
     // Opens the good picture, then leaves a measurement in progress under the
@@ -193,7 +193,7 @@ TEST_F(BadFiles, RandomBytesAfterTheStartMarkerGiveAJpegErrorOrAPicture) {
 // of decoding and in the middle of the scans, and leave nothing behind.
 TEST_F(BadFiles, DecoderErrorsReachTheReportWithoutLeaking) {
     open(good);
-    JpegSpec flood;
+    JpegRecipe flood;
     flood.progressive = flood.scanFlood = true;
     const struct { const char* name; Bytes bytes; std::string message; } cases[] = {
         {"header.jpg", {'G', 'I', 'F', '8', '9', 'a'}, "Erreur JPEG #53"},

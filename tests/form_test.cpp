@@ -17,7 +17,7 @@
 namespace tolvara {
 namespace {
 
-using testing::JpegSpec;
+using testing::JpegRecipe;
 using testing::RecordingCanvas;
 using testing::TempDir;
 
@@ -34,13 +34,13 @@ protected:
 
     // Writes a picture of the given size and density into the test's folder.
     std::string picture(const std::string& name, int width, int height, int dpi) {
-        JpegSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.densityUnit = 1;
-        spec.xDensity = spec.yDensity = dpi;
+        JpegRecipe recipe;
+        recipe.width = width;
+        recipe.height = height;
+        recipe.densityUnit = 1;
+        recipe.xDensity = recipe.yDensity = dpi;
         const std::string path = dir.file(name);
-        testing::writeFile(path, testing::makeJpeg(spec));
+        testing::writeFile(path, testing::makeJpeg(recipe));
         return path;
     }
 
@@ -645,7 +645,7 @@ TEST_F(Results, TheScaleSaysWhereItCameFrom) {
     EXPECT_EQ(measure(), "Default: 300 DPI") << "no picture yet";
     EXPECT_EQ(row(0)[kPicture], "");
 
-    JpegSpec silent;
+    JpegRecipe silent;
     silent.densityUnit = 0;
     testing::writeFile(dir.file("silent.jpg"), testing::makeJpeg(silent));
     open(dir.file("silent.jpg"));

@@ -80,14 +80,14 @@ TEST(JfifDensity, ReadsWhatTheEncoderWrote) {
     const struct { int unit, xDensity, dpi; } cases[] = {{1, 96, 96}, {2, 59, 150}, {0, 1, 300}};
     TempDir dir;
     for (const auto& c : cases) {
-        testing::JpegSpec spec;
-        spec.densityUnit = c.unit;
-        spec.xDensity = c.xDensity;
+        testing::JpegRecipe recipe;
+        recipe.densityUnit = c.unit;
+        recipe.xDensity = c.xDensity;
         const std::string path = dir.file("encoded.jpg");
-        testing::writeFile(path, testing::makeJpeg(spec));
+        testing::writeFile(path, testing::makeJpeg(recipe));
         EXPECT_EQ(getDPIJFIF(path), c.dpi) << "unit " << c.unit << ", density " << c.xDensity;
     }
-    testing::JpegSpec noJfif;
+    testing::JpegRecipe noJfif;
     noJfif.jfif = false;
     const std::string path = dir.file("bare.jpg");
     testing::writeFile(path, testing::makeJpeg(noJfif));

@@ -24,7 +24,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using testing::JpegColor;
-using testing::JpegSpec;
+using testing::JpegRecipe;
 using testing::TempDir;
 
 // The ink a CMYK test picture puts at (x, y), as 0xCCMMYYKK, and the colour it
@@ -42,23 +42,23 @@ std::uint32_t invertedInkAt(int x, int y) { return ~inkAt(x, y); }
 
 struct PictureCase {
     const char* name;
-    JpegSpec spec;
+    JpegRecipe recipe;
     std::function<std::uint32_t(int, int)> stored;  // the bytes written; null: the standard pattern
     std::function<std::uint32_t(int, int)> shown;   // the colour expected, 0xRRGGBB
     int tolerance;
 };
 
-JpegSpec sized(int width, int height, JpegColor color = JpegColor::Rgb) {
-    JpegSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.color = color;
-    spec.quality = 95;
-    return spec;
+JpegRecipe sized(int width, int height, JpegColor color = JpegColor::Rgb) {
+    JpegRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.color = color;
+    recipe.quality = 95;
+    return recipe;
 }
-JpegSpec with(JpegSpec spec, const std::function<void(JpegSpec&)>& change) {
-    change(spec);
-    return spec;
+JpegRecipe with(JpegRecipe recipe, const std::function<void(JpegRecipe&)>& change) {
+    change(recipe);
+    return recipe;
 }
 
 std::vector<PictureCase> pictureCases() {
@@ -75,18 +75,18 @@ std::vector<PictureCase> pictureCases() {
         {"colour, baseline", sized(16, 16), nullptr, pattern(16, 16), 12},
         {"colour, 1 x 1", sized(1, 1), [](int, int) { return 0x3399ccu; }, [](int, int) { return 0x3399ccu; }, 6},
         {"colour, 17 x 3", sized(17, 3), gentle, gentle, 6},
-        {"colour, progressive", with(sized(40, 24), [](JpegSpec& s) { s.progressive = true; }), nullptr, pattern(40, 24), 12},
-        {"colour, arithmetic", with(sized(40, 24), [](JpegSpec& s) { s.arithmetic = true; }), nullptr, pattern(40, 24), 12},
-        {"colour, progressive arithmetic", with(sized(40, 24), [](JpegSpec& s) { s.progressive = s.arithmetic = true; }),
+        {"colour, progressive", with(sized(40, 24), [](JpegRecipe& s) { s.progressive = true; }), nullptr, pattern(40, 24), 12},
+        {"colour, arithmetic", with(sized(40, 24), [](JpegRecipe& s) { s.arithmetic = true; }), nullptr, pattern(40, 24), 12},
+        {"colour, progressive arithmetic", with(sized(40, 24), [](JpegRecipe& s) { s.progressive = s.arithmetic = true; }),
          nullptr, pattern(40, 24), 12},
-        {"colour, restart every MCU row", with(sized(64, 48), [](JpegSpec& s) { s.restartInterval = 1; }), nullptr, pattern(64, 48), 12},
+        {"colour, restart every MCU row", with(sized(64, 48), [](JpegRecipe& s) { s.restartInterval = 1; }), nullptr, pattern(64, 48), 12},
         {"grey, baseline", sized(16, 16, JpegColor::Grey), nullptr, greyPattern(16, 16), 4},
         {"grey, 17 x 3", sized(17, 3, JpegColor::Grey), gentle, gentleGrey, 4},
-        {"grey, progressive", with(sized(33, 9, JpegColor::Grey), [](JpegSpec& s) { s.progressive = true; }), nullptr, greyPattern(33, 9), 4},
+        {"grey, progressive", with(sized(33, 9, JpegColor::Grey), [](JpegRecipe& s) { s.progressive = true; }), nullptr, greyPattern(33, 9), 4},
         {"CMYK with Adobe marker (inverted)", sized(16, 16, JpegColor::Cmyk), invertedInkAt, cmykColour, 6},
-        {"CMYK without Adobe marker", with(sized(16, 16, JpegColor::Cmyk), [](JpegSpec& s) { s.adobeMarker = false; }), inkAt, cmykColour, 6},
+        {"CMYK without Adobe marker", with(sized(16, 16, JpegColor::Cmyk), [](JpegRecipe& s) { s.adobeMarker = false; }), inkAt, cmykColour, 6},
         {"YCCK (Adobe)", sized(16, 16, JpegColor::Ycck), invertedInkAt, cmykColour, 8},
-        {"CMYK, progressive", with(sized(16, 16, JpegColor::Cmyk), [](JpegSpec& s) { s.progressive = true; }), invertedInkAt, cmykColour, 6},
+        {"CMYK, progressive", with(sized(16, 16, JpegColor::Cmyk), [](JpegRecipe& s) { s.progressive = true; }), invertedInkAt, cmykColour, 6},
     };
 }
 
@@ -102,21 +102,21 @@ TEST(JpegPicture, DecodesEachKindOfPictureToItsColours) {
     for (const auto& c : pictureCases()) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("picture.jpg");
-        testing::writeFile(path, testing::makeJpeg(c.spec, c.stored));
+        testing::writeFile(path, testing::makeJpeg(c.recipe, c.stored));
         JpegPicture picture;
         picture.loadFromFile(path);
-        const PixelFormat format = c.spec.color == JpegColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb32;
+        const PixelFormat format = c.recipe.color == JpegColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb32;
         EXPECT_FALSE(picture.empty());
-        EXPECT_EQ(picture.width(), c.spec.width);
-        EXPECT_EQ(picture.height(), c.spec.height);
+        EXPECT_EQ(picture.width(), c.recipe.width);
+        EXPECT_EQ(picture.height(), c.recipe.height);
         EXPECT_EQ(picture.pixelFormat(), format);
 
         const Bitmap bitmap = picture.decode();
-        ASSERT_EQ(bitmap.width(), c.spec.width);
-        ASSERT_EQ(bitmap.height(), c.spec.height);
+        ASSERT_EQ(bitmap.width(), c.recipe.width);
+        ASSERT_EQ(bitmap.height(), c.recipe.height);
         ASSERT_EQ(bitmap.format(), format);
         EXPECT_EQ(bitmap.bytesPerLine() % 4, 0u);
-        EXPECT_GE(bitmap.bytesPerLine(), static_cast<std::size_t>(c.spec.width * Bitmap::bytesPerPixel(format)));
+        EXPECT_GE(bitmap.bytesPerLine(), static_cast<std::size_t>(c.recipe.width * Bitmap::bytesPerPixel(format)));
         int worst = 0, worstX = 0, worstY = 0;
         for (int y = 0; y < bitmap.height(); ++y) {
             for (int x = 0; x < bitmap.width(); ++x) {
@@ -188,10 +188,10 @@ TEST(JpegPictureReduced, DecodesEachKindOfPictureToItsColours) {
     for (const auto& c : pictureCases()) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("picture.jpg");
-        testing::writeFile(path, testing::makeJpeg(c.spec, c.stored));
+        testing::writeFile(path, testing::makeJpeg(c.recipe, c.stored));
         JpegPicture picture;
         picture.loadFromFile(path);
-        const int w = c.spec.width, h = c.spec.height;
+        const int w = c.recipe.width, h = c.recipe.height;
         const Bitmap bitmap = picture.decodeToFill(std::max(1, w / 4), std::max(1, h / 4));
         ASSERT_FALSE(bitmap.empty());
         EXPECT_LE(bitmap.width(), std::max(1, w / 2)) << "reduced";
@@ -227,9 +227,9 @@ TEST(JpegPictureReduced, EndsWithDecodeAbandonedWhenItsCallerGaveUp) {
     const std::string path = dir.file("picture.jpg");
     for (const bool progressive : {false, true}) {
         SCOPED_TRACE(progressive ? "progressive" : "baseline");
-        JpegSpec spec = sized(400, 300);
-        spec.progressive = progressive;
-        testing::writeFile(path, testing::makeJpeg(spec));
+        JpegRecipe recipe = sized(400, 300);
+        recipe.progressive = progressive;
+        testing::writeFile(path, testing::makeJpeg(recipe));
         JpegPicture picture;
         picture.loadFromFile(path);
         std::atomic<bool> abandoned{true};
@@ -364,8 +364,8 @@ TEST(JpegPicture, CopiesKeepTheirPictureWhenTheOriginalLoadsAnother) {
 }
 
 TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
-    const JpegSpec spec = sized(64, 64);
-    const Bytes whole = testing::makeJpeg(spec);
+    const JpegRecipe recipe = sized(64, 64);
+    const Bytes whole = testing::makeJpeg(recipe);
     TempDir dir;
     const std::string path = dir.file("damaged.jpg");
     const struct { const char* name; Bytes bytes; } cases[] = {
@@ -427,10 +427,10 @@ TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        JpegSpec spec = sized(16, 16, c.color);
-        spec.progressive = c.progressive;
+        JpegRecipe recipe = sized(16, 16, c.color);
+        recipe.progressive = c.progressive;
         const std::string path = dir.file("huge.jpg");
-        testing::writeFile(path, declaringSize(testing::makeJpeg(spec), 65500, 65500));
+        testing::writeFile(path, declaringSize(testing::makeJpeg(recipe), 65500, 65500));
 
         JpegPicture picture;
         picture.loadFromFile(path);
@@ -448,15 +448,15 @@ TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
 }
 
 TEST(JpegPicture, CountsTheCoefficientBufferOfProgressivePictures) {
-    JpegSpec spec = sized(800, 600);
+    JpegRecipe recipe = sized(800, 600);
     TempDir dir;
     const std::string path = dir.file("p.jpg");
-    testing::writeFile(path, testing::makeJpeg(spec));
+    testing::writeFile(path, testing::makeJpeg(recipe));
     JpegPicture picture;
     picture.loadFromFile(path);
     EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 4);
-    spec.progressive = true;
-    testing::writeFile(path, testing::makeJpeg(spec));
+    recipe.progressive = true;
+    testing::writeFile(path, testing::makeJpeg(recipe));
     picture.loadFromFile(path);
     // 4:2:0: one luma block per 64 pixels and a quarter of that for each chroma.
     EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 4 + (100ull * 76 + 2ull * 50 * 38) * 128);
@@ -468,10 +468,10 @@ TEST(JpegPicture, StopsAFloodOfScans) {
     TempDir dir;
     const std::string path = dir.file("flood.jpg");
     for (const JpegColor color : {JpegColor::Rgb, JpegColor::Grey}) {
-        JpegSpec spec = sized(16, 16, color);
-        spec.progressive = true;
-        spec.scanFlood = true;
-        testing::writeFile(path, testing::makeJpeg(spec));
+        JpegRecipe recipe = sized(16, 16, color);
+        recipe.progressive = true;
+        recipe.scanFlood = true;
+        testing::writeFile(path, testing::makeJpeg(recipe));
         JpegPicture picture;
         picture.loadFromFile(path);
         EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 16);

@@ -35,22 +35,22 @@ TEST(PngDensity, PixelsPerMetreRoundedToDotsPerInch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::PngSpec spec;
-        spec.phys = c.phys;
-        spec.physUnit = c.unit;
-        spec.xPixelsPerUnit = c.x;
-        spec.yPixelsPerUnit = c.y;
-        EXPECT_EQ(pngDensityDpi(testing::makePng(spec)), c.dpi);
+        testing::PngRecipe recipe;
+        recipe.phys = c.phys;
+        recipe.physUnit = c.unit;
+        recipe.xPixelsPerUnit = c.x;
+        recipe.yPixelsPerUnit = c.y;
+        EXPECT_EQ(pngDensityDpi(testing::makePng(recipe)), c.dpi);
     }
 }
 
 // A file libpng stops reading before the pHYs chunk, or one whose pHYs chunk
 // is damaged, says nothing; one damaged after it still says its density.
 TEST(PngDensity, DamagedFilesSayWhatWasReadBeforeTheDamage) {
-    testing::PngSpec spec;
-    spec.phys = true;
-    spec.xPixelsPerUnit = spec.yPixelsPerUnit = 3780;
-    const Bytes good = testing::makePng(spec);
+    testing::PngRecipe recipe;
+    recipe.phys = true;
+    recipe.xPixelsPerUnit = recipe.yPixelsPerUnit = 3780;
+    const Bytes good = testing::makePng(recipe);
     // The chunks in order: signature (8), IHDR (25), pHYs (21), then IDAT.
     const std::size_t phys = 8 + 25;
     ASSERT_EQ(std::string(good.begin() + phys + 4, good.begin() + phys + 8), "pHYs");
@@ -89,23 +89,23 @@ TEST(TiffDensity, XResolutionInItsUnitRoundedToDotsPerInch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TiffSpec spec;
-        spec.resolution = c.resolution;
-        spec.resolutionUnit = c.unit;
-        spec.xResolution = c.x;
-        EXPECT_EQ(tiffDensityDpi(testing::makeTiff(spec)), c.dpi);
+        testing::TiffRecipe recipe;
+        recipe.resolution = c.resolution;
+        recipe.resolutionUnit = c.unit;
+        recipe.xResolution = c.x;
+        EXPECT_EQ(tiffDensityDpi(testing::makeTiff(recipe)), c.dpi);
     }
 }
 
 // Only the first page counts; a file libtiff cannot open says nothing.
 TEST(TiffDensity, FirstPageOnlyAndUnreadableFilesSayNothing) {
-    testing::TiffSpec spec;
-    spec.pages = 2;
-    spec.resolution = true;
-    spec.xResolution = 150;
-    EXPECT_EQ(tiffDensityDpi(testing::makeTiff(spec)), 150);
+    testing::TiffRecipe recipe;
+    recipe.pages = 2;
+    recipe.resolution = true;
+    recipe.xResolution = 150;
+    EXPECT_EQ(tiffDensityDpi(testing::makeTiff(recipe)), 150);
 
-    const Bytes good = testing::makeTiff(spec);
+    const Bytes good = testing::makeTiff(recipe);
     EXPECT_EQ(tiffDensityDpi(Bytes{}), 300);
     EXPECT_EQ(tiffDensityDpi(Bytes(good.begin(), good.begin() + 8)), 300);
     EXPECT_EQ(tiffDensityDpi(Bytes{'I', 'I', 42, 0, 0xff, 0xff, 0xff, 0x7f}), 300);

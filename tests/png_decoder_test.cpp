@@ -15,7 +15,7 @@ namespace tolvara {
 namespace {
 
 using testing::PngColor;
-using testing::PngSpec;
+using testing::PngRecipe;
 using Samples = std::vector<std::uint16_t>;
 
 // Odd sizes: the interlace passes and the packing of small depths both have edges.
@@ -57,20 +57,20 @@ TEST(PngDecoder, EveryColourTypeAndDepthDecodesToItsPixels) {
     for (const ColourCase& c : cases) {
         for (const bool interlaced : {false, true}) {
             SCOPED_TRACE(caseName(c, interlaced));
-            PngSpec spec;
-            spec.width = kW;
-            spec.height = kH;
-            spec.color = c.color;
-            spec.bitDepth = c.bits;
-            spec.interlaced = interlaced;
-            if (c.color == PngColor::Palette) spec.palette = paletteFor(c.bits);
+            PngRecipe recipe;
+            recipe.width = kW;
+            recipe.height = kH;
+            recipe.color = c.color;
+            recipe.bitDepth = c.bits;
+            recipe.interlaced = interlaced;
+            if (c.color == PngColor::Palette) recipe.palette = paletteFor(c.bits);
             const int channels = testing::pngChannels(c.color);
             auto pixel = [&](int x, int y) {
                 Samples s;
                 for (int ch = 0; ch < channels; ++ch) s.push_back(sampleAt(x, y, ch, c.bits));
                 return s;
             };
-            const std::vector<std::uint8_t> file = testing::makePngOfPixels(spec, pixel);
+            const std::vector<std::uint8_t> file = testing::makePngOfPixels(recipe, pixel);
 
             const bool grey = c.color == PngColor::Grey || c.color == PngColor::GreyAlpha;
             const PictureHeader header = readPngHeader(file);
@@ -89,7 +89,7 @@ TEST(PngDecoder, EveryColourTypeAndDepthDecodesToItsPixels) {
                     case PngColor::Grey: return testing::greyColour(eight(0));
                     case PngColor::GreyAlpha: return testing::greyColour(testing::overWhite(eight(0), eight(1)));
                     case PngColor::Palette: {
-                        const auto& e = spec.palette[s[0]];
+                        const auto& e = recipe.palette[s[0]];
                         return testing::overWhite(e[0], e[3]) << 16 | testing::overWhite(e[1], e[3]) << 8 |
                                testing::overWhite(e[2], e[3]);
                     }
@@ -113,13 +113,13 @@ TEST(PngDecoder, SixteenBitSamplesAreRoundedToEight) {
     const struct { std::uint16_t value; std::uint32_t eight; } cases[] = {
         {0x0000, 0}, {0x0080, 0}, {0x0081, 1}, {0x01FF, 2}, {0x8100, 128}, {0xFF7F, 255}, {0xFFFF, 255},
     };
-    PngSpec spec;
-    spec.color = PngColor::Grey;
-    spec.bitDepth = 16;
-    spec.width = static_cast<int>(std::size(cases));
-    spec.height = 1;
-    const Bitmap bitmap = decodePng(testing::makePngOfPixels(spec, [&](int x, int) { return Samples{cases[x].value}; }));
-    for (int x = 0; x < spec.width; ++x)
+    PngRecipe recipe;
+    recipe.color = PngColor::Grey;
+    recipe.bitDepth = 16;
+    recipe.width = static_cast<int>(std::size(cases));
+    recipe.height = 1;
+    const Bitmap bitmap = decodePng(testing::makePngOfPixels(recipe, [&](int x, int) { return Samples{cases[x].value}; }));
+    for (int x = 0; x < recipe.width; ++x)
         EXPECT_EQ(bitmap.pixel(x, 0) & 0xff, cases[x].eight) << std::hex << cases[x].value;
 }
 
@@ -130,12 +130,12 @@ TEST(PngDecoder, TransparentColourKeyShowsWhite) {
         {PngColor::Rgb, {10, 20, 30}, {10, 20, 31}, 0x0a141f},
     };
     for (const auto& c : cases) {
-        PngSpec spec;
-        spec.color = c.color;
-        spec.width = 2;
-        spec.height = 1;
-        spec.transparentKey = std::array<std::uint16_t, 3>{c.key[0], c.key[1], c.key[2]};
-        const Bitmap bitmap = decodePng(testing::makePngOfPixels(spec, [&](int x, int) {
+        PngRecipe recipe;
+        recipe.color = c.color;
+        recipe.width = 2;
+        recipe.height = 1;
+        recipe.transparentKey = std::array<std::uint16_t, 3>{c.key[0], c.key[1], c.key[2]};
+        const Bitmap bitmap = decodePng(testing::makePngOfPixels(recipe, [&](int x, int) {
             return x == 0 ? Samples(c.key.begin(), c.key.begin() + testing::pngChannels(c.color)) : c.other;
         }));
         EXPECT_EQ(bitmap.format(), c.color == PngColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb32);
@@ -145,8 +145,8 @@ TEST(PngDecoder, TransparentColourKeyShowsWhite) {
 }
 
 TEST(PngDecoder, RefusalsCarryLibpngsMessage) {
-    PngSpec spec;
-    const std::vector<std::uint8_t> good = testing::makePng(spec);
+    PngRecipe recipe;
+    const std::vector<std::uint8_t> good = testing::makePng(recipe);
     std::vector<std::uint8_t> badSignature = good;
     badSignature[1] = 'Q';
     const struct { const char* name; std::vector<std::uint8_t> bytes; } cases[] = {

@@ -17,7 +17,7 @@
 namespace tolvara {
 namespace {
 
-using testing::TiffSpec;
+using testing::TiffRecipe;
 using Samples = std::vector<std::uint16_t>;
 
 // Not a multiple of the strips (8 rows) nor of the tiles (16): the edges are partial.
@@ -45,64 +45,64 @@ struct Case {
 // Colour subsampled two by two by the codec: within a few levels of a smooth ramp.
 constexpr int kLossy = 8;
 
-TiffSpec specFor(const Case& c) {
-    TiffSpec spec;
-    spec.width = kW;
-    spec.height = kH;
-    spec.bitsPerSample = c.bits;
-    spec.compression = c.compression;
-    spec.tileSize = c.tileSize;
-    spec.rowsPerStrip = c.compression == COMPRESSION_JPEG ? 16 : 8;
+TiffRecipe recipeFor(const Case& c) {
+    TiffRecipe recipe;
+    recipe.width = kW;
+    recipe.height = kH;
+    recipe.bitsPerSample = c.bits;
+    recipe.compression = c.compression;
+    recipe.tileSize = c.tileSize;
+    recipe.rowsPerStrip = c.compression == COMPRESSION_JPEG ? 16 : 8;
     switch (c.content) {
-        case Content::Grey: case Content::Bilevel: spec.photometric = PHOTOMETRIC_MINISBLACK; spec.samplesPerPixel = 1; break;
-        case Content::WhiteIsZero: spec.photometric = PHOTOMETRIC_MINISWHITE; spec.samplesPerPixel = 1; break;
+        case Content::Grey: case Content::Bilevel: recipe.photometric = PHOTOMETRIC_MINISBLACK; recipe.samplesPerPixel = 1; break;
+        case Content::WhiteIsZero: recipe.photometric = PHOTOMETRIC_MINISWHITE; recipe.samplesPerPixel = 1; break;
         case Content::GreyAlpha:
-            spec.photometric = PHOTOMETRIC_MINISBLACK;
-            spec.samplesPerPixel = 2;
-            spec.extraSample = EXTRASAMPLE_UNASSALPHA;
+            recipe.photometric = PHOTOMETRIC_MINISBLACK;
+            recipe.samplesPerPixel = 2;
+            recipe.extraSample = EXTRASAMPLE_UNASSALPHA;
             break;
         case Content::Palette:
-            spec.photometric = PHOTOMETRIC_PALETTE;
-            spec.samplesPerPixel = 1;
+            recipe.photometric = PHOTOMETRIC_PALETTE;
+            recipe.samplesPerPixel = 1;
             for (int i = 0; i < (1 << c.bits); ++i) {
-                spec.red.push_back(static_cast<std::uint16_t>((i * 37 % 256) * 257));
-                spec.green.push_back(static_cast<std::uint16_t>((255 - i * 11 % 256) * 257));
-                spec.blue.push_back(static_cast<std::uint16_t>((i * 5 + 3) % 256 * 257));
+                recipe.red.push_back(static_cast<std::uint16_t>((i * 37 % 256) * 257));
+                recipe.green.push_back(static_cast<std::uint16_t>((255 - i * 11 % 256) * 257));
+                recipe.blue.push_back(static_cast<std::uint16_t>((i * 5 + 3) % 256 * 257));
             }
             break;
-        case Content::Rgb: spec.photometric = PHOTOMETRIC_RGB; spec.samplesPerPixel = 3; break;
+        case Content::Rgb: recipe.photometric = PHOTOMETRIC_RGB; recipe.samplesPerPixel = 3; break;
         case Content::Rgba: case Content::RgbaAssociated:
-            spec.photometric = PHOTOMETRIC_RGB;
-            spec.samplesPerPixel = 4;
-            spec.extraSample = c.content == Content::Rgba ? EXTRASAMPLE_UNASSALPHA : EXTRASAMPLE_ASSOCALPHA;
+            recipe.photometric = PHOTOMETRIC_RGB;
+            recipe.samplesPerPixel = 4;
+            recipe.extraSample = c.content == Content::Rgba ? EXTRASAMPLE_UNASSALPHA : EXTRASAMPLE_ASSOCALPHA;
             break;
-        case Content::Cmyk: spec.photometric = PHOTOMETRIC_SEPARATED; spec.samplesPerPixel = 4; break;
+        case Content::Cmyk: recipe.photometric = PHOTOMETRIC_SEPARATED; recipe.samplesPerPixel = 4; break;
     }
     if (c.compression == COMPRESSION_JPEG && c.content == Content::Rgb) {
-        spec.photometric = PHOTOMETRIC_YCBCR;
-        spec.jpegFromRgb = true;
+        recipe.photometric = PHOTOMETRIC_YCBCR;
+        recipe.jpegFromRgb = true;
     }
-    return spec;
+    return recipe;
 }
 
 // The samples of (x, y); for associated alpha, colour no greater than alpha.
-Samples pixelOf(const Case& c, const TiffSpec& spec, int x, int y) {
+Samples pixelOf(const Case& c, const TiffRecipe& recipe, int x, int y) {
     Samples s;
-    for (int ch = 0; ch < spec.samplesPerPixel; ++ch)
+    for (int ch = 0; ch < recipe.samplesPerPixel; ++ch)
         s.push_back(c.smooth ? smoothAt(x, y, ch) : sampleAt(x, y, ch, c.bits));
     if (c.content == Content::RgbaAssociated)
         for (int ch = 0; ch < 3; ++ch) s[static_cast<std::size_t>(ch)] = static_cast<std::uint16_t>(s[static_cast<std::size_t>(ch)] * s[3] / 255);
     return s;
 }
 
-std::uint32_t expectedColour(const Case& c, const TiffSpec& spec, const Samples& s) {
+std::uint32_t expectedColour(const Case& c, const TiffRecipe& recipe, const Samples& s) {
     auto eight = [&](int ch) { return testing::toEightBits(s[static_cast<std::size_t>(ch)], c.bits); };
     switch (c.content) {
         case Content::Grey: case Content::Bilevel: return testing::greyColour(eight(0));
         case Content::WhiteIsZero: return testing::greyColour(255 - eight(0));
         case Content::GreyAlpha: return testing::greyColour(testing::overWhite(eight(0), eight(1)));
         case Content::Palette:
-            return (spec.red[s[0]] >> 8) << 16 | (spec.green[s[0]] >> 8) << 8 | (spec.blue[s[0]] >> 8);
+            return (recipe.red[s[0]] >> 8) << 16 | (recipe.green[s[0]] >> 8) << 8 | (recipe.blue[s[0]] >> 8);
         case Content::Rgb: return eight(0) << 16 | eight(1) << 8 | eight(2);
         case Content::Rgba:
             return testing::overWhite(eight(0), eight(3)) << 16 | testing::overWhite(eight(1), eight(3)) << 8 |
@@ -154,11 +154,11 @@ TEST(TiffDecoder, EveryCompressionDepthAndColourSpaceDecodesToItsPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TiffSpec spec = specFor(c);
-        const std::vector<std::uint8_t> file = testing::makeTiff(spec, [&](int, int y, Samples& row) {
-            for (int x = 0; x < spec.width; ++x) {
-                const Samples s = pixelOf(c, spec, x, y);
-                std::copy(s.begin(), s.end(), row.begin() + x * spec.samplesPerPixel);
+        const TiffRecipe recipe = recipeFor(c);
+        const std::vector<std::uint8_t> file = testing::makeTiff(recipe, [&](int, int y, Samples& row) {
+            for (int x = 0; x < recipe.width; ++x) {
+                const Samples s = pixelOf(c, recipe, x, y);
+                std::copy(s.begin(), s.end(), row.begin() + x * recipe.samplesPerPixel);
             }
         });
         const bool grey = c.content == Content::Grey || c.content == Content::WhiteIsZero ||
@@ -176,7 +176,7 @@ TEST(TiffDecoder, EveryCompressionDepthAndColourSpaceDecodesToItsPixels) {
         const bool rounded = c.content == Content::Rgba || c.content == Content::RgbaAssociated ||
                              c.content == Content::GreyAlpha || c.content == Content::Cmyk;
         EXPECT_TRUE(testing::pixelsMatch(
-            bitmap, [&](int x, int y) { return expectedColour(c, spec, pixelOf(c, spec, x, y)); },
+            bitmap, [&](int x, int y) { return expectedColour(c, recipe, pixelOf(c, recipe, x, y)); },
             c.smooth ? kLossy : rounded ? 1 : 0));
     }
 }
@@ -187,17 +187,17 @@ TEST(TiffDecoder, SixteenBitSamplesAreRoundedToEight) {
         {0x0000, 0}, {0x0080, 0}, {0x0081, 1}, {0x01FF, 2}, {0x8100, 128}, {0xFF7F, 255}, {0xFFFF, 255},
     };
     for (const int photometric : {PHOTOMETRIC_MINISBLACK, PHOTOMETRIC_RGB}) {
-        TiffSpec spec;
-        spec.photometric = photometric;
-        spec.samplesPerPixel = photometric == PHOTOMETRIC_RGB ? 3 : 1;
-        spec.bitsPerSample = 16;
-        spec.width = static_cast<int>(std::size(cases));
-        spec.height = 1;
-        const Bitmap bitmap = decodeTiff(testing::makeTiff(spec, [&](int, int, Samples& row) {
-            for (int x = 0; x < spec.width; ++x)
-                for (int ch = 0; ch < spec.samplesPerPixel; ++ch) row[static_cast<std::size_t>(x * spec.samplesPerPixel + ch)] = cases[x].value;
+        TiffRecipe recipe;
+        recipe.photometric = photometric;
+        recipe.samplesPerPixel = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+        recipe.bitsPerSample = 16;
+        recipe.width = static_cast<int>(std::size(cases));
+        recipe.height = 1;
+        const Bitmap bitmap = decodeTiff(testing::makeTiff(recipe, [&](int, int, Samples& row) {
+            for (int x = 0; x < recipe.width; ++x)
+                for (int ch = 0; ch < recipe.samplesPerPixel; ++ch) row[static_cast<std::size_t>(x * recipe.samplesPerPixel + ch)] = cases[x].value;
         }));
-        for (int x = 0; x < spec.width; ++x)
+        for (int x = 0; x < recipe.width; ++x)
             EXPECT_EQ(bitmap.pixel(x, 0) & 0xff, cases[x].eight) << std::hex << cases[x].value << " photometric " << photometric;
     }
 }
@@ -205,14 +205,14 @@ TEST(TiffDecoder, SixteenBitSamplesAreRoundedToEight) {
 // A multi-page file shows its first page; the stored orientation is not applied.
 TEST(TiffDecoder, FirstPageAsStored) {
     for (const int orientation : {ORIENTATION_TOPLEFT, ORIENTATION_BOTLEFT, ORIENTATION_BOTRIGHT}) {
-        TiffSpec spec;
-        spec.width = kW;
-        spec.height = kH;
-        spec.pages = 3;
-        spec.orientation = orientation;
-        spec.compression = COMPRESSION_LZW;
-        const Bitmap bitmap = decodeTiff(testing::makeTiff(spec, [&](int page, int y, Samples& row) {
-            for (int x = 0; x < spec.width; ++x)
+        TiffRecipe recipe;
+        recipe.width = kW;
+        recipe.height = kH;
+        recipe.pages = 3;
+        recipe.orientation = orientation;
+        recipe.compression = COMPRESSION_LZW;
+        const Bitmap bitmap = decodeTiff(testing::makeTiff(recipe, [&](int page, int y, Samples& row) {
+            for (int x = 0; x < recipe.width; ++x)
                 for (int ch = 0; ch < 3; ++ch) row[static_cast<std::size_t>(x * 3 + ch)] = static_cast<std::uint16_t>((x * 6 + y * 11 + ch + page * 100) % 256);
         }));
         EXPECT_TRUE(testing::pixelsMatch(

@@ -173,11 +173,11 @@ TEST(UndoHistory, StartsAgainWhenTheScaleModeLanguageOrPictureChangeButNotTheVie
     testing::TempDir dir;
     const std::string picture = dir.file("p.jpg");
     {
-        testing::JpegSpec spec;
-        spec.width = 300;
-        spec.height = 300;
-        spec.xDensity = spec.yDensity = 150;
-        testing::writeFile(picture, testing::makeJpeg(spec));
+        testing::JpegRecipe recipe;
+        recipe.width = 300;
+        recipe.height = 300;
+        recipe.xDensity = recipe.yDensity = 150;
+        testing::writeFile(picture, testing::makeJpeg(recipe));
     }
     const Between actions[] = {
         {"mode change", [](TForm1& f, const std::string&) { f.RadioGroup1.userSelect(kSegmentMode); }, true},

@@ -15,15 +15,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        tolvara::testing::JpegSpec spec;
-        spec.width = std::stoi(argv[2]);
-        spec.height = std::stoi(argv[3]);
-        spec.xDensity = spec.yDensity = std::stoi(argv[4]);
+        tolvara::testing::JpegRecipe recipe;
+        recipe.width = std::stoi(argv[2]);
+        recipe.height = std::stoi(argv[3]);
+        recipe.xDensity = recipe.yDensity = std::stoi(argv[4]);
         if (std::string(argv[5]) == "pattern") {
-            tolvara::testing::writeFile(argv[1], tolvara::testing::makeJpeg(spec));
+            tolvara::testing::writeFile(argv[1], tolvara::testing::makeJpeg(recipe));
         } else {
             const std::uint32_t colour = static_cast<std::uint32_t>(std::stoul(argv[5], nullptr, 16));
-            tolvara::testing::writeFile(argv[1], tolvara::testing::makeJpeg(spec, [colour](int, int) { return colour; }));
+            tolvara::testing::writeFile(argv[1], tolvara::testing::makeJpeg(recipe, [colour](int, int) { return colour; }));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

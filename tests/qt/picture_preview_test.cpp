@@ -28,7 +28,7 @@ using testing::BadFileCase;
 using testing::BadFileOutcome;
 using testing::Bytes;
 using testing::JpegColor;
-using testing::JpegSpec;
+using testing::JpegRecipe;
 using testing::TempDir;
 
 // A generous bound: whatever takes this long is stuck, not slow.
@@ -106,11 +106,11 @@ TEST(PicturePreview, ShowsThePictureAsTheWindowDoes) {
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        JpegSpec spec;
-        spec.width = 640;
-        spec.height = 320;
-        spec.color = c.color;
-        Bytes bytes = testing::makeJpeg(spec, [&](int, int) { return c.stored; });
+        JpegRecipe recipe;
+        recipe.width = 640;
+        recipe.height = 320;
+        recipe.color = c.color;
+        Bytes bytes = testing::makeJpeg(recipe, [&](int, int) { return c.stored; });
         if (c.exif) bytes = withExifOrientation6(bytes);
         const std::string path = dir.file("picture.jpg");
         testing::writeFile(path, bytes);

@@ -64,7 +64,7 @@ QT_END_NAMESPACE
 namespace tolvara {
 namespace {
 
-using testing::JpegSpec;
+using testing::JpegRecipe;
 using testing::TempDir;
 using testing::makeJpeg;
 using testing::writeFile;
@@ -145,12 +145,12 @@ protected:
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
     }
     std::string writePicture(const std::string& name, int width, int height, int dpi) {
-        JpegSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.xDensity = spec.yDensity = dpi;
+        JpegRecipe recipe;
+        recipe.width = width;
+        recipe.height = height;
+        recipe.xDensity = recipe.yDensity = dpi;
         const std::string path = dir.file(name);
-        writeFile(path, makeJpeg(spec, [](int, int) { return 0x30a050u; }));
+        writeFile(path, makeJpeg(recipe, [](int, int) { return 0x30a050u; }));
         return path;
     }
     void press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
@@ -623,12 +623,12 @@ TEST_F(WindowTest, ZeroKnownLengthReportsTheDivisionInAMessageBox) {
 TEST_F(WindowTest, PngAndTiffOpenLikeJpegWhateverTheirNames) {
     showWindow();
     constexpr std::uint32_t kColour = 0x30a050;
-    testing::PngSpec png;
+    testing::PngRecipe png;
     png.width = 1000;
     png.height = 600;
     png.phys = true;
     png.xPixelsPerUnit = png.yPixelsPerUnit = 3780;  // 96 dpi
-    testing::TiffSpec tiff;
+    testing::TiffRecipe tiff;
     tiff.width = 1000;
     tiff.height = 600;
     tiff.compression = 5;  // LZW
@@ -1008,10 +1008,10 @@ TEST_F(WindowTest, TheDialogKeepsAnsweringWhilePreviewsDecodeAndShowsTheLastSele
 TEST(PicturePreview, DecodesAtAReducedScaleAndNothingForBrokenFiles) {
     TempDir dir;
     auto picture = [&](const std::string& name, int width, int height) {
-        JpegSpec spec;
-        spec.width = width;
-        spec.height = height;
-        writeFile(dir.file(name), makeJpeg(spec));
+        JpegRecipe recipe;
+        recipe.width = width;
+        recipe.height = height;
+        writeFile(dir.file(name), makeJpeg(recipe));
         return QString::fromStdString(dir.file(name));
     };
     EXPECT_EQ(decodePreview(picture("wide.jpg", 1000, 500)).size(), QSize(200, 100));
@@ -1027,10 +1027,10 @@ TEST(PicturePreview, DecodesAtAReducedScaleAndNothingForBrokenFiles) {
 
     // Cut in the middle of its data: whatever the decoder makes of it, never
     // the full size.
-    JpegSpec spec;
-    spec.width = 800;
-    spec.height = 800;
-    std::vector<std::uint8_t> cut = makeJpeg(spec);
+    JpegRecipe recipe;
+    recipe.width = 800;
+    recipe.height = 800;
+    std::vector<std::uint8_t> cut = makeJpeg(recipe);
     cut.resize(cut.size() / 2);
     writeFile(dir.file("cut.jpg"), cut);
     const QImage partial = decodePreview(QString::fromStdString(dir.file("cut.jpg")));

@@ -19,13 +19,13 @@ long long fileSize(const std::string& path) {
 }
 
 std::string ensurePicture(const BenchPicture& p, const std::string& dir) {
-    testing::JpegSpec spec;
-    spec.width = p.width;
-    spec.height = p.height;
-    spec.color = p.color;
-    spec.progressive = p.progressive;
-    spec.quality = 90;
-    return testing::cachedPhoto(dir, p.name, spec);
+    testing::JpegRecipe recipe;
+    recipe.width = p.width;
+    recipe.height = p.height;
+    recipe.color = p.color;
+    recipe.progressive = p.progressive;
+    recipe.quality = 90;
+    return testing::cachedPhoto(dir, p.name, recipe);
 }
 
 long long statusBytes(const char* key) {

@@ -134,23 +134,23 @@ std::size_t tiffEntryValueOffset(const Bytes& tiff, std::uint16_t tag) { return 
 std::vector<BadFileCase> badPngTiffCases() {
     using O = BadFileOutcome;
     // Large and busy enough that half of it is well inside the image data.
-    PngSpec pngSpec;
-    pngSpec.width = 200;
-    pngSpec.height = 150;
-    pngSpec.phys = true;
-    pngSpec.xPixelsPerUnit = pngSpec.yPixelsPerUnit = 3780;  // 96 dpi
-    pngSpec.compressionLevel = 0;
-    const Bytes png = makePng(pngSpec);
+    PngRecipe pngRecipe;
+    pngRecipe.width = 200;
+    pngRecipe.height = 150;
+    pngRecipe.phys = true;
+    pngRecipe.xPixelsPerUnit = pngRecipe.yPixelsPerUnit = 3780;  // 96 dpi
+    pngRecipe.compressionLevel = 0;
+    const Bytes png = makePng(pngRecipe);
     const std::size_t idat = pngChunkOffset(png, "IDAT");
 
-    TiffSpec tiffSpec;
-    tiffSpec.width = 200;
-    tiffSpec.height = 150;
-    tiffSpec.compression = COMPRESSION_LZW;
-    tiffSpec.rowsPerStrip = 16;
-    tiffSpec.resolution = true;
-    tiffSpec.xResolution = 150;
-    const Bytes tiff = makeTiff(tiffSpec);
+    TiffRecipe tiffRecipe;
+    tiffRecipe.width = 200;
+    tiffRecipe.height = 150;
+    tiffRecipe.compression = COMPRESSION_LZW;
+    tiffRecipe.rowsPerStrip = 16;
+    tiffRecipe.resolution = true;
+    tiffRecipe.xResolution = 150;
+    const Bytes tiff = makeTiff(tiffRecipe);
     const std::size_t stripOffsets = tiffEntryValueOffset(tiff, TIFFTAG_STRIPOFFSETS);
     const std::uint32_t firstStripAt = little32(tiff, little32(tiff, stripOffsets));
 
@@ -168,7 +168,7 @@ std::vector<BadFileCase> badPngTiffCases() {
     for (std::size_t i = firstStripAt + 2; i < firstStripAt + 40; ++i) badLzw[i] = 0xff;
 
     // Two pages, the second's "next directory" pointing back to the first.
-    TiffSpec twoPages = tiffSpec;
+    TiffRecipe twoPages = tiffRecipe;
     twoPages.pages = 2;
     Bytes loop = makeTiff(twoPages);
     {
@@ -180,15 +180,15 @@ std::vector<BadFileCase> badPngTiffCases() {
     }
 
     // 60000 x 60000 RGB in a single LZW strip that holds only its first rows.
-    TiffSpec bombSpec;
-    bombSpec.width = 60000;
-    bombSpec.height = 16;
-    bombSpec.compression = COMPRESSION_LZW;
-    bombSpec.rowsPerStrip = 60000;
-    Bytes tiffBomb = makeTiff(bombSpec, [](int, int, std::vector<std::uint16_t>& row) { std::fill(row.begin(), row.end(), 0); });
+    TiffRecipe bombRecipe;
+    bombRecipe.width = 60000;
+    bombRecipe.height = 16;
+    bombRecipe.compression = COMPRESSION_LZW;
+    bombRecipe.rowsPerStrip = 60000;
+    Bytes tiffBomb = makeTiff(bombRecipe, [](int, int, std::vector<std::uint16_t>& row) { std::fill(row.begin(), row.end(), 0); });
     putLittle32(tiffBomb, tiffEntryValueOffset(tiffBomb, TIFFTAG_IMAGELENGTH), 60000);
 
-    TiffSpec narrow;
+    TiffRecipe narrow;
     narrow.bitsPerSample = 4;  // RGB: libtiff's conversion takes 8 and 16 bits only
     narrow.width = narrow.height = 8;
 

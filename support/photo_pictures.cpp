@@ -19,16 +19,16 @@ std::uint32_t photoLike(int x, int y) {
     return channel((x / 7 + y / 13) & 255, 0) << 16 | channel((x / 11) & 255, 8) << 8 | channel((y / 5) & 255, 16);
 }
 
-std::string cachedPhoto(const std::string& dir, const std::string& name, const JpegSpec& spec) {
+std::string cachedPhoto(const std::string& dir, const std::string& name, const JpegRecipe& recipe) {
     ::mkdir(dir.c_str(), 0755);
     const std::string path = dir + "/" + name + ".jpg";
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) return path;
-    std::printf("making %s (%d x %d)...\n", path.c_str(), spec.width, spec.height);
+    std::printf("making %s (%d x %d)...\n", path.c_str(), recipe.width, recipe.height);
     std::fflush(stdout);
     // Written aside and renamed, so an interrupted run leaves no half picture.
     const std::string temporary = path + ".part";
-    writeFile(temporary, makeJpeg(spec, photoLike));
+    writeFile(temporary, makeJpeg(recipe, photoLike));
     std::rename(temporary.c_str(), path.c_str());
     return path;
 }

@@ -12,8 +12,8 @@ namespace tolvara::testing {
 // (about 2 bits a pixel) rather than like a flat test card.
 std::uint32_t photoLike(int x, int y);
 
-// The path of `dir`/`name`.jpg, a photo-like picture made to `spec` unless a
+// The path of `dir`/`name`.jpg, a photo-like picture made to `recipe` unless a
 // previous run left it there.
-std::string cachedPhoto(const std::string& dir, const std::string& name, const JpegSpec& spec);
+std::string cachedPhoto(const std::string& dir, const std::string& name, const JpegRecipe& recipe);
 
 }  // namespace tolvara::testing

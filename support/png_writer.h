@@ -11,7 +11,7 @@ namespace tolvara::testing {
 
 enum class PngColor { Grey, GreyAlpha, Palette, Rgb, Rgba };
 
-struct PngSpec {
+struct PngRecipe {
     int width = 16;
     int height = 16;
     PngColor color = PngColor::Rgb;
@@ -37,10 +37,10 @@ int pngChannels(PngColor color);
 
 // Encodes the picture; without a filler, a smooth pattern of the standard
 // test colours (see patternPixel), palette indices cycling through the palette.
-std::vector<std::uint8_t> makePng(const PngSpec& spec, const PngRowFiller& fill = nullptr);
+std::vector<std::uint8_t> makePng(const PngRecipe& recipe, const PngRowFiller& fill = nullptr);
 
 // The same picture with every pixel given by `pixel(x, y)` (channel values as above).
-std::vector<std::uint8_t> makePngOfPixels(const PngSpec& spec,
+std::vector<std::uint8_t> makePngOfPixels(const PngRecipe& recipe,
                                           const std::function<std::vector<std::uint16_t>(int, int)>& pixel);
 
 }  // namespace tolvara::testing

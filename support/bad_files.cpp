@@ -31,14 +31,14 @@ std::size_t scanOffset(const Bytes& jpeg) {
 
 std::string jpegError(int code) { return "Erreur JPEG #" + std::to_string(code); }
 
-JpegSpec specOf(int width, int height, JpegColor color, int dpi) {
-    JpegSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.color = color;
-    spec.densityUnit = 1;
-    spec.xDensity = spec.yDensity = dpi;
-    return spec;
+JpegRecipe recipeOf(int width, int height, JpegColor color, int dpi) {
+    JpegRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.color = color;
+    recipe.densityUnit = 1;
+    recipe.xDensity = recipe.yDensity = dpi;
+    return recipe;
 }
 
 // A four-component picture of one ink all over, as 0xCCMMYYKK (255: full ink),
@@ -126,24 +126,24 @@ std::vector<BadFileCase> badFileCases() {
     // Big and busy enough at full quality that a tenth of it is past the
     // headers: cutting it damages the picture data, not the tables.
     constexpr int kW = 320, kH = 240;
-    JpegSpec large = specOf(kW, kH, JpegColor::Rgb, 96);
+    JpegRecipe large = recipeOf(kW, kH, JpegColor::Rgb, 96);
     large.quality = 100;
     const Bytes whole = makeJpeg(large);
-    const Bytes small = makeJpeg(specOf(16, 16, JpegColor::Rgb, 72));
+    const Bytes small = makeJpeg(recipeOf(16, 16, JpegColor::Rgb, 72));
     const std::uint32_t firstPixels = patternPixel(2, 2, kW, kH);
 
     Bytes noise = {0xFF, 0xD8};
     std::mt19937 random(20240611);
     for (int i = 0; i < 4096; ++i) noise.push_back(static_cast<std::uint8_t>(random()));
 
-    JpegSpec flood = specOf(16, 16, JpegColor::Rgb, 150);
+    JpegRecipe flood = recipeOf(16, 16, JpegColor::Rgb, 150);
     flood.progressive = flood.scanFlood = true;
 
     auto ink = [](bool adobe) { return [adobe](int, int) { return adobe ? ~kInk : kInk; }; };
-    JpegSpec cmyk = specOf(16, 16, JpegColor::Cmyk, 240);
-    JpegSpec plainCmyk = cmyk;
+    JpegRecipe cmyk = recipeOf(16, 16, JpegColor::Cmyk, 240);
+    JpegRecipe plainCmyk = cmyk;
     plainCmyk.adobeMarker = false;
-    JpegSpec ycck = specOf(16, 16, JpegColor::Ycck, 240);
+    JpegRecipe ycck = recipeOf(16, 16, JpegColor::Ycck, 240);
 
     const std::string text = "This is a text file, not a picture.\n";
     std::vector<BadFileCase> cases = {
@@ -167,9 +167,9 @@ std::vector<BadFileCase> badFileCases() {
         withPixel(opening("cmyk-adobe.jpg", makeJpeg(cmyk, ink(true)), 240, 16, 16), 8, 8, inkColour(kInk), 8),
         withPixel(opening("cmyk-plain.jpg", makeJpeg(plainCmyk, ink(false)), 240, 16, 16), 8, 8, inkColour(kInk), 8),
         withPixel(opening("ycck.jpg", makeJpeg(ycck, ink(true)), 240, 16, 16), 8, 8, inkColour(kInk), 8),
-        withPixel(opening("one-by-one.jpg", makeJpeg(specOf(1, 1, JpegColor::Rgb, 300), [](int, int) { return 0x3399ccu; }), 300, 1, 1),
+        withPixel(opening("one-by-one.jpg", makeJpeg(recipeOf(1, 1, JpegColor::Rgb, 300), [](int, int) { return 0x3399ccu; }), 300, 1, 1),
                   0, 0, 0x3399cc, 8),
-        opening("65500-by-1.jpg", makeJpeg(specOf(65500, 1, JpegColor::Rgb, 300), [](int, int) { return 0x3399ccu; }), 300, 65500, 1),
+        opening("65500-by-1.jpg", makeJpeg(recipeOf(65500, 1, JpegColor::Rgb, 300), [](int, int) { return 0x3399ccu; }), 300, 65500, 1),
         failing("directory.jpg", K::Directory, {}, O::FailsToLoad, std::strerror(EISDIR)),
         failing("fifo.jpg", K::Fifo, {}, O::FailsToLoad, std::strerror(ENXIO)),
         failing("link-loop.jpg", K::LinkLoop, {}, O::FailsToLoad, std::strerror(ELOOP)),

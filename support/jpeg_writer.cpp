@@ -17,7 +17,7 @@ std::uint32_t patternPixel(int x, int y, int width, int height) {
     return r << 16 | g << 8 | b;
 }
 
-std::vector<std::uint8_t> makeJpeg(const JpegSpec& spec, const std::function<std::uint32_t(int, int)>& pixel) {
+std::vector<std::uint8_t> makeJpeg(const JpegRecipe& recipe, const std::function<std::uint32_t(int, int)>& pixel) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
     cinfo.err = jpeg_std_error(&jerr);
@@ -27,10 +27,10 @@ std::vector<std::uint8_t> makeJpeg(const JpegSpec& spec, const std::function<std
     unsigned long outSize = 0;
     jpeg_mem_dest(&cinfo, &out, &outSize);
 
-    cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-    cinfo.image_height = static_cast<JDIMENSION>(spec.height);
+    cinfo.image_width = static_cast<JDIMENSION>(recipe.width);
+    cinfo.image_height = static_cast<JDIMENSION>(recipe.height);
     int components = 3;
-    switch (spec.color) {
+    switch (recipe.color) {
         case JpegColor::Rgb: cinfo.in_color_space = JCS_RGB; components = 3; break;
         case JpegColor::Grey: cinfo.in_color_space = JCS_GRAYSCALE; components = 1; break;
         case JpegColor::Cmyk:
@@ -38,12 +38,12 @@ std::vector<std::uint8_t> makeJpeg(const JpegSpec& spec, const std::function<std
     }
     cinfo.input_components = components;
     jpeg_set_defaults(&cinfo);
-    if (spec.color == JpegColor::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
-    if (spec.color == JpegColor::Cmyk) cinfo.write_Adobe_marker = spec.adobeMarker ? TRUE : FALSE;
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    if (recipe.color == JpegColor::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    if (recipe.color == JpegColor::Cmyk) cinfo.write_Adobe_marker = recipe.adobeMarker ? TRUE : FALSE;
+    jpeg_set_quality(&cinfo, recipe.quality, TRUE);
+    if (recipe.progressive) jpeg_simple_progression(&cinfo);
     std::vector<jpeg_scan_info> flood;
-    if (spec.progressive && spec.scanFlood) {
+    if (recipe.progressive && recipe.scanFlood) {
         // The largest point transform the encoder accepts for 8-bit samples,
         // then one refinement scan per bit.
         constexpr int kTopBit = 10;
@@ -65,18 +65,18 @@ std::vector<std::uint8_t> makeJpeg(const JpegSpec& spec, const std::function<std
         cinfo.scan_info = flood.data();
         cinfo.num_scans = static_cast<int>(flood.size());
     }
-    if (spec.arithmetic) cinfo.arith_code = TRUE;
-    cinfo.restart_in_rows = spec.restartInterval;
-    cinfo.write_JFIF_header = spec.jfif ? TRUE : FALSE;
-    cinfo.density_unit = static_cast<UINT8>(spec.densityUnit);
-    cinfo.X_density = static_cast<UINT16>(spec.xDensity);
-    cinfo.Y_density = static_cast<UINT16>(spec.yDensity);
+    if (recipe.arithmetic) cinfo.arith_code = TRUE;
+    cinfo.restart_in_rows = recipe.restartInterval;
+    cinfo.write_JFIF_header = recipe.jfif ? TRUE : FALSE;
+    cinfo.density_unit = static_cast<UINT8>(recipe.densityUnit);
+    cinfo.X_density = static_cast<UINT16>(recipe.xDensity);
+    cinfo.Y_density = static_cast<UINT16>(recipe.yDensity);
 
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width) * components);
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            const std::uint32_t v = pixel ? pixel(x, y) : patternPixel(x, y, spec.width, spec.height);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(recipe.width) * components);
+    for (int y = 0; y < recipe.height; ++y) {
+        for (int x = 0; x < recipe.width; ++x) {
+            const std::uint32_t v = pixel ? pixel(x, y) : patternPixel(x, y, recipe.width, recipe.height);
             JSAMPLE* px = &row[static_cast<std::size_t>(x) * components];
             if (components == 1) {
                 px[0] = static_cast<JSAMPLE>(v >> 16);

@@ -8,7 +8,7 @@
 
 namespace tolvara::testing {
 
-struct TiffSpec {
+struct TiffRecipe {
     int width = 16;
     int height = 16;
     int photometric = 2;       // PHOTOMETRIC_RGB; libtiff's numbers
@@ -36,8 +36,8 @@ using TiffRowFiller = std::function<void(int page, int y, std::vector<std::uint1
 
 // Writes the picture to `path`; without a filler, the standard pattern
 // (grey from its red), page 1 on: the pattern inverted.
-void writeTiff(const std::string& path, const TiffSpec& spec, const TiffRowFiller& fill = nullptr);
+void writeTiff(const std::string& path, const TiffRecipe& recipe, const TiffRowFiller& fill = nullptr);
 // The same picture as bytes.
-std::vector<std::uint8_t> makeTiff(const TiffSpec& spec, const TiffRowFiller& fill = nullptr);
+std::vector<std::uint8_t> makeTiff(const TiffRecipe& recipe, const TiffRowFiller& fill = nullptr);
 
 }  // namespace tolvara::testing

@@ -10,7 +10,7 @@ namespace tolvara::testing {
 
 enum class JpegColor { Rgb, Grey, Cmyk, Ycck };
 
-struct JpegSpec {
+struct JpegRecipe {
     int width = 16;
     int height = 16;
     JpegColor color = JpegColor::Rgb;
@@ -38,7 +38,7 @@ std::uint32_t patternPixel(int x, int y, int width, int height);
 
 // Encodes a picture of the standard pattern, or of `pixel` when given
 // (returning 0xRRGGBB; for CMYK and YCCK the four bytes C, M, Y, K as 0xCCMMYYKK).
-std::vector<std::uint8_t> makeJpeg(const JpegSpec& spec,
+std::vector<std::uint8_t> makeJpeg(const JpegRecipe& recipe,
                                    const std::function<std::uint32_t(int, int)>& pixel = nullptr);
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
