@@ -106,25 +106,19 @@ bool readRowsStage(PngSession& s, const Layout& l, std::uint8_t* rows, std::size
     return true;
 }
 
-// Grey and alpha, one row at a time through `scratch`, composited into the bitmap.
-bool readGreyAlphaStage(PngSession& s, const Layout& l, std::uint8_t* scratch, Bitmap& bitmap) {
+// Rows read one at a time through `scratch` and turned into the bitmap's by
+// `convert`: grey and alpha composited, or R, G, B widened.
+using RowConversion = void (*)(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width);
+bool readThroughScratchStage(PngSession& s, const Layout& l, std::uint8_t* scratch, Bitmap& bitmap, RowConversion convert) {
     if (setjmp(png_jmpbuf(s.png()))) return false;
     for (std::uint32_t y = 0; y < l.height; ++y) {
         png_read_row(s.png(), scratch, nullptr);
-        compositeGreyRow(scratch, bitmap.scanLine(static_cast<int>(y)), l.width);
+        convert(scratch, bitmap.scanLine(static_cast<int>(y)), l.width);
     }
     return true;
 }
 
-// Rows of R, G, B, one at a time through `scratch`, widened into the bitmap.
-bool readRgbStage(PngSession& s, const Layout& l, std::uint8_t* scratch, Bitmap& bitmap) {
-    if (setjmp(png_jmpbuf(s.png()))) return false;
-    for (std::uint32_t y = 0; y < l.height; ++y) {
-        png_read_row(s.png(), scratch, nullptr);
-        rgbToRgb32(scratch, bitmap.scanLine(static_cast<int>(y)), l.width);
-    }
-    return true;
-}
+void widenRgbRow(const std::uint8_t* rgb, std::uint8_t* out, std::uint32_t width) { rgbToRgb32(rgb, out, width); }
 
 // Zeroed memory released however decoding ends.
 class Scratch {
@@ -157,11 +151,11 @@ Bitmap decodePng(std::span<const std::uint8_t> file) {
     bool done;
     if (l.rgbRows) {
         const Scratch scratch(l.rowBytes);
-        done = readRgbStage(s, l, scratch.data(), bitmap);
+        done = readThroughScratchStage(s, l, scratch.data(), bitmap, widenRgbRow);
     } else if (l.format == PixelFormat::Grey8 && l.alpha) {
         const Scratch scratch(greyAlphaBytes(l));
         if (l.passes == 1) {
-            done = readGreyAlphaStage(s, l, scratch.data(), bitmap);
+            done = readThroughScratchStage(s, l, scratch.data(), bitmap, compositeGreyRow);
         } else {
             done = readRowsStage(s, l, scratch.data(), l.rowBytes, false);
             if (done)
