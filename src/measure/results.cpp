@@ -76,7 +76,12 @@ std::string pointsText(const std::vector<TPoint>& points) {
     std::string text;
     for (const TPoint& p : points) {
         if (!text.empty()) text += ' ';
-        text += "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")";
+        // Appended piece by piece: g++ 12 warns falsely of an overlap on "(" + temporary.
+        text += '(';
+        text += std::to_string(p.X);
+        text += ", ";
+        text += std::to_string(p.Y);
+        text += ')';
     }
     return text;
 }
