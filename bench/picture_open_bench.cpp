@@ -35,6 +35,7 @@
 #include "picture/jpeg_picture.h"
 #include "picture/picture_density.h"
 #include "support/jpeg_writer.h"
+#include "support/photo_pictures.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
 
@@ -46,24 +47,10 @@ constexpr int kWidth = 12000, kHeight = 8400;
 constexpr int kRuns = 5;
 constexpr double kGoal = 1.3;
 
-// A smooth pattern with some grain, so that the file compresses like a photo
-// rather than like a flat test card.
-std::uint32_t photoLike(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    auto channel = [&](int base, int shift) {
-        const int v = base + static_cast<int>(h >> shift & 7) - 4;
-        return static_cast<std::uint16_t>(std::clamp(v, 0, 255));
-    };
-    return static_cast<std::uint32_t>(channel((x / 7 + y / 13) & 255, 0)) << 16 |
-           static_cast<std::uint32_t>(channel((x / 11) & 255, 8)) << 8 | channel((y / 5) & 255, 16);
-}
 
 void photoRow(int y, std::vector<std::uint16_t>& samples) {
     for (int x = 0; x < kWidth; ++x) {
-        const std::uint32_t rgb = photoLike(x, y);
+        const std::uint32_t rgb = testing::photoLike(x, y, 8);
         samples[static_cast<std::size_t>(3 * x)] = static_cast<std::uint16_t>(rgb >> 16);
         samples[static_cast<std::size_t>(3 * x + 1)] = static_cast<std::uint16_t>(rgb >> 8 & 0xff);
         samples[static_cast<std::size_t>(3 * x + 2)] = static_cast<std::uint16_t>(rgb & 0xff);
