@@ -3,53 +3,17 @@
 // anything else (a crash, a leak, undefined behaviour, another kind of
 // exception, a picture that disagrees with its header) is a finding.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 
 #include "common/errors.h"
 #include "picture/tiff_decoder.h"
 #include "picture/tiff_density.h"
-
-namespace {
-
-// Larger pictures are not decoded: the fuzzer should spend its time on new
-// shapes of file, not on filling a huge bitmap from a few bytes.
-constexpr std::uint64_t kMaxPixels = 4u << 20;
-
-volatile std::uint32_t pixelSink;
-
-[[noreturn]] void finding(const char* what) {
-    std::fprintf(stderr, "fuzz_tiff: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+#include "picture_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
     // Whatever the resolution, a positive 32-bit density: 0 is never given.
-    if (tolvara::tiffDensityDpi(file) < 1) finding("density out of range");
-
-    tolvara::PictureHeader header;
-    try {
-        header = tolvara::readTiffHeader(file);
-    } catch (const tolvara::Error&) {
-        return 0;
-    }
-    if (header.width <= 0 || header.height <= 0) finding("a header with no area was accepted");
-    if (static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height) > kMaxPixels) return 0;
-    try {
-        const tolvara::Bitmap bitmap = tolvara::decodeTiff(file);
-        if (bitmap.width() != header.width || bitmap.height() != header.height) finding("the bitmap's size is not the header's");
-        if (bitmap.format() != header.format) finding("the bitmap's format is not the header's");
-        std::uint32_t sum = 0;
-        for (int y = 0; y < bitmap.height(); ++y) {
-            const std::uint8_t* row = bitmap.scanLine(y);
-            for (std::size_t i = 0; i < bitmap.bytesPerLine(); ++i) sum += row[i];
-        }
-        pixelSink = sum;
-    } catch (const tolvara::Error&) {
-    }
+    if (tolvara::tiffDensityDpi(file) < 1) tolvara::fuzz::finding("fuzz_tiff", "density out of range");
+    tolvara::fuzz::checkDecoder("fuzz_tiff", file, tolvara::readTiffHeader, tolvara::decodeTiff);
     return 0;
 }

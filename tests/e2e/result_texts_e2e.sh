@@ -13,7 +13,7 @@ picture_maker=$2
 separator=$3
 accessible="$(dirname "$0")/accessible.py"
 
-for tool in Xvfb xdotool import convert dbus-run-session; do
+for tool in dbus-run-session; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -33,34 +33,15 @@ if [[ -z ${TOLVARA_E2E_RUNTIME:-} ]]; then
     exit "$status"
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
+# A private X server, clean-up, polling (wait_for) and fail.
+source "$(dirname "$0")/x_session.sh"
+# On failure, also what the accessibility bus shows.
 fail() {
     echo "FAIL: $*" >&2
     echo "--- labels:" >&2
     /usr/bin/python3 "$accessible" labels >&2 || true
     if [[ -f $work/app.log ]]; then echo "--- program output:" >&2; cat "$work/app.log" >&2; fi
     exit 1
-}
-
-wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 5))
-    while ((tries-- > 0)); do
-        if "$@"; then return 0; fi
-        sleep 0.2
-    done
-    return 1
 }
 
 # `text` with each "." replaced by the locale's separator.
@@ -94,11 +75,6 @@ press() {
 # hide any text that depends on it (scripts/locales.sh builds it).
 c_separator=$(locale decimal_point 2>/dev/null) || true
 [[ $c_separator == "$separator" ]] || fail "the C library's separator is \"$c_separator\" under ${LC_ALL:-the default locale}"
-
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
 
 # The program looks for the accessibility bus when it starts: asking for the
 # desktop first brings the bus up.
