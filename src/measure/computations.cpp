@@ -34,9 +34,17 @@ std::string angle3Points(const tangle& angle) {
 double densityScale(int dpi) { return ext::toDouble(ext::div(25.4L, dpi)); }
 
 std::string getMesureSegments(const MeasureState& state) {
-    std::string result(resultPrefix(state.langue));
-    if (state.echelle == kNoScale) return result;
-    return result + twoDecimalText(chainLength(state)) + " mm";
+    return chainResultText(state.langue, chainTotalText(state));
+}
+
+std::optional<std::string> chainTotalText(const MeasureState& state) {
+    if (state.echelle == kNoScale) return std::nullopt;
+    return twoDecimalText(chainLength(state));
+}
+
+std::string chainResultText(int langue, const std::optional<std::string>& total) {
+    std::string result(resultPrefix(langue));
+    return total ? result + *total + " mm" : result;
 }
 
 double chainLength(const MeasureState& state) {

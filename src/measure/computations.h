@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "measure/state.h"
@@ -13,6 +14,11 @@ std::string angle3Points(const tangle& angle);
 // The result prefix, then, when a scale is set, the chain's total length
 // (each segment's length times the scale, summed as a Double) and " mm".
 std::string getMesureSegments(const MeasureState& state);
+
+// The two parts of that text, so that the total is summed once: the total
+// as a two-decimal text (none without a scale), and the result text it makes.
+std::optional<std::string> chainTotalText(const MeasureState& state);
+std::string chainResultText(int langue, const std::optional<std::string>& total);
 
 // The chain's total length in mm with the scale in force: each segment's
 // length times the scale, summed as a Double. Meaningless without a scale.

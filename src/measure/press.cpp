@@ -76,9 +76,9 @@ PressResult pressSegments(MeasureState& s, TPoint p) {
     } else {
         s.segments.push_back(createSegment(s.segments.back().B, p));
     }
-    PressResult r = showingResult(getMesureSegments(s));
-    if (s.echelle != kNoScale) r.number = twoDecimalText(chainLength(s));
-    return r;
+    std::optional<std::string> total = chainTotalText(s);
+    std::string text = chainResultText(s.langue, total);
+    return showingResult(std::move(text), std::move(total));
 }
 
 PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
