@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!picture.empty() && (picture.width() <= 0 || picture.height() <= 0)) finding("fuzz_loader", "a header with no area was accepted");
 
     if (tolvara::pictureDensityDpi(bytes) < 1) finding("fuzz_loader", "a density below 1");
-    if (tolvara::fuzz::tooLargeToDecode(picture.width(), picture.height())) return 0;
+    if (tolvara::fuzz::tooLargeToDecode(picture.width(), picture.height(), picture.decodeBytes())) return 0;
     try {
         const tolvara::Bitmap bitmap = picture.decode();
         if (picture.empty()) finding("fuzz_loader", "an empty file decoded");

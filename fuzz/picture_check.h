@@ -14,8 +14,14 @@ namespace tolvara::fuzz {
 // shapes of file, not on filling a huge bitmap from a few bytes.
 inline constexpr std::uint64_t kMaxPixels = 4u << 20;
 
-inline bool tooLargeToDecode(int width, int height) {
-    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels;
+// Nor is a picture whose decoder would need more than this beside it (a
+// small picture stored in huge tiles, say): the program takes such a file
+// when the machine's memory holds it, the fuzzer's own limit is smaller.
+inline constexpr std::uint64_t kMaxDecodeBytes = 256u << 20;
+
+inline bool tooLargeToDecode(int width, int height, std::uint64_t decodeBytes) {
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels ||
+           decodeBytes > kMaxDecodeBytes;
 }
 
 [[noreturn]] inline void finding(const char* target, const char* what) {
@@ -49,7 +55,7 @@ void checkDecoder(const char* target, Bytes file, ReadHeader readHeader, Decode 
         return;
     }
     if (header.width <= 0 || header.height <= 0) finding(target, "a header with no area was accepted");
-    if (tooLargeToDecode(header.width, header.height)) return;
+    if (tooLargeToDecode(header.width, header.height, header.decodeBytes)) return;
     try {
         const Bitmap bitmap = decode(file);
         if (bitmap.width() != header.width || bitmap.height() != header.height)

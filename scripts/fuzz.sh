@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build/fuzz), writes their seed
-# corpus, and runs each target for the given number of seconds (default 60).
+# corpus, and runs each target for the given number of seconds (default 60),
+# or, with --repeatable RUNS, for RUNS inputs from a fixed random seed and the
+# seeds alone: the same inputs every time, which is what the test command
+# runs, so that its answer does not depend on chance or on earlier runs.
 # The mutations draw on a dictionary of each format's markers, chunk types or
 # tags (fuzz/*.dict): the libraries themselves are not instrumented, so the
 # fuzzer cannot find them on its own.
@@ -8,10 +11,17 @@
 # crashes, leaks, timeouts and out-of-memory inputs land in build/fuzz/findings.
 # Exits non-zero when any target found something.
 #   scripts/fuzz.sh [seconds-per-target]
+#   scripts/fuzz.sh --repeatable runs-per-target
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
 build=build/fuzz
+if [[ ${1:-} == --repeatable ]]; then
+  limit=(-runs="${2:?runs per target}" -seed=1)
+  keep=false
+else
+  limit=(-max_total_time="${1:-60}")
+  keep=true
+fi
 
 TOLVARA_WITH_FUZZ=1 scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -33,10 +43,11 @@ for run in "density seeds jpeg" "loader seeds,seeds-png,seeds-tiff jpeg" "png se
   seedDirs=()
   for s in ${seeds//,/ }; do seedDirs+=("$build/$s"); done
   corpus="$build/corpus-$target"
+  $keep || { corpus="$build/repeatable-$target"; rm -rf "$corpus"; }
   mkdir -p "$corpus"
-  echo "== fuzz_$target for ${seconds}s"
+  echo "== fuzz_$target ${limit[*]}"
   if ! nice -n 10 "$build/fuzz/fuzz_$target" "$corpus" "${seedDirs[@]}" -dict="fuzz/$dict.dict" \
-      -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+      "${limit[@]}" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$build/findings/$target-" -print_final_stats=1; then
     echo "fuzz_$target: finding, see $build/findings" >&2
     status=1

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# then a one-minute fuzz run of each input path (built with clang in build/fuzz). Both
-# always run, so a fuzz finding never hides a test result; either failing fails the script.
+# then a repeatable fuzz run of each input path (built with clang in build/fuzz: the same
+# 150000 inputs each time, from a fixed seed). Both always run, so a fuzz finding never
+# hides a test result; either failing fails the script. Open-ended fuzzing, which finds
+# new inputs, is `scripts/fuzz.sh SECONDS`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -13,5 +15,5 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_supp
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || status=1
-scripts/fuzz.sh 60 || status=1
+scripts/fuzz.sh --repeatable 150000 || status=1
 exit $status

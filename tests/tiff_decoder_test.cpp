@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "picture/picture_header.h"
 #include "picture/tiff_decoder.h"
 #include "support/pixel_check.h"
 #include "support/tiff_writer.h"
@@ -221,6 +222,26 @@ TEST(TiffDecoder, FirstPageAsStored) {
                 return v(0) << 16 | v(1) << 8 | v(2);
             }, 0)) << "orientation " << orientation;
     }
+}
+
+// A tile far taller than the picture: only the picture's rows of it are kept
+// beside libtiff's tile buffer, and the rows come out right.
+TEST(TiffDecoder, TileTallerThanThePictureKeepsOnlyThePicturesRows) {
+    TiffRecipe recipe;
+    recipe.width = kW;
+    recipe.height = 3;
+    recipe.tileSize = 512;
+    const std::vector<std::uint8_t> file = testing::makeTiff(recipe, [&](int, int y, Samples& row) {
+        for (int x = 0; x < kW; ++x)
+            for (int ch = 0; ch < 3; ++ch) row[static_cast<std::size_t>(x * 3 + ch)] = sampleAt(x, y, ch, 8);
+    });
+    const std::uint64_t rowBytes = 3ull * kW, tileBytes = 3ull * 512 * 512;
+    EXPECT_EQ(readTiffHeader(file).decodeBytes, bitmapBytes(kW, 3, PixelFormat::Rgb32) + tileBytes + rowBytes * 3);
+    const Bitmap bitmap = decodeTiff(file);
+    EXPECT_TRUE(testing::pixelsMatch(bitmap, [&](int x, int y) {
+        auto v = [&](int ch) { return static_cast<std::uint32_t>(sampleAt(x, y, ch, 8)); };
+        return v(0) << 16 | v(1) << 8 | v(2);
+    }, 0));
 }
 
 }  // namespace

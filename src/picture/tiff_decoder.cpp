@@ -50,14 +50,20 @@ int firstExtraSample(TIFF* tif) {
     return TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 && kinds ? kinds[0] : 0;
 }
 
-// The row reader's buffers: one row from strips; from tiles, one tile and
-// the band of whole rows its row of tiles makes.
-std::uint64_t rowBufferBytes(TIFF* tif) {
-    const auto row = static_cast<std::uint64_t>(TIFFScanlineSize64(tif));
-    if (!TIFFIsTiled(tif)) return row;
+// Rows of the picture that one row of tiles covers: a tile may be taller
+// than the whole picture, and its rows below the picture are never kept.
+std::uint32_t bandRowsOfTiles(TIFF* tif, std::uint32_t height) {
     std::uint32_t tileLength = 0;
     TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
-    return row * tileLength + static_cast<std::uint64_t>(TIFFTileSize64(tif));
+    return std::min(tileLength, height);
+}
+
+// The row reader's buffers: one row from strips; from tiles, one tile and
+// the band of the picture's rows its row of tiles makes.
+std::uint64_t rowBufferBytes(TIFF* tif, std::uint32_t height) {
+    const auto row = static_cast<std::uint64_t>(TIFFScanlineSize64(tif));
+    if (!TIFFIsTiled(tif)) return row;
+    return row * bandRowsOfTiles(tif, height) + static_cast<std::uint64_t>(TIFFTileSize64(tif));
 }
 
 Facts inspect(const TiffSession& s) {
@@ -111,7 +117,7 @@ Facts inspect(const TiffSession& s) {
             buffer += 4ull * f.width * f.bandRows;
         }
     } else {
-        buffer = rowBufferBytes(tif);
+        buffer = rowBufferBytes(tif, f.height);
     }
     f.decodeBytes = bitmapBytes(f.width, f.height, f.format) + buffer;
     return f;
@@ -129,12 +135,13 @@ public:
             return;
         }
         TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width_);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height_);
         TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth_);
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength_);
         tileRowBytes_ = static_cast<std::size_t>(TIFFTileRowSize64(tif));
         pixelBytes_ = tileRowBytes_ / std::max<std::uint32_t>(1, tileWidth_);
         tile_.resize(static_cast<std::size_t>(TIFFTileSize64(tif)));
-        band_.resize(rowBytes_ * tileLength_);
+        band_.resize(rowBytes_ * bandRowsOfTiles(tif, height_));
     }
 
     const std::uint8_t* row(std::uint32_t y) {
@@ -154,7 +161,8 @@ private:
             if (TIFFReadEncodedTile(s_.tiff(), tile, tile_.data(), static_cast<tmsize_t>(tile_.size())) < 0)
                 s_.fail("cannot read tile " + std::to_string(tile));
             const std::size_t across = std::min<std::size_t>(tileWidth_, width_ - x) * pixelBytes_;
-            for (std::uint32_t r = 0; r < tileLength_; ++r)
+            const std::uint32_t down = std::min(tileLength_, height_ - top);
+            for (std::uint32_t r = 0; r < down; ++r)
                 std::memcpy(band_.data() + rowBytes_ * r + x * pixelBytes_, tile_.data() + tileRowBytes_ * r, across);
         }
         bandTop_ = top;
@@ -164,7 +172,7 @@ private:
     const TiffSession& s_;
     bool tiled_;
     std::size_t rowBytes_ = 0;
-    std::uint32_t width_ = 0, tileWidth_ = 0, tileLength_ = 0;
+    std::uint32_t width_ = 0, height_ = 0, tileWidth_ = 0, tileLength_ = 0;
     std::size_t tileRowBytes_ = 0, pixelBytes_ = 0;
     std::vector<std::uint8_t> tile_, band_;
     std::uint32_t bandTop_ = 0;
