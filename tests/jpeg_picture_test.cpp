@@ -276,11 +276,31 @@ TEST(JpegPicture, AcceptsAnEmptyFileButCannotDecodeIt) {
     EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 42);
 }
 
+// `count` application segments of the largest size (65533 bytes of data each)
+// put after the start marker: the decoder skips them unread. Their data is
+// end markers, so that a read that lands inside one ends the picture there.
+Bytes withSkippedSegments(const Bytes& jpeg, int count) {
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    for (int i = 0; i < count; ++i) {
+        out.insert(out.end(), {0xFF, 0xE9, 0xFF, 0xFF});
+        for (int b = 0; b < 65533; ++b) out.push_back(b % 2 ? 0xD9 : 0xFF);
+    }
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
 // Bytes in memory load as the same bytes in a file do: the same header, the
 // same pixels, the same errors.
 TEST(JpegPicture, LoadsBytesInMemoryAsItLoadsTheFile) {
+    // A noisy picture whose data spans many of the blocks a file is read in,
+    // and segments the decoder skips, larger than a block together.
+    const auto noise = [](int x, int y) { return (static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u) >> 8; };
+    JpegRecipe noisy = sized(640, 480);
+    noisy.quality = 100;
     const struct { const char* name; Bytes bytes; } cases[] = {
         {"colour", testing::makeJpeg(sized(24, 16))},
+        {"many blocks of data", testing::makeJpeg(noisy, noise)},
+        {"skipped segments", withSkippedSegments(testing::makeJpeg(sized(24, 16)), 3)},
         {"grey", testing::makeJpeg(sized(9, 7, JpegColor::Grey))},
         {"not a jpeg", Bytes{'t', 'e', 'x', 't'}},
         {"start only", Bytes{0xFF, 0xD8}},
@@ -389,6 +409,26 @@ TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
         // The rows before the damage are the picture's own.
         EXPECT_LE(channelDistance(bitmap.pixel(10, 2), testing::patternPixel(10, 2, 64, 64)), 8);
     }
+}
+
+// A loaded file is read again when decoded: one that shrank since decodes
+// what is left of it, as a truncated file does, and one emptied is an empty file.
+TEST(JpegPicture, DecodesWhatIsLeftOfAFileThatShrankAfterLoading) {
+    const Bytes whole = testing::makeJpeg(sized(64, 64));
+    TempDir dir;
+    const std::string path = dir.file("shrinking.jpg");
+    testing::writeFile(path, whole);
+    JpegPicture picture;
+    picture.loadFromFile(path);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(whole.size() * 6 / 10)), 0);
+    Bitmap bitmap;
+    ASSERT_NO_THROW(bitmap = picture.decode());
+    ASSERT_EQ(bitmap.width(), 64);
+    ASSERT_EQ(bitmap.height(), 64);
+    EXPECT_LE(channelDistance(bitmap.pixel(10, 2), testing::patternPixel(10, 2, 64, 64)), 8);
+
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 42);
 }
 
 // The SOF segment's height and width replaced, the rest of the file kept.

@@ -1,7 +1,10 @@
 #include "picture/jpeg_picture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <span>
@@ -86,7 +89,84 @@ private:
 // ended it. Nothing in their frames needs destruction, and no local that is
 // changed after the setjmp is read after the jump.
 
-int readHeader(Session& s, const std::uint8_t* data, std::size_t size) {
+// Where a session reads the file: its bytes in memory, or an open
+// descriptor (fd >= 0) read from the start as the decoder asks.
+struct Input {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    int fd = -1;
+};
+
+// The decoder's source reading an open file with pread, a block at a time
+// into one buffer: the file never has to be held whole, as a streaming
+// decoder reads it. Lives in the decoder's own permanent pool, like the
+// library's stdio source.
+struct FileSource {
+    jpeg_source_mgr manager;  // first: libjpeg hands back a pointer to it
+    int fd;
+    std::uint64_t offset;     // of the next block
+    bool readAny;
+    JOCTET block[64 * 1024];
+};
+
+void startFileSource(j_decompress_ptr) {}
+void endFileSource(j_decompress_ptr) {}
+
+boolean fillFromFile(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    ssize_t n;
+    do {
+        n = ::pread(src->fd, src->block, sizeof src->block, static_cast<off_t>(src->offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) ERREXIT(cinfo, JERR_FILE_READ);
+    if (n == 0) {
+        // As the library's own sources do: an empty file is an error; a file
+        // that ends early (or shrank since it was opened) ends with an EOI
+        // marker of ours, and a warning, which is ignored.
+        if (!src->readAny) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->block[0] = 0xFF;
+        src->block[1] = JPEG_EOI;
+        n = 2;
+    } else {
+        src->readAny = true;
+        src->offset += static_cast<std::uint64_t>(n);
+    }
+    src->manager.next_input_byte = src->block;
+    src->manager.bytes_in_buffer = static_cast<std::size_t>(n);
+    return TRUE;
+}
+
+// Skipped data that is not in the block yet is never read.
+void skipInFile(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    const auto skip = static_cast<std::size_t>(count);
+    if (skip <= src->manager.bytes_in_buffer) {
+        src->manager.next_input_byte += skip;
+        src->manager.bytes_in_buffer -= skip;
+        return;
+    }
+    src->offset += skip - src->manager.bytes_in_buffer;
+    src->manager.bytes_in_buffer = 0;
+}
+
+void useFileSource(j_decompress_ptr cinfo, int fd) {
+    auto* src = static_cast<FileSource*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
+    src->manager.init_source = startFileSource;
+    src->manager.fill_input_buffer = fillFromFile;
+    src->manager.skip_input_data = skipInFile;
+    src->manager.resync_to_restart = jpeg_resync_to_restart;
+    src->manager.term_source = endFileSource;
+    src->manager.next_input_byte = nullptr;
+    src->manager.bytes_in_buffer = 0;
+    src->fd = fd;
+    src->offset = 0;
+    src->readAny = false;
+    cinfo->src = &src->manager;
+}
+
+int readHeader(Session& s, const Input& input) {
     s.cinfo.err = jpeg_std_error(&s.trap.manager);
     s.trap.manager.error_exit = leaveStage;
     s.trap.manager.emit_message = ignoreMessage;
@@ -95,8 +175,9 @@ int readHeader(Session& s, const std::uint8_t* data, std::size_t size) {
     jpeg_create_decompress(&s.cinfo);
     s.progress.progress_monitor = limitScans;
     s.cinfo.progress = &s.progress;
-    // An empty buffer is refused here with "empty input file".
-    jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
+    // An empty file is refused here with "empty input file".
+    if (input.fd >= 0) useFileSource(&s.cinfo, input.fd);
+    else jpeg_mem_src(&s.cinfo, input.data, static_cast<unsigned long>(input.size));
     jpeg_read_header(&s.cinfo, TRUE);
     return 0;
 }
@@ -198,9 +279,9 @@ std::uint64_t decodeBytesOf(const jpeg_decompress_struct& cinfo, const HeaderFac
 }
 
 // Reads the header and chooses the output, or throws the decoder's error.
-HeaderFacts startSession(Session& s, const std::uint8_t* data, std::size_t size) {
+HeaderFacts startSession(Session& s, const Input& input) {
     HeaderFacts facts{};
-    int code = readHeader(s, data, size);
+    int code = readHeader(s, input);
     if (code == 0) code = inspectHeader(s, facts);
     if (code != 0) throw EJpegError(code);
     return facts;
@@ -208,15 +289,20 @@ HeaderFacts startSession(Session& s, const std::uint8_t* data, std::size_t size)
 
 }  // namespace
 
-// The file's bytes, in memory of their own (see mapPages: populated at once, a
-// large file is not read into memory that pays a page fault every 4 KiB), and
-// what the header says.
+// The file, and what its header says. A JPEG file opened by name stays open
+// and is read as it is decoded, never copied whole: fresh memory is dear at
+// its first write, and the 28 MiB of a 100 MP file cost some 90 ms to fill
+// after a pause, a sixth of the decode (a fresh process after 12 s idle, 2
+// cores). PNG and TIFF files, and bytes given in memory, are held in memory
+// of their own (see mapPages: populated at once, a large file is not read
+// into memory that pays a page fault every 4 KiB).
 struct JpegPicture::Content {
     Content() = default;
     ~Content() { unmapPages(pages); }
     Content(const Content&) = delete;
     Content& operator=(const Content&) = delete;
 
+    std::unique_ptr<ReadOnlyFile> file;  // or the bytes in `pages`
     PageMapping pages;
     std::size_t size = 0;
     int width = 0;
@@ -225,8 +311,8 @@ struct JpegPicture::Content {
     std::uint64_t decodeBytes = 0;
     PictureFormat fileFormat = PictureFormat::Jpeg;
 
-    const std::uint8_t* bytes() const { return pages.data; }
     std::span<const std::uint8_t> span() const { return {pages.data, size}; }
+    Input input() const { return file ? Input{nullptr, size, file->fd()} : Input{pages.data, size, -1}; }
 };
 
 bool JpegPicture::empty() const { return !content_ || content_->size == 0; }
@@ -254,17 +340,20 @@ PictureFormat formatOrRefusal(std::size_t size, std::span<const std::uint8_t> he
 
 void JpegPicture::loadFromFile(const std::string& path) {
     auto content = std::make_shared<Content>();
-    {
-        ReadOnlyFile file(path);
-        const auto size = static_cast<std::size_t>(file.size());
-        std::uint8_t head[kFormatSignatureBytes] = {};
-        const std::size_t headSize = std::min(size, sizeof head);
-        if (file.read(head, headSize) != headSize) throw EJpegError(JERR_NO_SOI);
-        content->fileFormat = formatOrRefusal(size, {head, headSize});
+    auto file = std::make_unique<ReadOnlyFile>(path);
+    const auto size = static_cast<std::size_t>(file->size());
+    std::uint8_t head[kFormatSignatureBytes] = {};
+    const std::size_t headSize = std::min(size, sizeof head);
+    if (file->read(head, headSize) != headSize) throw EJpegError(JERR_NO_SOI);
+    content->fileFormat = formatOrRefusal(size, {head, headSize});
+    if (content->fileFormat == PictureFormat::Jpeg) {
+        content->file = std::move(file);
+        content->size = size;
+    } else {
         content->pages = mapPages(size);
         if (headSize > 0) std::memcpy(content->pages.data, head, headSize);
         // A file that shrank since it was opened yields what it still has.
-        content->size = size > headSize ? headSize + file.read(content->pages.data + headSize, size - headSize) : headSize;
+        content->size = size > headSize ? headSize + file->read(content->pages.data + headSize, size - headSize) : headSize;
     }
     adopt(std::move(content));
 }
@@ -289,7 +378,7 @@ void JpegPicture::adopt(std::shared_ptr<Content> content) {
     } else if (content->size > 0) {
         SessionOwner owner;
         Session& s = owner.get();
-        const HeaderFacts facts = startSession(s, content->bytes(), content->size);
+        const HeaderFacts facts = startSession(s, content->input());
         content->width = static_cast<int>(s.cinfo.output_width);
         content->height = static_cast<int>(s.cinfo.output_height);
         content->format = facts.format;
@@ -306,10 +395,10 @@ struct FillBox {
 };
 
 // The decoding behind decode() and decodeToFill(): full size without a box.
-Bitmap decodeFileBytes(const std::uint8_t* data, std::size_t size, const FillBox* box, const std::atomic<bool>* abandoned) {
+Bitmap decodeFile(const Input& input, const FillBox* box, const std::atomic<bool>* abandoned) {
     SessionOwner owner;
     Session& s = owner.get();
-    const HeaderFacts facts = startSession(s, data, size);
+    const HeaderFacts facts = startSession(s, input);
     // A picture the full decode would refuse is refused reduced too: the
     // preview shows what the window will show, and a tiny file declaring a
     // huge frame costs no time decoding nothing.
@@ -354,7 +443,7 @@ Bitmap decodeOtherFormat(const std::span<const std::uint8_t> bytes, PictureForma
 Bitmap JpegPicture::decode() const {
     if (!content_) return Bitmap();
     if (content_->fileFormat != PictureFormat::Jpeg) return decodeOtherFormat(content_->span(), content_->fileFormat);
-    return decodeFileBytes(content_->bytes(), content_->size, nullptr, nullptr);
+    return decodeFile(content_->input(), nullptr, nullptr);
 }
 
 Bitmap JpegPicture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned) const {
@@ -364,7 +453,7 @@ Bitmap JpegPicture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<
         return decodeOtherFormat(content_->span(), content_->fileFormat);
     }
     const FillBox box{boxWidth, boxHeight};
-    return decodeFileBytes(content_->bytes(), content_->size, &box, abandoned);
+    return decodeFile(content_->input(), &box, abandoned);
 }
 
 }  // namespace tolvara

@@ -23,20 +23,22 @@ public:
 class JpegPicture {
 public:
     // A loaded file is never changed, only replaced by the next load: copies
-    // share its bytes and each keeps the file it was copied with.
+    // share it and each keeps the file it was copied with.
     JpegPicture() = default;
 
-    // Reads the whole file into memory and reads its header at once, with the
-    // decoder its first bytes call for (FF D8 JPEG, the PNG signature, a TIFF
-    // byte-order mark), whatever its name. Throws EFOpenError when the file
-    // cannot be opened or is not a regular file (a directory, a FIFO, a
-    // device: at once, without blocking); EJpegError with the decoder's
-    // message number when the header is not JPEG (53 when the file begins
-    // with none of those), EPngError or ETiffError with the library's message
-    // when a PNG or TIFF header is refused; EOutOfMemory when the file's
-    // bytes cannot be held in memory. An empty file passes without a header
-    // read, and fails at decode(). On failure the picture keeps its previous
-    // content.
+    // Opens the file and reads its header at once, with the decoder its first
+    // bytes call for (FF D8 JPEG, the PNG signature, a TIFF byte-order mark),
+    // whatever its name. A PNG or TIFF file is read into memory whole; a JPEG
+    // file stays open while the picture holds it and is read again, as a
+    // stream, by each decoding. Throws EFOpenError when the file cannot be
+    // opened or is not a regular file (a directory, a FIFO, a device: at
+    // once, without blocking); EJpegError with the decoder's message number
+    // when the header is not JPEG (53 when the file begins with none of
+    // those), EPngError or ETiffError with the library's message when a PNG
+    // or TIFF header is refused; EOutOfMemory when the file is larger than
+    // its bytes could be held in memory. An empty file passes without a
+    // header read, and fails at decode(). On failure the picture keeps its
+    // previous content.
     void loadFromFile(const std::string& path);
     // The same for a file's bytes already in memory (they are copied), with
     // the same errors but the file-open one.
@@ -58,12 +60,14 @@ public:
     // greyscale as Grey8, colour as Rgb32, CMYK and YCCK
     // converted to RGB (the inverted CMYK of files with an Adobe marker
     // included). Decoder warnings are ignored: damaged or truncated data gives
-    // whatever the decoder makes of it. A fatal decoder error throws
-    // EJpegError with its message number (42 for an empty file; 16 when a
-    // file has more than kMaxScans scans). A picture whose bitmap and decoder
-    // buffers would not fit in the memory the system has available is refused
-    // with EOutOfMemory before anything is allocated (and so is a bitmap the
-    // system then fails to give). With nothing loaded, gives an empty bitmap.
+    // whatever the decoder makes of it (and so does a file that shrank since
+    // it was loaded). A fatal decoder error throws EJpegError with its
+    // message number (42 for an empty file; 16 when a file has more than
+    // kMaxScans scans; 36 when the file cannot be read). A picture whose
+    // bitmap and decoder buffers would not fit in the memory the system has
+    // available is refused with EOutOfMemory before anything is allocated
+    // (and so is a bitmap the system then fails to give). With nothing
+    // loaded, gives an empty bitmap.
     Bitmap decode() const;
 
     // Decodes the picture reduced by the decoder's own scaling, at the
