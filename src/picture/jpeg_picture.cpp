@@ -414,13 +414,20 @@ Bitmap decodeFile(const Input& input, const FillBox* box, const std::atomic<bool
     // buffers, so a tiny file declaring a huge frame costs nothing.
     if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
     // The bitmap's pages are populated on the second core while the decoder
-    // fills its first rows. The first paint of a 100 MP picture in a fresh
-    // process after 12 s idle (2 cores, quiet), decode alone, against 0.47-0.57 s
-    // for a streaming decode of the file:
+    // fills its first rows. A 100 MP picture in a fresh process after 12 s
+    // idle (2 cores, quiet), decode alone, against 0.47-0.57 s for a
+    // streaming decode of the file:
     //   huge pages, populated before decoding    1.10-1.52 s
     //   huge pages, populated beside the decoder 0.56-0.62 s (one run 1.42)
     //   4 KiB pages populated before decoding    1.07-1.46 s (the host backs
     //                                            each page only at its first write)
+    // and the whole opening to the first paint, the file read as it is
+    // decoded, against 0.46-0.56 s for the streaming decode:
+    //   populated beside the decoder, from the start on   0.65-0.73 s
+    //   populated beside the decoder, from the end back   0.73-0.84 s
+    //   not populated: the decoder's own page faults      1.08-1.40 s
+    // Filling fresh memory costs more CPU time than decoding into it here;
+    // the two cores share that work, which leaves little to gain.
     Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format,
                   Population::Later);
     BackgroundPopulation population(bitmap.pages());
