@@ -147,8 +147,8 @@ int main() {
         if (run.end != "opened" && run.end != "error") ++failures;
     }
     {
-        // A 2 GiB file of nothing (sparse: no disk used): the whole file is
-        // copied into memory before its first bytes are read.
+        // A 2 GiB file of nothing (sparse: no disk used): refused from its
+        // first bytes, before any more of it is read.
         const std::string path = dir.file("sparse-2GiB.jpg");
         testing::writeFile(path, {});
         if (::truncate(path.c_str(), 2ll << 30) != 0) std::perror("truncate");

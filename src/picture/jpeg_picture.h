@@ -96,7 +96,7 @@ public:
 
 private:
     struct Content;
-    // Reads the header of a loaded file's bytes and keeps them: the picture
+    // Reads the header of a loaded file and keeps the file: the picture
     // changes only when this succeeds.
     void adopt(std::shared_ptr<Content> content);
     std::shared_ptr<const Content> content_;
