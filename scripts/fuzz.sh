@@ -2,8 +2,10 @@
 # Builds the libFuzzer targets with clang (build/fuzz), writes their seed
 # corpus, and runs each target for the given number of seconds (default 60),
 # or, with --repeatable RUNS, for RUNS inputs from a fixed random seed and the
-# seeds alone: the same inputs every time, which is what the test command
-# runs, so that its answer does not depend on chance or on earlier runs.
+# seeds alone, which is what the test command runs: its answer then depends
+# neither on how fast the machine is nor on earlier runs. (Nearly the same
+# inputs each time: libFuzzer also learns from values compared at run time,
+# such as the free memory the loader reads, so a few inputs differ.)
 # The mutations draw on a dictionary of each format's markers, chunk types or
 # tags (fuzz/*.dict): the libraries themselves are not instrumented, so the
 # fuzzer cannot find them on its own.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# then a repeatable fuzz run of each input path (built with clang in build/fuzz: the same
-# 150000 inputs each time, from a fixed seed). Both always run, so a fuzz finding never
+# then a repeatable fuzz run of each input path (built with clang in build/fuzz: 150000
+# inputs each, from a fixed seed and the seeds alone, see scripts/fuzz.sh). Both always run, so a fuzz finding never
 # hides a test result; either failing fails the script. Open-ended fuzzing, which finds
 # new inputs, is `scripts/fuzz.sh SECONDS`.
 set -euo pipefail
