@@ -53,6 +53,8 @@ constexpr std::uint32_t inkColour(std::uint32_t ink) {
     return r << 16 | g << 8 | b;
 }
 
+}  // namespace
+
 BadFileCase opening(std::string name, Bytes bytes, int dpi, int width, int height) {
     BadFileCase c;
     c.name = std::move(name);
@@ -73,7 +75,7 @@ BadFileCase withPixel(BadFileCase c, int x, int y, std::uint32_t colour, int tol
     return c;
 }
 
-BadFileCase failing(std::string name, BadFileKind kind, Bytes bytes, BadFileOutcome outcome, std::string message, int dpi = 300) {
+BadFileCase failing(std::string name, BadFileKind kind, Bytes bytes, BadFileOutcome outcome, std::string message, int dpi) {
     BadFileCase c;
     c.name = std::move(name);
     c.kind = kind;
@@ -83,8 +85,6 @@ BadFileCase failing(std::string name, BadFileKind kind, Bytes bytes, BadFileOutc
     c.dpi = dpi;
     return c;
 }
-
-}  // namespace
 
 std::size_t frameHeaderOffset(const Bytes& jpeg) {
     // Walk the segments from SOI, so that marker-like bytes inside them are skipped.

@@ -76,27 +76,6 @@ Bytes withHugeTextChunk(const Bytes& png) {
     return out;
 }
 
-BadFileCase pictureCase(std::string name, Bytes bytes, BadFileOutcome outcome, std::string message, int dpi) {
-    BadFileCase c;
-    c.name = std::move(name);
-    c.bytes = std::move(bytes);
-    c.outcome = outcome;
-    c.message = std::move(message);
-    c.dpi = dpi;
-    return c;
-}
-
-BadFileCase openingCase(std::string name, Bytes bytes, int dpi, int width, int height, int x, int y, std::uint32_t colour) {
-    BadFileCase c = pictureCase(std::move(name), std::move(bytes), BadFileOutcome::Opens, "", dpi);
-    c.width = width;
-    c.height = height;
-    c.checkPixel = true;
-    c.pixelX = x;
-    c.pixelY = y;
-    c.colour = colour;
-    return c;
-}
-
 }  // namespace
 
 Bytes pngChunk(const std::string& type, const Bytes& data) {
@@ -195,33 +174,33 @@ std::vector<BadFileCase> badPngTiffCases() {
     const std::uint32_t pngCorner = patternPixel(2, 2, 200, 150);
     const std::string text = "Neither a PNG nor a TIFF file.\n";
     std::vector<BadFileCase> cases = {
-        openingCase("good.png", png, 96, 200, 150, 2, 2, pngCorner),
-        pictureCase("cut-in-header.png", Bytes(png.begin(), png.begin() + 20), O::FailsToLoad,
-                    "Erreur PNG : read beyond end of data", 300),
-        pictureCase("cut-at-half.png", cutAt(png, 50), O::FailsToDecode, "Erreur PNG : read beyond end of data", 96),
-        pictureCase("bad-ihdr-crc.png", flipByte(png, 8 + 8 + 2), O::FailsToLoad, "Erreur PNG : IHDR: CRC error", 300),
-        pictureCase("bad-idat-crc.png", flipByte(png, idat + 8 + 100), O::FailsToDecode, "Erreur PNG : IDAT: CRC error", 96),
-        pictureCase("zero-width.png", pngDeclaringSize(png, 0, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
-        pictureCase("huge-width.png", pngDeclaringSize(png, 2000000, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
-        pictureCase("bomb.png", pngBomb(60000, 60000, 64), O::FailsToDecode, "Mémoire insuffisante", 300),
-        pictureCase("huge-text-chunk.png", withHugeTextChunk(png), O::FailsToLoad, "Erreur PNG : read beyond end of data", 300),
+        withPixel(opening("good.png", png, 96, 200, 150), 2, 2, pngCorner, 0),
+        failing("cut-in-header.png", BadFileKind::File, Bytes(png.begin(), png.begin() + 20), O::FailsToLoad,
+                "Erreur PNG : read beyond end of data", 300),
+        failing("cut-at-half.png", BadFileKind::File, cutAt(png, 50), O::FailsToDecode, "Erreur PNG : read beyond end of data", 96),
+        failing("bad-ihdr-crc.png", BadFileKind::File, flipByte(png, 8 + 8 + 2), O::FailsToLoad, "Erreur PNG : IHDR: CRC error", 300),
+        failing("bad-idat-crc.png", BadFileKind::File, flipByte(png, idat + 8 + 100), O::FailsToDecode, "Erreur PNG : IDAT: CRC error", 96),
+        failing("zero-width.png", BadFileKind::File, pngDeclaringSize(png, 0, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
+        failing("huge-width.png", BadFileKind::File, pngDeclaringSize(png, 2000000, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
+        failing("bomb.png", BadFileKind::File, pngBomb(60000, 60000, 64), O::FailsToDecode, "Mémoire insuffisante", 300),
+        failing("huge-text-chunk.png", BadFileKind::File, withHugeTextChunk(png), O::FailsToLoad, "Erreur PNG : read beyond end of data", 300),
 
-        openingCase("good.tif", tiff, 150, 200, 150, 2, 2, patternPixel(2, 2, 200, 150)),
-        pictureCase("cut-in-header.tif", Bytes(tiff.begin(), tiff.begin() + 6), O::FailsToLoad, "Erreur TIFF : Cannot read TIFF header", 300),
-        pictureCase("cut-at-half.tif", cutAt(tiff, 50), O::FailsToLoad, "Erreur TIFF : Can not read TIFF directory count", 300),
-        pictureCase("strip-past-end.tif", offsetsPastEnd, O::FailsToDecode,
-                    "Erreur TIFF : Read error at scanline 48; got 0 bytes, expected " + std::to_string(fourthStripBytes), 150),
-        pictureCase("directory-past-end.tif", ifdPastEnd, O::FailsToLoad, "Erreur TIFF : Can not read TIFF directory count", 300),
-        pictureCase("lying-strip-count.tif", lyingStripCount, O::FailsToDecode, "Erreur TIFF : Invalid strip byte count 0, strip 3", 150),
-        pictureCase("zero-width.tif", zeroWidth, O::FailsToLoad, "Erreur TIFF : Computed scanline size is zero", 150),
-        pictureCase("bad-lzw.tif", badLzw, O::FailsToDecode, "Erreur TIFF : Using code not yet in table", 150),
-        pictureCase("bomb.tif", tiffBomb, O::FailsToDecode, "Mémoire insuffisante", 300),
-        pictureCase("rgb-4-bit.tif", makeTiff(narrow), O::FailsToLoad, "Erreur TIFF : Sorry, can not handle image", 300),
-        openingCase("looping-directories.tif", loop, 150, 200, 150, 2, 2, patternPixel(2, 2, 200, 150)),
+        withPixel(opening("good.tif", tiff, 150, 200, 150), 2, 2, patternPixel(2, 2, 200, 150), 0),
+        failing("cut-in-header.tif", BadFileKind::File, Bytes(tiff.begin(), tiff.begin() + 6), O::FailsToLoad, "Erreur TIFF : Cannot read TIFF header", 300),
+        failing("cut-at-half.tif", BadFileKind::File, cutAt(tiff, 50), O::FailsToLoad, "Erreur TIFF : Can not read TIFF directory count", 300),
+        failing("strip-past-end.tif", BadFileKind::File, offsetsPastEnd, O::FailsToDecode,
+                "Erreur TIFF : Read error at scanline 48; got 0 bytes, expected " + std::to_string(fourthStripBytes), 150),
+        failing("directory-past-end.tif", BadFileKind::File, ifdPastEnd, O::FailsToLoad, "Erreur TIFF : Can not read TIFF directory count", 300),
+        failing("lying-strip-count.tif", BadFileKind::File, lyingStripCount, O::FailsToDecode, "Erreur TIFF : Invalid strip byte count 0, strip 3", 150),
+        failing("zero-width.tif", BadFileKind::File, zeroWidth, O::FailsToLoad, "Erreur TIFF : Computed scanline size is zero", 150),
+        failing("bad-lzw.tif", BadFileKind::File, badLzw, O::FailsToDecode, "Erreur TIFF : Using code not yet in table", 150),
+        failing("bomb.tif", BadFileKind::File, tiffBomb, O::FailsToDecode, "Mémoire insuffisante", 300),
+        failing("rgb-4-bit.tif", BadFileKind::File, makeTiff(narrow), O::FailsToLoad, "Erreur TIFF : Sorry, can not handle image", 300),
+        withPixel(opening("looping-directories.tif", loop, 150, 200, 150), 2, 2, patternPixel(2, 2, 200, 150), 0),
         // The format is told from the bytes, never from the name.
-        openingCase("png-named.jpg", png, 96, 200, 150, 2, 2, pngCorner),
-        openingCase("tiff-named.png", tiff, 150, 200, 150, 2, 2, patternPixel(2, 2, 200, 150)),
-        pictureCase("text.png", Bytes(text.begin(), text.end()), O::FailsToLoad, "Erreur JPEG #53", 300),
+        withPixel(opening("png-named.jpg", png, 96, 200, 150), 2, 2, pngCorner, 0),
+        withPixel(opening("tiff-named.png", tiff, 150, 200, 150), 2, 2, patternPixel(2, 2, 200, 150), 0),
+        failing("text.png", BadFileKind::File, Bytes(text.begin(), text.end()), O::FailsToLoad, "Erreur JPEG #53", 300),
     };
     for (BadFileCase& c : cases)
         if (c.name.rfind("bomb", 0) == 0) c.needsMemoryRefusal = true;
