@@ -6,7 +6,7 @@
 //   cmake --build build/b-release -j2 --target paint_bench
 //   build/b-release/bench/paint_bench
 //
-// Makes two Rgb32 pictures in memory, 100 MP (11547 x 8660) and 300 MP
+// Makes two Rgb24 pictures in memory, 100 MP (11547 x 8660) and 300 MP
 // (20000 x 15000), filled with a pattern, and a chain of 1000 segments in
 // Segments mode: a random walk over the picture like a traced outline, with
 // the chain marker pending. For each picture at zooms 7, 30 and 100 it paints
@@ -55,12 +55,14 @@ constexpr int kZooms[] = {7, 30, 100};
 constexpr QRgb kBackground = 0xfff0f0f0;
 
 Bitmap makePicture(int width, int height) {
-    Bitmap b(width, height, PixelFormat::Rgb32);
+    Bitmap b(width, height, PixelFormat::Rgb24);
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(b.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            row[x] = 0xff000000u | std::uint32_t(x * 7 & 0xff) << 16 | std::uint32_t(y * 5 & 0xff) << 8 |
-                     std::uint32_t((x ^ y) & 0xff);
+        std::uint8_t* rgb = b.scanLine(y);
+        for (int x = 0; x < width; ++x, rgb += 3) {
+            rgb[0] = static_cast<std::uint8_t>(x * 7);
+            rgb[1] = static_cast<std::uint8_t>(y * 5);
+            rgb[2] = static_cast<std::uint8_t>(x ^ y);
+        }
     }
     return b;
 }

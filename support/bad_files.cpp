@@ -12,6 +12,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "picture/picture_header.h"
 #include "support/jpeg_writer.h"
 
 namespace tolvara::testing {
@@ -176,7 +177,7 @@ std::vector<BadFileCase> badFileCases() {
         failing("deleted.jpg", K::Deleted, small, O::FailsToLoad, std::strerror(ENOENT)),
     };
     for (BadFileCase& c : cases)
-        if (c.name == "huge-frame.jpg") c.needsMemoryRefusal = true;
+        if (c.name == "huge-frame.jpg") c.declaredBitmapBytes = bitmapBytes(65500, 65500, PixelFormat::Rgb24);
     // The cuts must damage the data, not the headers.
     if (cutAt(whole, 10).size() <= scanOffset(whole) + 20) throw std::logic_error("the picture to cut is too small");
     return cases;

@@ -57,8 +57,9 @@ struct BadFileCase {
     int pixelY = 0;
     std::uint32_t colour = 0;
     int tolerance = 0;
-    // Only refused where the machine has less than twice its bitmap free.
-    bool needsMemoryRefusal = false;
+    // A picture too large for memory: the bytes of the bitmap it declares.
+    // It is refused only where the machine has less than twice them free.
+    std::uint64_t declaredBitmapBytes = 0;
 };
 
 // Case builders: a file that opens, with its density and size; the same with

@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "picture/picture_header.h"
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
 
 namespace tolvara::testing {
 namespace {
+
+// The PNG and TIFF bombs' picture: 36 GB of RGB, refused on any machine
+// with less than twice that free.
+constexpr std::uint32_t kBombWidth = 200000;
+constexpr std::uint32_t kBombHeight = 60000;  // a TIFF length of 16 bits, patched in place
 
 void putBig32(Bytes& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
@@ -158,14 +164,14 @@ std::vector<BadFileCase> badPngTiffCases() {
         putLittle32(loop, second + 2 + 12 * secondEntries, static_cast<std::uint32_t>(first));
     }
 
-    // 60000 x 60000 RGB in a single LZW strip that holds only its first rows.
+    // A bomb's RGB picture in a single LZW strip that holds only its first rows.
     TiffRecipe bombRecipe;
-    bombRecipe.width = 60000;
+    bombRecipe.width = kBombWidth;
     bombRecipe.height = 16;
     bombRecipe.compression = COMPRESSION_LZW;
-    bombRecipe.rowsPerStrip = 60000;
+    bombRecipe.rowsPerStrip = kBombHeight;
     Bytes tiffBomb = makeTiff(bombRecipe, [](int, int, std::vector<std::uint16_t>& row) { std::fill(row.begin(), row.end(), 0); });
-    putLittle32(tiffBomb, tiffEntryValueOffset(tiffBomb, TIFFTAG_IMAGELENGTH), 60000);
+    putLittle32(tiffBomb, tiffEntryValueOffset(tiffBomb, TIFFTAG_IMAGELENGTH), kBombHeight);
 
     TiffRecipe narrow;
     narrow.bitsPerSample = 4;  // RGB: libtiff's conversion takes 8 and 16 bits only
@@ -182,7 +188,7 @@ std::vector<BadFileCase> badPngTiffCases() {
         failing("bad-idat-crc.png", BadFileKind::File, flipByte(png, idat + 8 + 100), O::FailsToDecode, "Erreur PNG : IDAT: CRC error", 96),
         failing("zero-width.png", BadFileKind::File, pngDeclaringSize(png, 0, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
         failing("huge-width.png", BadFileKind::File, pngDeclaringSize(png, 2000000, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
-        failing("bomb.png", BadFileKind::File, pngBomb(60000, 60000, 64), O::FailsToDecode, "Mémoire insuffisante", 300),
+        failing("bomb.png", BadFileKind::File, pngBomb(kBombWidth, kBombHeight, 64), O::FailsToDecode, "Mémoire insuffisante", 300),
         failing("huge-text-chunk.png", BadFileKind::File, withHugeTextChunk(png), O::FailsToLoad, "Erreur PNG : read beyond end of data", 300),
 
         withPixel(opening("good.tif", tiff, 150, 200, 150), 2, 2, patternPixel(2, 2, 200, 150), 0),
@@ -203,7 +209,7 @@ std::vector<BadFileCase> badPngTiffCases() {
         failing("text.png", BadFileKind::File, Bytes(text.begin(), text.end()), O::FailsToLoad, "Erreur JPEG #53", 300),
     };
     for (BadFileCase& c : cases)
-        if (c.name.rfind("bomb", 0) == 0) c.needsMemoryRefusal = true;
+        if (c.name.rfind("bomb", 0) == 0) c.declaredBitmapBytes = bitmapBytes(kBombWidth, kBombHeight, PixelFormat::Rgb24);
     return cases;
 }
 

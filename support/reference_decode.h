@@ -5,7 +5,7 @@
 namespace tolvara::testing {
 
 // Reads `path` with libjpeg and writes each row into one reused row buffer,
-// in the program's own layout (B, G, R, X for colour; one byte for a
+// in the program's own layout (R, G, B for colour; one byte for a
 // greyscale file). Exits the process when the file cannot be opened.
 void streamingDecode(const std::string& path);
 

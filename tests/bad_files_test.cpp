@@ -105,7 +105,7 @@ TEST_F(BadFiles, EachCaseGivesItsErrorOrOpensAndFailuresKeepThePreviousPicture) 
     for (BadFileCase& c : testing::badPngTiffCases()) cases.push_back(std::move(c));
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsMemoryRefusal && fitsInMemory(65500ull * 65500ull * 4ull, availableMemoryBytes())) {
+        if (c.declaredBitmapBytes && fitsInMemory(c.declaredBitmapBytes, availableMemoryBytes())) {
             std::cout << "[   NOTE   ] " << c.name << " not run: this machine has room for its picture\n";
             continue;
         }

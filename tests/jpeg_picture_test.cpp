@@ -105,7 +105,7 @@ TEST(JpegPicture, DecodesEachKindOfPictureToItsColours) {
         testing::writeFile(path, testing::makeJpeg(c.recipe, c.stored));
         JpegPicture picture;
         picture.loadFromFile(path);
-        const PixelFormat format = c.recipe.color == JpegColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb32;
+        const PixelFormat format = c.recipe.color == JpegColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb24;
         EXPECT_FALSE(picture.empty());
         EXPECT_EQ(picture.width(), c.recipe.width);
         EXPECT_EQ(picture.height(), c.recipe.height);
@@ -379,7 +379,7 @@ TEST(JpegPicture, CopiesKeepTheirPictureWhenTheOriginalLoadsAnother) {
     EXPECT_EQ(picture.pixelFormat(), PixelFormat::Grey8);
     const Bitmap bitmap = copy.decode();
     EXPECT_EQ(bitmap.width(), 32);
-    EXPECT_EQ(bitmap.format(), PixelFormat::Rgb32);
+    EXPECT_EQ(bitmap.format(), PixelFormat::Rgb24);
     EXPECT_LE(channelDistance(bitmap.pixel(16, 8), testing::patternPixel(16, 8, 32, 16)), 8);
 }
 
@@ -476,7 +476,7 @@ TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
         picture.loadFromFile(path);
         EXPECT_EQ(picture.width(), 65500);
         EXPECT_EQ(picture.height(), 65500);
-        EXPECT_GE(picture.decodeBytes(), 65500ull * 65500ull * 4ull);
+        EXPECT_GE(picture.decodeBytes(), 65500ull * 65500ull * 3ull);
         if (fitsInMemory(picture.decodeBytes(), availableMemoryBytes()))
             GTEST_SKIP() << "this machine has room for a 65500 x 65500 picture";
         const long long peakBefore = peakVirtualKib();
@@ -494,12 +494,12 @@ TEST(JpegPicture, CountsTheCoefficientBufferOfProgressivePictures) {
     testing::writeFile(path, testing::makeJpeg(recipe));
     JpegPicture picture;
     picture.loadFromFile(path);
-    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 4);
+    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 3);
     recipe.progressive = true;
     testing::writeFile(path, testing::makeJpeg(recipe));
     picture.loadFromFile(path);
     // 4:2:0: one luma block per 64 pixels and a quarter of that for each chroma.
-    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 4 + (100ull * 76 + 2ull * 50 * 38) * 128);
+    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 3 + (100ull * 76 + 2ull * 50 * 38) * 128);
 }
 
 TEST(JpegPicture, StopsAFloodOfScans) {

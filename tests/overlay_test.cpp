@@ -73,7 +73,7 @@ protected:
     }
 
     MeasureState state = activatedState();
-    Bitmap picture{1000, 600, PixelFormat::Rgb32};
+    Bitmap picture{1000, 600, PixelFormat::Rgb24};
     RecordingCanvas canvas;
 };
 

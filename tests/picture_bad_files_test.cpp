@@ -106,7 +106,7 @@ TEST(PictureBadFiles, EachCaseEndsInItsErrorOrItsPictureAtOnceAndSilently) {
     StderrCapture capture;
     for (const BadFileCase& c : testing::badPngTiffCases()) {
         SCOPED_TRACE(c.name);
-        if (c.needsMemoryRefusal && fitsInMemory(60000ull * 60000ull * 4ull, availableMemoryBytes())) {
+        if (c.declaredBitmapBytes && fitsInMemory(c.declaredBitmapBytes, availableMemoryBytes())) {
             std::cout << "[   NOTE   ] " << c.name << " not run: this machine has room for its picture\n";
             continue;
         }

@@ -76,7 +76,7 @@ TEST(PngDecoder, EveryColourTypeAndDepthDecodesToItsPixels) {
             const PictureHeader header = readPngHeader(file);
             EXPECT_EQ(header.width, kW);
             EXPECT_EQ(header.height, kH);
-            EXPECT_EQ(header.format, grey ? PixelFormat::Grey8 : PixelFormat::Rgb32);
+            EXPECT_EQ(header.format, grey ? PixelFormat::Grey8 : PixelFormat::Rgb24);
 
             const Bitmap bitmap = decodePng(file);
             ASSERT_EQ(bitmap.width(), kW);
@@ -138,7 +138,7 @@ TEST(PngDecoder, TransparentColourKeyShowsWhite) {
         const Bitmap bitmap = decodePng(testing::makePngOfPixels(recipe, [&](int x, int) {
             return x == 0 ? Samples(c.key.begin(), c.key.begin() + testing::pngChannels(c.color)) : c.other;
         }));
-        EXPECT_EQ(bitmap.format(), c.color == PngColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb32);
+        EXPECT_EQ(bitmap.format(), c.color == PngColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb24);
         EXPECT_EQ(bitmap.pixel(0, 0), 0xffffffffu);
         EXPECT_EQ(bitmap.pixel(1, 0), 0xff000000u | c.otherColour);
     }

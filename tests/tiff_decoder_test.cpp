@@ -41,6 +41,7 @@ struct Case {
     int compression;
     int tileSize = 0;
     bool smooth = false;  // lossy: compared within kLossy
+    int height = kH;      // taller than 64 rows: read by libtiff's RGBA conversion in several bands
 };
 
 // Colour subsampled two by two by the codec: within a few levels of a smooth ramp.
@@ -49,7 +50,7 @@ constexpr int kLossy = 8;
 TiffRecipe recipeFor(const Case& c) {
     TiffRecipe recipe;
     recipe.width = kW;
-    recipe.height = kH;
+    recipe.height = c.height;
     recipe.bitsPerSample = c.bits;
     recipe.compression = c.compression;
     recipe.tileSize = c.tileSize;
@@ -152,6 +153,10 @@ TEST(TiffDecoder, EveryCompressionDepthAndColourSpaceDecodesToItsPixels) {
         {"grey 16 tiled", Content::Grey, 16, COMPRESSION_LZW, 16},
         {"cmyk lzw", Content::Cmyk, 8, COMPRESSION_LZW},
         {"cmyk 16 deflate tiled", Content::Cmyk, 16, COMPRESSION_ADOBE_DEFLATE, 16},
+        {"palette 8 lzw, three bands", Content::Palette, 8, COMPRESSION_LZW, 0, false, 150},
+        {"palette 8 tiled, three bands", Content::Palette, 8, COMPRESSION_LZW, 16, false, 150},
+        {"rgba lzw, three bands", Content::Rgba, 8, COMPRESSION_LZW, 0, false, 150},
+        {"bilevel packbits, three bands", Content::Bilevel, 1, COMPRESSION_PACKBITS, 0, false, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,12 +171,12 @@ TEST(TiffDecoder, EveryCompressionDepthAndColourSpaceDecodesToItsPixels) {
                           c.content == Content::Bilevel || c.content == Content::GreyAlpha;
         const PictureHeader header = readTiffHeader(file);
         EXPECT_EQ(header.width, kW);
-        EXPECT_EQ(header.height, kH);
-        EXPECT_EQ(header.format, grey ? PixelFormat::Grey8 : PixelFormat::Rgb32);
+        EXPECT_EQ(header.height, c.height);
+        EXPECT_EQ(header.format, grey ? PixelFormat::Grey8 : PixelFormat::Rgb24);
 
         const Bitmap bitmap = decodeTiff(file);
         ASSERT_EQ(bitmap.width(), kW);
-        ASSERT_EQ(bitmap.height(), kH);
+        ASSERT_EQ(bitmap.height(), c.height);
         EXPECT_EQ(bitmap.format(), header.format);
         // Alpha and ink are each rounded once on the way: one step either side.
         const bool rounded = c.content == Content::Rgba || c.content == Content::RgbaAssociated ||
@@ -236,7 +241,7 @@ TEST(TiffDecoder, TileTallerThanThePictureKeepsOnlyThePicturesRows) {
             for (int ch = 0; ch < 3; ++ch) row[static_cast<std::size_t>(x * 3 + ch)] = sampleAt(x, y, ch, 8);
     });
     const std::uint64_t rowBytes = 3ull * kW, tileBytes = 3ull * 512 * 512;
-    EXPECT_EQ(readTiffHeader(file).decodeBytes, bitmapBytes(kW, 3, PixelFormat::Rgb32) + tileBytes + rowBytes * 3);
+    EXPECT_EQ(readTiffHeader(file).decodeBytes, bitmapBytes(kW, 3, PixelFormat::Rgb24) + tileBytes + rowBytes * 3);
     const Bitmap bitmap = decodeTiff(file);
     EXPECT_TRUE(testing::pixelsMatch(bitmap, [&](int x, int y) {
         auto v = [&](int ch) { return static_cast<std::uint32_t>(sampleAt(x, y, ch, 8)); };

@@ -1,6 +1,5 @@
 #include "picture/bitmap.h"
 
-#include <cstring>
 #include <utility>
 
 #include "common/errors.h"
@@ -53,9 +52,8 @@ std::uint32_t Bitmap::pixel(int x, int y) const {
         const std::uint32_t g = line[x];
         return 0xff000000u | g << 16 | g << 8 | g;
     }
-    std::uint32_t v;
-    std::memcpy(&v, line + 4 * static_cast<std::size_t>(x), 4);
-    return v;
+    const std::uint8_t* rgb = line + 3 * static_cast<std::size_t>(x);
+    return 0xff000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
 }
 
 }  // namespace tolvara

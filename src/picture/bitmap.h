@@ -10,7 +10,7 @@ namespace tolvara {
 enum class PixelFormat {
     None,   // empty bitmap, 0 x 0
     Grey8,  // one byte a pixel, 0 black ... 255 white
-    Rgb32,  // four bytes a pixel, the 32-bit word 0xffRRGGBB in native order (QImage::Format_RGB32)
+    Rgb24,  // three bytes a pixel: red, green, blue (QImage::Format_RGB888)
 };
 
 class Bitmap {
@@ -34,7 +34,7 @@ public:
     bool empty() const { return width_ == 0 || height_ == 0; }
     std::size_t bytesPerLine() const { return bytesPerLine_; }
     std::size_t byteCount() const { return bytesPerLine_ * static_cast<std::size_t>(height_); }
-    static int bytesPerPixel(PixelFormat format) { return format == PixelFormat::Rgb32 ? 4 : 1; }
+    static int bytesPerPixel(PixelFormat format) { return format == PixelFormat::Rgb24 ? 3 : 1; }
 
     std::uint8_t* scanLine(int y) { return data_ + bytesPerLine_ * static_cast<std::size_t>(y); }
     const std::uint8_t* scanLine(int y) const { return data_ + bytesPerLine_ * static_cast<std::size_t>(y); }

@@ -21,9 +21,6 @@
 #include "picture/tiff_decoder.h"
 #include "picture/jpeg_memory.h"
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "Rgb32 pixels are decoded as the bytes B, G, R, 0xff");
-
 namespace tolvara {
 namespace {
 
@@ -199,12 +196,12 @@ int inspectHeader(Session& s, HeaderFacts& facts) {
         s.cinfo.out_color_space = JCS_GRAYSCALE;
     } else if (facts.fourComponents) {
         // libjpeg turns YCCK into CMYK but goes no further: the last step is ours.
-        facts.format = PixelFormat::Rgb32;
+        facts.format = PixelFormat::Rgb24;
         s.cinfo.out_color_space = JCS_CMYK;
     } else {
-        // Blue, green, red, 0xff: the Rgb32 word written straight into the bitmap.
-        facts.format = PixelFormat::Rgb32;
-        s.cinfo.out_color_space = JCS_EXT_BGRX;
+        // Red, green, blue: the bitmap's own layout, written straight into it.
+        facts.format = PixelFormat::Rgb24;
+        s.cinfo.out_color_space = JCS_EXT_RGB;
     }
     jpeg_calc_output_dimensions(&s.cinfo);
     return 0;
@@ -223,17 +220,16 @@ int scaleToFill(Session& s, std::uint64_t boxWidth, std::uint64_t boxHeight) {
     return 0;
 }
 
-// CMYK pixels decoded in place, four bytes each, become B, G, R, 0xff. The
-// stored values are first made "amount of light" (Adobe files store them so
-// already), then each channel is lit in proportion to the black's light.
-void cmykToRgb32(std::uint8_t* row, JDIMENSION width, bool inverted) {
+// CMYK pixels, four bytes each, become R, G, B. The stored values are first
+// made "amount of light" (Adobe files store them so already), then each
+// channel is lit in proportion to the black's light.
+void cmykToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, JDIMENSION width, bool inverted) {
     const unsigned flip = inverted ? 0 : 255;
-    for (JDIMENSION x = 0; x < width; ++x, row += 4) {
-        const unsigned c = row[0] ^ flip, m = row[1] ^ flip, y = row[2] ^ flip, k = row[3] ^ flip;
-        row[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
-        row[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
-        row[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
-        row[3] = 0xff;
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const unsigned c = cmyk[0] ^ flip, m = cmyk[1] ^ flip, y = cmyk[2] ^ flip, k = cmyk[3] ^ flip;
+        rgb[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        rgb[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        rgb[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
     }
 }
 
@@ -241,17 +237,30 @@ void cmykToRgb32(std::uint8_t* row, JDIMENSION width, bool inverted) {
 // most (up to 16 with 2 x 2 subsampling), so a few more cost nothing.
 constexpr JDIMENSION kRowsPerCall = 32;
 
+// Four-component rows are wider than the bitmap's: they are decoded into
+// rows of their own, kept by the decoder's memory manager and freed with it.
+std::uint64_t cmykRowBytes(const jpeg_decompress_struct& cinfo, const HeaderFacts& facts) {
+    return facts.fourComponents ? std::uint64_t{4} * cinfo.output_width * kRowsPerCall : 0;
+}
+
 int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts) {
     if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
     jpeg_start_decompress(&s.cinfo);
+    JSAMPARRAY cmyk = facts.fourComponents ? (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo),
+                                                                           JPOOL_IMAGE, 4 * s.cinfo.output_width,
+                                                                           kRowsPerCall)
+                                           : nullptr;
     JSAMPROW rows[kRowsPerCall];
     while (s.cinfo.output_scanline < s.cinfo.output_height) {
         const JDIMENSION first = s.cinfo.output_scanline;
         const JDIMENSION count = std::min(kRowsPerCall, s.cinfo.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + bytesPerLine * (first + i);
-        const JDIMENSION done = jpeg_read_scanlines(&s.cinfo, rows, count);
-        if (facts.fourComponents)
-            for (JDIMENSION i = 0; i < done; ++i) cmykToRgb32(rows[i], s.cinfo.output_width, facts.invertedCmyk);
+        if (!cmyk) {
+            jpeg_read_scanlines(&s.cinfo, rows, count);
+            continue;
+        }
+        const JDIMENSION done = jpeg_read_scanlines(&s.cinfo, cmyk, count);
+        for (JDIMENSION i = 0; i < done; ++i) cmykToRgb(cmyk[i], rows[i], s.cinfo.output_width, facts.invertedCmyk);
     }
     // No jpeg_finish_decompress: every pixel is in, and what may follow the
     // last row (trailing markers, junk) cannot change them.
@@ -273,7 +282,7 @@ std::uint64_t coefficientBytes(const jpeg_decompress_struct& cinfo) {
 }
 
 std::uint64_t decodeBytesOf(const jpeg_decompress_struct& cinfo, const HeaderFacts& facts) {
-    std::uint64_t bytes = bitmapBytes(cinfo.output_width, cinfo.output_height, facts.format);
+    std::uint64_t bytes = bitmapBytes(cinfo.output_width, cinfo.output_height, facts.format) + cmykRowBytes(cinfo, facts);
     if (facts.buffered) bytes += coefficientBytes(cinfo);
     return bytes;
 }

@@ -51,13 +51,13 @@ public:
     int height() const;
     // The size of the loaded file in bytes.
     std::size_t fileSize() const;
-    // The format decode() gives: Grey8 for one-component pictures, Rgb32
+    // The format decode() gives: Grey8 for one-component pictures, Rgb24
     // otherwise; None when empty.
     PixelFormat pixelFormat() const;
 
     // Decodes the full-size picture, as stored (no reduction, no EXIF or TIFF
     // orientation). PNG and TIFF: see decodePng and decodeTiff. JPEG:
-    // greyscale as Grey8, colour as Rgb32, CMYK and YCCK
+    // greyscale as Grey8, colour as Rgb24, CMYK and YCCK
     // converted to RGB (the inverted CMYK of files with an Adobe marker
     // included). Decoder warnings are ignored: damaged or truncated data gives
     // whatever the decoder makes of it (and so does a file that shrank since

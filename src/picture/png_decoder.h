@@ -15,7 +15,7 @@ PictureHeader readPngHeader(std::span<const std::uint8_t> file);
 
 // Decodes the whole picture, every colour type and depth, interlaced or not:
 // grey (and grey with alpha or a transparent grey) as Grey8, everything else
-// as Rgb32. Sixteen-bit samples are rounded to eight, depths under eight
+// as Rgb24. Sixteen-bit samples are rounded to eight, depths under eight
 // widened, palettes expanded, and any alpha (an alpha channel or a tRNS
 // chunk) composited over white. Throws EPngError on a fatal libpng error
 // (warnings are ignored), EOutOfMemory before anything is allocated when the

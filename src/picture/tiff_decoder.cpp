@@ -8,18 +8,15 @@
 
 #include "common/errors.h"
 #include "picture/over_white.h"
-#include "picture/rgb_rows.h"
 #include "picture/tiff_session.h"
 #include "picture/jpeg_memory.h"
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "Rgb32 pixels are written as the bytes B, G, R, 0xff");
 
 namespace tolvara {
 namespace {
 
 // How the first page is read.
 enum class Route {
-    RgbRows,   // 8-bit RGB: each row read as stored, spread into B, G, R, X
+    RgbRows,   // 8-bit RGB: each row read as stored, the bitmap's own layout
     GreyRows,  // 8- or 16-bit grey, alone or with alpha: each row read as stored and rounded
     CmykRows,  // 8- or 16-bit CMYK: each row read as stored, its inks lit
     Rgba,      // anything else: libtiff's RGBA conversion
@@ -34,7 +31,7 @@ struct Facts {
     int bits = 8;
     int samples = 1;
     int alpha = 0;                    // EXTRASAMPLE_* of a grey picture's second sample; 0 none
-    std::uint32_t bandRows = 0;       // rows per RGBA call for grey pictures
+    std::uint32_t bandRows = 0;       // rows per call of libtiff's RGBA conversion
     std::uint64_t decodeBytes = 0;
 };
 
@@ -82,7 +79,7 @@ Facts inspect(const TiffSession& s) {
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
         photometric = f.samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB;  // as the RGBA conversion guesses
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
-    f.format = grey ? PixelFormat::Grey8 : PixelFormat::Rgb32;
+    f.format = grey ? PixelFormat::Grey8 : PixelFormat::Rgb24;
     f.whiteIsZero = photometric == PHOTOMETRIC_MINISWHITE;
     if (grey && f.samples == 2) {
         f.alpha = firstExtraSample(tif);
@@ -97,8 +94,8 @@ Facts inspect(const TiffSession& s) {
         f.route = Route::CmykRows;
 
     // Besides the bitmap: libtiff's buffer of one strip or tile (one per
-    // sample for separate planes), and for grey through RGBA the band of
-    // 32-bit pixels it writes before they become one byte each.
+    // sample for separate planes), and the band of 32-bit pixels its RGBA
+    // conversion writes before they become the bitmap's.
     std::uint64_t buffer = 0;
     if (f.route == Route::Rgba) {
         // What libtiff's conversion cannot handle is told now, from the header.
@@ -107,15 +104,13 @@ Facts inspect(const TiffSession& s) {
         TIFFRGBAImageEnd(&probe);
         const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? f.samples : 1;
         buffer = planes * static_cast<std::uint64_t>(TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif));
-        if (grey) {
-            std::uint32_t rows = 0;
-            if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &rows);
-            else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
-            // Whole strips or tile rows per band, so that none is decoded twice.
-            rows = std::clamp<std::uint32_t>(rows, 1, f.height);
-            f.bandRows = static_cast<std::uint32_t>(std::min<std::uint64_t>(f.height, (63 / rows + 1) * static_cast<std::uint64_t>(rows)));
-            buffer += 4ull * f.width * f.bandRows;
-        }
+        std::uint32_t rows = 0;
+        if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &rows);
+        else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+        // Whole strips or tile rows per band, so that none is decoded twice.
+        rows = std::clamp<std::uint32_t>(rows, 1, f.height);
+        f.bandRows = static_cast<std::uint32_t>(std::min<std::uint64_t>(f.height, (63 / rows + 1) * static_cast<std::uint64_t>(rows)));
+        buffer += 4ull * f.width * f.bandRows;
     } else {
         buffer = rowBufferBytes(tif, f.height);
     }
@@ -181,9 +176,8 @@ private:
 
 void readRgbRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
     RowReader rows(s);
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-        rgbToRgb32(rows.row(y), bitmap.scanLine(static_cast<int>(y)), f.width);
-    }
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(f.width);
+    for (std::uint32_t y = 0; y < f.height; ++y) std::memcpy(bitmap.scanLine(static_cast<int>(y)), rows.row(y), rowBytes);
 }
 
 // 16 bits to 8, to nearest: v / 257 rounded, (v * 255 + 32767) / 65535 exactly.
@@ -195,7 +189,7 @@ void readCmykRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
     for (std::uint32_t y = 0; y < f.height; ++y) {
         const std::uint8_t* in = rows.row(y);
         std::uint8_t* out = bitmap.scanLine(static_cast<int>(y));
-        for (std::uint32_t x = 0; x < f.width; ++x, out += 4) {
+        for (std::uint32_t x = 0; x < f.width; ++x, out += 3) {
             unsigned ink[4];
             if (f.bits == 16) {
                 std::uint16_t sample[4];
@@ -205,10 +199,9 @@ void readCmykRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
                 for (int i = 0; i < 4; ++i) ink[i] = in[4 * static_cast<std::size_t>(x) + static_cast<std::size_t>(i)];
             }
             const unsigned k = 255 - ink[3];
-            out[0] = static_cast<std::uint8_t>(((255 - ink[2]) * k + 127) / 255);
+            out[0] = static_cast<std::uint8_t>(((255 - ink[0]) * k + 127) / 255);
             out[1] = static_cast<std::uint8_t>(((255 - ink[1]) * k + 127) / 255);
-            out[2] = static_cast<std::uint8_t>(((255 - ink[0]) * k + 127) / 255);
-            out[3] = 0xff;
+            out[2] = static_cast<std::uint8_t>(((255 - ink[2]) * k + 127) / 255);
         }
     }
 }
@@ -266,43 +259,39 @@ private:
     TIFFRGBAImage image_{};
 };
 
-void readRgba(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
-    RgbaReader reader(s);
-    // Colour: the bitmap's rows are exactly 4 x width bytes, the RGBA raster's own layout.
-    auto* words = reinterpret_cast<std::uint32_t*>(bitmap.scanLine(0));
-    reader.read(0, f.height, words);
-    // Where there is alpha, libtiff premultiplies colour by it.
-    const bool alpha = reader.alpha() != 0;
-    const std::uint64_t count = static_cast<std::uint64_t>(f.width) * f.height;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint32_t w = words[i];
-        unsigned r = w & 0xff, g = w >> 8 & 0xff, b = w >> 16 & 0xff;
-        if (alpha) {
-            const unsigned a = w >> 24;
-            r = premultipliedOverWhite(r, a);
-            g = premultipliedOverWhite(g, a);
-            b = premultipliedOverWhite(b, a);
-        }
-        words[i] = 0xff000000u | r << 16 | g << 8 | b;
+inline std::uint8_t overWhite(unsigned v, unsigned a, bool premultiplied) {
+    return premultiplied ? premultipliedOverWhite(v, a) : straightOverWhite(v, a);
+}
+
+void rgbaToRgb(const std::uint32_t* in, std::uint8_t* out, std::uint32_t width, bool premultiplied) {
+    for (std::uint32_t x = 0; x < width; ++x, out += 3) {
+        const std::uint32_t w = in[x];
+        const unsigned a = w >> 24;
+        out[0] = overWhite(w & 0xff, a, premultiplied);
+        out[1] = overWhite(w >> 8 & 0xff, a, premultiplied);
+        out[2] = overWhite(w >> 16 & 0xff, a, premultiplied);
     }
 }
 
-void readGreyRgba(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
+void rgbaToGrey(const std::uint32_t* in, std::uint8_t* out, std::uint32_t width, bool premultiplied) {
+    for (std::uint32_t x = 0; x < width; ++x) out[x] = overWhite(in[x] & 0xff, in[x] >> 24, premultiplied);
+}
+
+// libtiff's RGBA raster, a band of rows at a time, made into the bitmap's pixels.
+void readRgba(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
     RgbaReader reader(s);
-    // Grey with alpha comes as stored: premultiplied only when the file says so.
-    const bool premultiplied = reader.alpha() == EXTRASAMPLE_ASSOCALPHA;
+    const bool colour = f.format == PixelFormat::Rgb24;
+    // libtiff premultiplies colour by any alpha; grey with alpha comes as
+    // stored, premultiplied only when the file says so.
+    const bool premultiplied = colour ? reader.alpha() != 0 : reader.alpha() == EXTRASAMPLE_ASSOCALPHA;
+    const auto convert = colour ? rgbaToRgb : rgbaToGrey;
     std::vector<std::uint32_t> band(static_cast<std::size_t>(f.width) * f.bandRows);
     for (std::uint32_t first = 0; first < f.height; first += f.bandRows) {
         const std::uint32_t count = std::min(f.bandRows, f.height - first);
         reader.read(first, count, band.data());
-        for (std::uint32_t y = 0; y < count; ++y) {
-            const std::uint32_t* in = band.data() + static_cast<std::size_t>(y) * f.width;
-            std::uint8_t* out = bitmap.scanLine(static_cast<int>(first + y));
-            for (std::uint32_t x = 0; x < f.width; ++x) {
-                const unsigned v = in[x] & 0xff, a = in[x] >> 24;
-                out[x] = premultiplied ? premultipliedOverWhite(v, a) : straightOverWhite(v, a);
-            }
-        }
+        for (std::uint32_t y = 0; y < count; ++y)
+            convert(band.data() + static_cast<std::size_t>(y) * f.width, bitmap.scanLine(static_cast<int>(first + y)),
+                    f.width, premultiplied);
     }
 }
 
@@ -326,10 +315,7 @@ Bitmap decodeTiff(std::span<const std::uint8_t> file) {
         case Route::RgbRows: readRgbRows(s, f, bitmap); break;
         case Route::GreyRows: readGreyRows(s, f, bitmap); break;
         case Route::CmykRows: readCmykRows(s, f, bitmap); break;
-        case Route::Rgba:
-            if (f.format == PixelFormat::Grey8) readGreyRgba(s, f, bitmap);
-            else readRgba(s, f, bitmap);
-            break;
+        case Route::Rgba: readRgba(s, f, bitmap); break;
     }
     return bitmap;
 }

@@ -16,7 +16,7 @@ PictureHeader readTiffHeader(std::span<const std::uint8_t> file);
 
 // Decodes the first page: striped or tiled, in any compression libtiff reads
 // (none, PackBits, LZW, Deflate, JPEG, CCITT group 3 and 4...); bilevel and
-// grey as Grey8, palette, RGB, CMYK and YCbCr as Rgb32. Sixteen-bit samples
+// grey as Grey8, palette, RGB, CMYK and YCbCr as Rgb24. Sixteen-bit samples
 // are rounded to eight, alpha composited over white, the stored orientation
 // is not applied (rows are shown as stored). Throws ETiffError with libtiff's
 // first error message when it fails (a damaged or short strip included;

@@ -57,7 +57,7 @@ TEST(PicturePreview, EveryBadFileEndsWithAnEmptyPreviewOrItsPicture) {
         const auto start = std::chrono::steady_clock::now();
         const QImage preview = decodePreview(QString::fromStdString(path));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kHangMs));
-        if (c.needsMemoryRefusal) continue;  // refused or not depending on the machine: either is right
+        if (c.declaredBitmapBytes) continue;  // refused or not depending on the machine: either is right
         if (c.outcome != BadFileOutcome::Opens) {
             EXPECT_TRUE(preview.isNull());
             continue;

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <cstring>
 #include <tuple>
 
 #include "measure/press.h"
@@ -29,9 +28,10 @@ Bitmap numbered(int width, int height, PixelFormat format) {
             if (format == PixelFormat::Grey8) {
                 b.scanLine(y)[x] = static_cast<std::uint8_t>(x * 16 + y);
             } else {
-                const std::uint32_t v = 0xff000000u | std::uint32_t(x & 0xff) << 16 | std::uint32_t(y & 0xff) << 8 |
-                                        std::uint32_t((x >> 8) * 16 + (y >> 8));
-                std::memcpy(b.scanLine(y) + 4 * x, &v, 4);
+                std::uint8_t* rgb = b.scanLine(y) + 3 * x;
+                rgb[0] = static_cast<std::uint8_t>(x);
+                rgb[1] = static_cast<std::uint8_t>(y);
+                rgb[2] = static_cast<std::uint8_t>((x >> 8) * 16 + (y >> 8));
             }
         }
     }
@@ -55,7 +55,7 @@ void stretch(QImage& img, const Bitmap& b, int right, int bottom, QRect clip = Q
 }
 
 TEST(QtCanvasStretch, ReducesByDroppingWholeRowsAndColumns) {
-    for (PixelFormat format : {PixelFormat::Rgb32, PixelFormat::Grey8}) {
+    for (PixelFormat format : {PixelFormat::Rgb24, PixelFormat::Grey8}) {
         const Bitmap b = numbered(3, 3, format);
         QImage img = target(3, 3);
         // A 3 x 3 view: the picture goes into 2 x 2 pixels; the middle row and
@@ -74,7 +74,7 @@ TEST(QtCanvasStretch, ReducesByDroppingWholeRowsAndColumns) {
 }
 
 TEST(QtCanvasStretch, EnlargesByRepeatingPixels) {
-    const Bitmap b = numbered(2, 2, PixelFormat::Rgb32);
+    const Bitmap b = numbered(2, 2, PixelFormat::Rgb24);
     QImage img = target(4, 4);
     stretch(img, b, 4, 4);
     for (int y = 0; y < 4; ++y)
@@ -83,7 +83,7 @@ TEST(QtCanvasStretch, EnlargesByRepeatingPixels) {
 
 TEST(QtCanvasStretch, EmptyPictureOrRectangleDrawsNothing) {
     const Bitmap none;
-    const Bitmap b = numbered(4, 4, PixelFormat::Rgb32);
+    const Bitmap b = numbered(4, 4, PixelFormat::Rgb24);
     for (const auto& [bitmap, right, bottom] : {std::tuple{&none, 4, 4}, {&b, 0, 4}, {&b, 4, 0}, {&b, -1, -1}}) {
         QImage img = target(4, 4);
         stretch(img, *bitmap, right, bottom);
@@ -96,7 +96,7 @@ TEST(QtCanvasStretch, EmptyPictureOrRectangleDrawsNothing) {
 TEST(QtCanvasStretch, ExposedPartsMatchTheWholeStretch) {
     const struct { int w, h, zoom; } pictures[] = {{97, 61, 30}, {101, 83, 100}, {640, 480, 7}, {333, 250, 50}};
     const QRect parts[] = {{0, 0, 5, 5}, {3, 2, 7, 9}, {11, 1, 13, 4}, {1, 7, 40, 3}, {20, 15, 1, 1}};
-    for (PixelFormat format : {PixelFormat::Rgb32, PixelFormat::Grey8}) {
+    for (PixelFormat format : {PixelFormat::Rgb24, PixelFormat::Grey8}) {
         for (const auto& p : pictures) {
             const Bitmap b = numbered(p.w, p.h, format);
             const int vw = zoomedLength(p.w, p.zoom), vh = zoomedLength(p.h, p.zoom);
@@ -233,7 +233,7 @@ TEST(QtCanvasMarks, OverlayPaintShowsPictureBackgroundEdgeAndMarks) {
     MeasureState state;
     state.debut = kUnsetPoint;
     state.segment = {{4, 4}, {36, 4}};
-    const Bitmap picture = numbered(40, 30, PixelFormat::Rgb32);
+    const Bitmap picture = numbered(40, 30, PixelFormat::Rgb24);
     const int vw = zoomedLength(40, 50), vh = zoomedLength(30, 50);  // 20 x 15
     QImage img = target(vw, vh);
     CanvasPen pen;

@@ -40,7 +40,7 @@ qreal viewOffset(int s, int destLen, int pictureLen) {
 QImage wrapBitmap(const Bitmap& bitmap) {
     if (bitmap.empty()) return QImage();
     const QImage::Format format =
-        bitmap.format() == PixelFormat::Grey8 ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+        bitmap.format() == PixelFormat::Grey8 ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
     // The const-data constructor keeps the image read-only: drawing it never
     // detaches a copy of the picture.
     return QImage(bitmap.bits(), bitmap.width(), bitmap.height(), static_cast<qsizetype>(bitmap.bytesPerLine()),

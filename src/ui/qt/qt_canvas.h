@@ -15,7 +15,7 @@ class QPainter;
 
 namespace tolvara {
 
-// A QImage over the bitmap's own memory (no copy): Format_RGB32 or
+// A QImage over the bitmap's own memory (no copy): Format_RGB888 or
 // Format_Grayscale8. It must not outlive the bitmap; an empty bitmap gives a
 // null image.
 QImage wrapBitmap(const Bitmap& bitmap);
