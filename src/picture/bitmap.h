@@ -10,7 +10,10 @@ namespace tolvara {
 enum class PixelFormat {
     None,   // empty bitmap, 0 x 0
     Grey8,  // one byte a pixel, 0 black ... 255 white
-    Rgb24,  // three bytes a pixel: red, green, blue (QImage::Format_RGB888)
+    // Three bytes a pixel: red, green, blue (QImage::Format_RGB888). Not a
+    // 32-bit word: its unused byte costs a quarter more fresh memory to fill
+    // at opening, and the painter draws both as fast.
+    Rgb24,
 };
 
 class Bitmap {

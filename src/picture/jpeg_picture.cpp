@@ -436,7 +436,11 @@ Bitmap decodeFile(const Input& input, const FillBox* box, const std::atomic<bool
     //   populated beside the decoder, from the end back   0.73-0.84 s
     //   not populated: the decoder's own page faults      1.08-1.40 s
     // Filling fresh memory costs more CPU time than decoding into it here;
-    // the two cores share that work, which leaves little to gain.
+    // the two cores share that work. So colour is three bytes a pixel, not
+    // the painter's 32-bit word: a quarter less to fill took the 100 MP
+    // opening from 0.56-0.71 s (median 0.64) to 0.47-0.60 s (median 0.53),
+    // five alternated runs each, against a streaming decode of 0.42-0.57 s
+    // that costs the same whether it writes R, G, B or B, G, R, X.
     Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format,
                   Population::Later);
     BackgroundPopulation population(bitmap.pages());
