@@ -46,6 +46,9 @@ JpegRecipe recipeOf(int width, int height, JpegColor color, int dpi) {
 // and the colour it shows: each channel lit by what its ink and the black
 // leave of the light. The colour is no grey and not symmetric under
 // inversion, so reading the bytes the wrong way round shows.
+// The largest frame side a JPEG file can declare.
+constexpr int kJpegMaxSide = 65500;
+
 constexpr std::uint32_t kInk = 0x0080FF33;
 constexpr std::uint32_t inkColour(std::uint32_t ink) {
     const std::uint32_t k = 255 - (ink & 0xff);
@@ -73,6 +76,11 @@ BadFileCase withPixel(BadFileCase c, int x, int y, std::uint32_t colour, int tol
     c.pixelY = y;
     c.colour = colour;
     c.tolerance = tolerance;
+    return c;
+}
+
+BadFileCase declaringColour(BadFileCase c, std::uint32_t width, std::uint32_t height) {
+    c.declaredBitmapBytes = bitmapBytes(width, height, PixelFormat::Rgb24);
     return c;
 }
 
@@ -162,7 +170,9 @@ std::vector<BadFileCase> badFileCases() {
         failing("zero-width.jpg", K::File, declaringSize(small, 0, 16), O::FailsToLoad, jpegError(JERR_EMPTY_IMAGE)),
         failing("twelve-bit.jpg", K::File, withPrecision(withFrameMarker(small, 0xC1), 12), O::FailsToLoad, jpegError(JERR_BAD_PRECISION)),
         failing("lossless.jpg", K::File, withFrameMarker(small, 0xC3), O::FailsToLoad, jpegError(JERR_SOF_UNSUPPORTED)),
-        failing("huge-frame.jpg", K::File, declaringSize(small, 65500, 65500), O::FailsToDecode, "Mémoire insuffisante", 72),
+        declaringColour(failing("huge-frame.jpg", K::File, declaringSize(small, kJpegMaxSide, kJpegMaxSide), O::FailsToDecode,
+                                "Mémoire insuffisante", 72),
+                        kJpegMaxSide, kJpegMaxSide),
         // Some 2100 scans, each bit of each coefficient band on its own: the scan limit stops it.
         failing("scan-flood.jpg", K::File, makeJpeg(flood), O::FailsToDecode, jpegError(JERR_BAD_PROGRESSION), 150),
         withPixel(opening("cmyk-adobe.jpg", makeJpeg(cmyk, ink(true)), 240, 16, 16), 8, 8, inkColour(kInk), 8),
@@ -176,8 +186,6 @@ std::vector<BadFileCase> badFileCases() {
         failing("link-loop.jpg", K::LinkLoop, {}, O::FailsToLoad, std::strerror(ELOOP)),
         failing("deleted.jpg", K::Deleted, small, O::FailsToLoad, std::strerror(ENOENT)),
     };
-    for (BadFileCase& c : cases)
-        if (c.name == "huge-frame.jpg") c.declaredBitmapBytes = bitmapBytes(65500, 65500, PixelFormat::Rgb24);
     // The cuts must damage the data, not the headers.
     if (cutAt(whole, 10).size() <= scanOffset(whole) + 20) throw std::logic_error("the picture to cut is too small");
     return cases;

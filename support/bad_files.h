@@ -63,10 +63,12 @@ struct BadFileCase {
 };
 
 // Case builders: a file that opens, with its density and size; the same with
-// one pixel's colour checked; a file whose opening fails with `message`.
+// one pixel's colour checked; a file whose opening fails with `message`; the
+// same declaring a colour picture of `width` x `height` too large for memory.
 BadFileCase opening(std::string name, Bytes bytes, int dpi, int width, int height);
 BadFileCase withPixel(BadFileCase c, int x, int y, std::uint32_t colour, int tolerance);
 BadFileCase failing(std::string name, BadFileKind kind, Bytes bytes, BadFileOutcome outcome, std::string message, int dpi = 300);
+BadFileCase declaringColour(BadFileCase c, std::uint32_t width, std::uint32_t height);
 
 // The corpus: every case named in the contract of the open-image command,
 // from an empty file to a flood of scans.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "picture/picture_header.h"
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
@@ -188,7 +187,9 @@ std::vector<BadFileCase> badPngTiffCases() {
         failing("bad-idat-crc.png", BadFileKind::File, flipByte(png, idat + 8 + 100), O::FailsToDecode, "Erreur PNG : IDAT: CRC error", 96),
         failing("zero-width.png", BadFileKind::File, pngDeclaringSize(png, 0, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
         failing("huge-width.png", BadFileKind::File, pngDeclaringSize(png, 2000000, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
-        failing("bomb.png", BadFileKind::File, pngBomb(kBombWidth, kBombHeight, 64), O::FailsToDecode, "Mémoire insuffisante", 300),
+        declaringColour(failing("bomb.png", BadFileKind::File, pngBomb(kBombWidth, kBombHeight, 64), O::FailsToDecode,
+                                "Mémoire insuffisante", 300),
+                        kBombWidth, kBombHeight),
         failing("huge-text-chunk.png", BadFileKind::File, withHugeTextChunk(png), O::FailsToLoad, "Erreur PNG : read beyond end of data", 300),
 
         withPixel(opening("good.tif", tiff, 150, 200, 150), 2, 2, patternPixel(2, 2, 200, 150), 0),
@@ -200,7 +201,8 @@ std::vector<BadFileCase> badPngTiffCases() {
         failing("lying-strip-count.tif", BadFileKind::File, lyingStripCount, O::FailsToDecode, "Erreur TIFF : Invalid strip byte count 0, strip 3", 150),
         failing("zero-width.tif", BadFileKind::File, zeroWidth, O::FailsToLoad, "Erreur TIFF : Computed scanline size is zero", 150),
         failing("bad-lzw.tif", BadFileKind::File, badLzw, O::FailsToDecode, "Erreur TIFF : Using code not yet in table", 150),
-        failing("bomb.tif", BadFileKind::File, tiffBomb, O::FailsToDecode, "Mémoire insuffisante", 300),
+        declaringColour(failing("bomb.tif", BadFileKind::File, tiffBomb, O::FailsToDecode, "Mémoire insuffisante", 300),
+                        kBombWidth, kBombHeight),
         failing("rgb-4-bit.tif", BadFileKind::File, makeTiff(narrow), O::FailsToLoad, "Erreur TIFF : Sorry, can not handle image", 300),
         withPixel(opening("looping-directories.tif", loop, 150, 200, 150), 2, 2, patternPixel(2, 2, 200, 150), 0),
         // The format is told from the bytes, never from the name.
@@ -208,8 +210,6 @@ std::vector<BadFileCase> badPngTiffCases() {
         withPixel(opening("tiff-named.png", tiff, 150, 200, 150), 2, 2, patternPixel(2, 2, 200, 150), 0),
         failing("text.png", BadFileKind::File, Bytes(text.begin(), text.end()), O::FailsToLoad, "Erreur JPEG #53", 300),
     };
-    for (BadFileCase& c : cases)
-        if (c.name.rfind("bomb", 0) == 0) c.declaredBitmapBytes = bitmapBytes(kBombWidth, kBombHeight, PixelFormat::Rgb24);
     return cases;
 }
 

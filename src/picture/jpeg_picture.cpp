@@ -255,12 +255,12 @@ int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const
         const JDIMENSION first = s.cinfo.output_scanline;
         const JDIMENSION count = std::min(kRowsPerCall, s.cinfo.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + bytesPerLine * (first + i);
-        if (!cmyk) {
+        if (cmyk) {
+            const JDIMENSION done = jpeg_read_scanlines(&s.cinfo, cmyk, count);
+            for (JDIMENSION i = 0; i < done; ++i) cmykToRgb(cmyk[i], rows[i], s.cinfo.output_width, facts.invertedCmyk);
+        } else {
             jpeg_read_scanlines(&s.cinfo, rows, count);
-            continue;
         }
-        const JDIMENSION done = jpeg_read_scanlines(&s.cinfo, cmyk, count);
-        for (JDIMENSION i = 0; i < done; ++i) cmykToRgb(cmyk[i], rows[i], s.cinfo.output_width, facts.invertedCmyk);
     }
     // No jpeg_finish_decompress: every pixel is in, and what may follow the
     // last row (trailing markers, junk) cannot change them.
