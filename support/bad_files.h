@@ -31,11 +31,12 @@ enum class BadFileKind {
     Deleted,    // a file of the case's bytes, removed once chosen (see createBadFile)
 };
 
-// Where the open-image command stops on the case.
+// Where the open-image command stops on the case. Either failure leaves the
+// window as it was.
 enum class BadFileOutcome {
     Opens,        // the picture is shown
-    FailsToLoad,  // an error loading the file: nothing else changes
-    FailsToDecode // an error decoding: the DPI field has already taken the file's density
+    FailsToLoad,  // an error loading the file or reading its header
+    FailsToDecode // an error decoding its pixels, after its header and density were read
 };
 
 struct BadFileCase {

@@ -81,6 +81,13 @@ Bytes withHugeTextChunk(const Bytes& png) {
     return out;
 }
 
+// The file with `chunk` put just before its IEND, after the image data.
+Bytes withChunkBeforeEnd(const Bytes& png, const Bytes& chunk) {
+    Bytes out = png;
+    out.insert(out.begin() + static_cast<long>(pngChunkOffset(png, "IEND")), chunk.begin(), chunk.end());
+    return out;
+}
+
 }  // namespace
 
 Bytes pngChunk(const std::string& type, const Bytes& data) {
@@ -126,6 +133,10 @@ std::vector<BadFileCase> badPngTiffCases() {
     pngRecipe.compressionLevel = 0;
     const Bytes png = makePng(pngRecipe);
     const std::size_t idat = pngChunkOffset(png, "IDAT");
+    // Damage after the last row: the chunks that follow the image data.
+    const std::size_t iend = pngChunkOffset(png, "IEND");
+    const Bytes textAfterRows = pngChunk("tEXt", Bytes{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'a', 'f', 't', 'e', 'r'});
+    const Bytes textThenEnd = withChunkBeforeEnd(png, textAfterRows);
 
     TiffRecipe tiffRecipe;
     tiffRecipe.width = 200;
@@ -185,6 +196,17 @@ std::vector<BadFileCase> badPngTiffCases() {
         failing("cut-at-half.png", BadFileKind::File, cutAt(png, 50), O::FailsToDecode, "Erreur PNG : read beyond end of data", 96),
         failing("bad-ihdr-crc.png", BadFileKind::File, flipByte(png, 8 + 8 + 2), O::FailsToLoad, "Erreur PNG : IHDR: CRC error", 300),
         failing("bad-idat-crc.png", BadFileKind::File, flipByte(png, idat + 8 + 100), O::FailsToDecode, "Erreur PNG : IDAT: CRC error", 96),
+        failing("no-iend.png", BadFileKind::File, Bytes(png.begin(), png.begin() + static_cast<long>(iend)), O::FailsToDecode,
+                "Erreur PNG : read beyond end of data", 96),
+        failing("iend-cut.png", BadFileKind::File, Bytes(png.begin(), png.begin() + static_cast<long>(iend) + 6), O::FailsToDecode,
+                "Erreur PNG : read beyond end of data", 96),
+        failing("chunk-cut-after-rows.png", BadFileKind::File,
+                Bytes(textThenEnd.begin(), textThenEnd.begin() + static_cast<long>(iend) + 10), O::FailsToDecode,
+                "Erreur PNG : read beyond end of data", 96),
+        failing("bad-iend-crc.png", BadFileKind::File, flipByte(png, iend + 8), O::FailsToDecode, "Erreur PNG : IEND: CRC error", 96),
+        // A bad CRC on an ancillary chunk is only a warning, ignored.
+        withPixel(opening("bad-text-crc-after-rows.png", flipByte(textThenEnd, iend + textAfterRows.size() - 1), 96, 200, 150), 2, 2,
+                  pngCorner, 0),
         failing("zero-width.png", BadFileKind::File, pngDeclaringSize(png, 0, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
         failing("huge-width.png", BadFileKind::File, pngDeclaringSize(png, 2000000, 150), O::FailsToLoad, "Erreur PNG : Invalid IHDR data", 300),
         declaringColour(failing("bomb.png", BadFileKind::File, pngBomb(kBombWidth, kBombHeight, 64), O::FailsToDecode,

@@ -1,7 +1,7 @@
 // Broken and hostile files opened through the open-image command, as the
-// user would: after a good picture, each must give its exact error (or open),
-// keep the previous picture on failure, leave the measurement state as the
-// command's step that failed leaves it, and be done at once.
+// user would: after a good picture and a measurement, each must give its exact
+// error (or open) at once, and on failure leave the window exactly as a
+// window that never saw the attempt.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,7 +11,9 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/jpeg_memory.h"
@@ -19,6 +21,7 @@
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
+#include "support/recording_canvas.h"
 #include "ui/form/unit1.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -100,7 +103,129 @@ protected:
     std::uint32_t goodCorner = 0;
 };
 
-TEST_F(BadFiles, EachCaseGivesItsErrorOrOpensAndFailuresKeepThePreviousPicture) {
+// One window, activated, with its paints, error reports and open dialog recorded.
+struct Window {
+    Window() {
+        f.PaintBox1.testCanvas = &canvas;
+        canvas.keepPenIn(f.PaintBox1.pen());
+        f.guard.report = [this](const std::string& m) { errors.push_back(m); };
+        f.OpenPictureDialog1.chooser = [this](const std::string& initial) -> std::optional<std::string> {
+            dialogStart = initial;
+            if (chosen && deleteOnChoosing) ::unlink(chosen->c_str());
+            return chosen;
+        };
+        f.userActivate();
+    }
+    void press(int x, int y) { f.PaintBox1.userMouseDown(x, y); }
+    // What one paint of the view draws, one line per shape with its pen.
+    std::vector<std::string> paint() {
+        canvas.beginPaint();
+        f.PaintBox1.repaint();
+        std::vector<std::string> lines;
+        for (const testing::CanvasCall& c : canvas.drawn()) {
+            std::ostringstream line;
+            line << static_cast<int>(c.op) << " " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " pen "
+                 << int(c.pen.color.r) << "/" << int(c.pen.color.g) << "/" << int(c.pen.color.b) << " x" << c.pen.width;
+            if (c.bitmap) line << " picture " << c.bitmap->width() << "x" << c.bitmap->height();
+            lines.push_back(line.str());
+        }
+        return lines;
+    }
+
+    Unit1 unit;
+    TForm1 f{unit};
+    testing::RecordingCanvas canvas;
+    std::vector<std::string> errors;
+    std::optional<std::string> chosen;
+    bool deleteOnChoosing = false;
+    std::optional<std::string> dialogStart;
+};
+
+// Everything the two windows show, and what they would measure with, alike:
+// the measurement state and the scale's source, every text, the scale
+// buttons, the mode, the zoom, the view's size, picture and drawing, and the
+// results table.
+void expectSameWindow(Window& actual, Window& expected, const std::string& what) {
+    EXPECT_TRUE(actual.unit.state == expected.unit.state) << what << ": measurement state";
+    EXPECT_EQ(actual.unit.state.echelle, expected.unit.state.echelle) << what;
+    EXPECT_EQ(actual.unit.state.segments.size(), expected.unit.state.segments.size()) << what;
+    EXPECT_TRUE(actual.f.scaleSource == expected.f.scaleSource) << what << ": scale source";
+    for (auto [a, e] : {std::pair{&actual.f.SpinEdit1, &expected.f.SpinEdit1}, {&actual.f.SpinEdit2, &expected.f.SpinEdit2},
+                        {&actual.f.SpinEdit3, &expected.f.SpinEdit3}})
+        EXPECT_EQ(a->text(), e->text()) << what << ": " << a->name();
+    for (auto [a, e] : {std::pair{&actual.f.Label1, &expected.f.Label1}, {&actual.f.Label3, &expected.f.Label3},
+                        {&actual.f.Label4, &expected.f.Label4}})
+        EXPECT_EQ(a->caption(), e->caption()) << what << ": " << a->name();
+    EXPECT_EQ(actual.f.RadioButton1.checked(), expected.f.RadioButton1.checked()) << what;
+    EXPECT_EQ(actual.f.RadioButton2.checked(), expected.f.RadioButton2.checked()) << what;
+    EXPECT_EQ(actual.f.RadioGroup1.itemIndex(), expected.f.RadioGroup1.itemIndex()) << what;
+    EXPECT_EQ(actual.f.TrackBar1.position(), expected.f.TrackBar1.position()) << what;
+    EXPECT_EQ(actual.f.PaintBox1.width(), expected.f.PaintBox1.width()) << what;
+    EXPECT_EQ(actual.f.PaintBox1.height(), expected.f.PaintBox1.height()) << what;
+    const Bitmap& a = actual.unit.b;
+    const Bitmap& e = expected.unit.b;
+    ASSERT_EQ(a.width(), e.width()) << what;
+    ASSERT_EQ(a.height(), e.height()) << what;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) ASSERT_EQ(a.pixel(x, y), e.pixel(x, y)) << what << " at " << x << "," << y;
+    EXPECT_EQ(actual.paint(), expected.paint()) << what << ": the drawing";
+    EXPECT_EQ(actual.f.ResultsTable.cells(), expected.f.ResultsTable.cells()) << what << ": results shown";
+    EXPECT_TRUE(actual.f.results == expected.f.results) << what << ": results kept";
+}
+
+// The ways a file reaches the open-image command.
+enum class Way { Dialog, ByName };  // Button1 and Ctrl+O; a drop and the command line
+
+class BadFileOpened : public ::testing::TestWithParam<Way> {
+protected:
+    BadFileOpened() {
+        JpegRecipe recipe;
+        recipe.width = 100;
+        recipe.height = 80;
+        recipe.xDensity = recipe.yDensity = 300;
+        good = dir.file("good.jpg");
+        testing::writeFile(good, testing::makeJpeg(recipe));
+    }
+
+    void open(Window& w, const std::string& path, bool deleted = false) {
+        if (GetParam() == Way::Dialog) {
+            w.chosen = path;
+            w.deleteOnChoosing = deleted;
+            w.f.Button1.userClick();
+        } else {
+            if (deleted) ::unlink(path.c_str());
+            w.f.userOpenPicture(path);
+        }
+    }
+
+    // The good picture, then everything a failed opening could spoil: a DPI
+    // typed, a manual calibration in force (the manual button checked), a
+    // segment measured with it, a chain with its start point, the zoom moved.
+    void measure(Window& w) {
+        open(w, good);
+        testing::selectAllAndType(w.f.SpinEdit1, "200");
+        w.f.RadioGroup1.userSelect(kManualScaleMode);
+        testing::selectAllAndType(w.f.SpinEdit2, "25");
+        w.press(0, 0);
+        w.press(12, 0);  // 40 picture pixels at 30 %
+        w.f.RadioGroup1.userSelect(kSegmentMode);
+        w.press(3, 3);
+        w.press(9, 6);
+        w.f.RadioGroup1.userSelect(kSegmentsMode);
+        w.press(0, 0);
+        w.press(6, 0);
+        w.press(6, 6);
+        w.f.TrackBar1.userMoveTo(60);
+        ASSERT_EQ(w.errors, std::vector<std::string>{});
+        ASSERT_TRUE(w.f.RadioButton2.checked());
+        ASSERT_EQ(w.unit.state.echelle, 25.0 / 40);
+    }
+
+    TempDir dir;
+    std::string good;
+};
+
+TEST_P(BadFileOpened, EachCaseGivesItsErrorAndLeavesTheWindowAsItWasOrOpens) {
     std::vector<BadFileCase> cases = testing::badFileCases();
     for (BadFileCase& c : testing::badPngTiffCases()) cases.push_back(std::move(c));
     for (const BadFileCase& c : cases) {
@@ -109,56 +234,57 @@ TEST_F(BadFiles, EachCaseGivesItsErrorOrOpensAndFailuresKeepThePreviousPicture) 
             std::cout << "[   NOTE   ] " << c.name << " not run: this machine has room for its picture\n";
             continue;
         }
-        openGoodAndMeasure();
+        Window tried, untouched;
+        measure(tried);
+        measure(untouched);
         const std::string path = dir.file(c.name);
         testing::createBadFile(c, path);
-        const double seconds = open(path, c.kind == BadFileKind::Deleted);
-        EXPECT_LT(seconds, kHangSeconds);
-        EXPECT_EQ(f.OpenPictureDialog1.fileName(), path);
+        const auto start = std::chrono::steady_clock::now();
+        open(tried, path, c.kind == BadFileKind::Deleted);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kHangSeconds);
+        EXPECT_EQ(tried.f.OpenPictureDialog1.fileName(), path);
 
         if (c.outcome == BadFileOutcome::Opens) {
-            EXPECT_TRUE(errors.empty()) << errors.front();
-            ASSERT_EQ(unit.b.width(), c.width);
-            ASSERT_EQ(unit.b.height(), c.height);
+            EXPECT_EQ(tried.errors, std::vector<std::string>{});
+            ASSERT_EQ(tried.unit.b.width(), c.width);
+            ASSERT_EQ(tried.unit.b.height(), c.height);
             if (c.checkPixel) {
-                EXPECT_LE(channelDistance(unit.b.pixel(c.pixelX, c.pixelY), c.colour), c.tolerance)
-                    << std::hex << unit.b.pixel(c.pixelX, c.pixelY) << " instead of " << c.colour;
+                EXPECT_LE(channelDistance(tried.unit.b.pixel(c.pixelX, c.pixelY), c.colour), c.tolerance)
+                    << std::hex << tried.unit.b.pixel(c.pixelX, c.pixelY) << " instead of " << c.colour;
             }
             // The open-image reset: nothing measured, the file's density scale.
-            EXPECT_EQ(f.SpinEdit1.text(), std::to_string(c.dpi));
-            EXPECT_TRUE(f.RadioButton1.checked());
-            EXPECT_EQ(s().debut, kUnsetPoint);
-            EXPECT_TRUE(s().segments.empty());
-            EXPECT_EQ(s().echelle, static_cast<double>(25.4L / c.dpi));
-            EXPECT_EQ(s().echelle2, kNoScale);
-        } else {
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_EQ(errors[0], testing::expectedMessage(c, path));
-            // The previous picture is still the one shown.
-            EXPECT_EQ(unit.b.width(), kGoodWidth);
-            EXPECT_EQ(unit.b.height(), kGoodHeight);
-            EXPECT_EQ(unit.b.pixel(0, 0), goodCorner);
-            EXPECT_EQ(s().echelle2, kNoScale);
-            if (c.outcome == BadFileOutcome::FailsToLoad) {
-                // Stopped before the density was read: nothing changed.
-                EXPECT_EQ(f.SpinEdit1.text(), "200");
-                EXPECT_TRUE(f.RadioButton2.checked());
-                EXPECT_EQ(s().debut, (TPoint{3, 3}));
-                EXPECT_EQ(s().segments.size(), 1u);
-                EXPECT_EQ(s().echelle, kNoScale);
-            } else {
-                // The file's density reached the DPI field, whose handlers
-                // checked the DPI button and cleared the measurement.
-                EXPECT_EQ(f.SpinEdit1.text(), std::to_string(c.dpi));
-                EXPECT_TRUE(f.RadioButton1.checked());
-                EXPECT_EQ(s().debut, kUnsetPoint);
-                EXPECT_TRUE(s().segments.empty());
-                EXPECT_EQ(s().echelle, static_cast<double>(25.4L / c.dpi));
-            }
+            const MeasureState& s = tried.unit.state;
+            EXPECT_EQ(tried.f.SpinEdit1.text(), std::to_string(c.dpi));
+            EXPECT_TRUE(tried.f.RadioButton1.checked());
+            EXPECT_EQ(s.debut, kUnsetPoint);
+            EXPECT_TRUE(s.segments.empty());
+            EXPECT_EQ(s.echelle, static_cast<double>(25.4L / c.dpi));
+            EXPECT_EQ(s.echelle2, kNoScale);
+            continue;
         }
-        errors.clear();
+        ASSERT_EQ(tried.errors, std::vector<std::string>{testing::expectedMessage(c, path)});
+        expectSameWindow(tried, untouched, "after the error");
+        // The presses before it are still there to take back.
+        tried.f.userUndoPress();
+        untouched.f.userUndoPress();
+        expectSameWindow(tried, untouched, "then an undo");
+        // Reset scale reads the picture on display, not the failed file.
+        tried.f.Button2.userClick();
+        untouched.f.Button2.userClick();
+        expectSameWindow(tried, untouched, "then reset scale");
+        EXPECT_EQ(tried.f.SpinEdit1.text(), "300");
+        EXPECT_EQ(tried.errors.size(), 1u);
+        // The dialog starts at the failed file: its neighbour is a click away.
+        tried.chosen.reset();
+        tried.f.Button1.userClick();
+        EXPECT_EQ(tried.dialogStart, path);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOfOpening, BadFileOpened, ::testing::Values(Way::Dialog, Way::ByName),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                             return info.param == Way::Dialog ? std::string("Dialog") : std::string("ByName");
+                         });
 
 // Whatever random bytes follow the start-of-image marker, the command ends
 // with a JPEG error or a picture, never anything else, and at once.

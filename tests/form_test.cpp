@@ -308,6 +308,32 @@ TEST_F(Activated, OpeningEndsWithTheOldMarksGoneAndTheDpiButtonChecked) {
     EXPECT_EQ(lastPaint.size(), 1u);
 }
 
+// A new density reaches the DPI field before the new picture is shown: its
+// handlers run then, and their repaint shows the old picture, as when the DPI
+// is typed; the same density runs none of them.
+TEST_F(Activated, OpeningRunsTheDpiFieldsHandlersOverTheOldPictureWhenTheDensityDiffers) {
+    const std::string old = picture("old.jpg", 100, 100, 300);
+    for (const int dpi : {300, 96}) {
+        SCOPED_TRACE(dpi);
+        open(old);
+        f.RadioButton2.userClick();
+        canvas.beginPaint();
+        open(picture("new" + std::to_string(dpi) + ".jpg", 200, 50, dpi));
+        ASSERT_TRUE(errors.empty());
+        // Each paint of a picture, by the view's width it was drawn at (30 %).
+        std::vector<int> paintedWidths;
+        for (const auto& call : canvas.drawn())
+            if (call.op == testing::CanvasOp::StretchDraw) paintedWidths.push_back(call.x2 + 1 - call.x1);
+        ASSERT_FALSE(paintedWidths.empty());
+        EXPECT_EQ(paintedWidths.front(), dpi == 300 ? 60 : 30);
+        EXPECT_EQ(std::count(paintedWidths.begin(), paintedWidths.end(), 30), dpi == 300 ? 0 : 1);
+        EXPECT_EQ(paintedWidths.back(), 60);
+        EXPECT_EQ(f.SpinEdit1.text(), std::to_string(dpi));
+        EXPECT_TRUE(f.RadioButton1.checked());
+        EXPECT_EQ(s().echelle, static_cast<double>(25.4L / dpi));
+    }
+}
+
 TEST_F(Activated, CancellingTheDialogChangesNothing) {
     const std::string path = picture("a.jpg", 20, 20, 72);
     open(path);
@@ -332,7 +358,8 @@ TEST_F(Activated, ABadFileIsReportedAndThePreviousPictureStays) {
     testing::selectAllAndType(f.SpinEdit1, "200");
     const BadFile cases[] = {
         {"text.jpg", {'h', 'e', 'l', 'l', 'o'}, "Erreur JPEG #53", "200"},
-        {"empty.jpg", {}, "Erreur JPEG #42", "300"},
+        // Fails only at decoding, once its density is known: the field stays too.
+        {"empty.jpg", {}, "Erreur JPEG #42", "200"},
     };
     for (const BadFile& c : cases) {
         testing::selectAllAndType(f.SpinEdit1, "200");
@@ -360,9 +387,10 @@ TEST_F(Activated, AFileThatCannotBeOpenedIsReported) {
     open(fifo);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[1].rfind("Impossible d'ouvrir le fichier \"" + fifo + "\". ", 0), 0u);
-    // Reset scale now reads the failed file: the same error, no crash.
+    // Reset scale reads the picture on display, none yet: not the failed file.
     f.Button2.userClick();
-    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(f.SpinEdit1.text(), "300");
 }
 
 TEST_F(Activated, OpeningByNameIsOpeningThroughTheDialog) {

@@ -82,8 +82,11 @@ TEST(TiffDensity, XResolutionInItsUnitRoundedToDotsPerInch) {
         {"centimetre", true, RESUNIT_CENTIMETER, 118.11f, 300},  // 299.9994
         {"centimetre, half up to even", true, RESUNIT_CENTIMETER, 25, 64},    // 63.5
         {"centimetre, half down to even", true, RESUNIT_CENTIMETER, 75, 190}, // 190.5
-        {"no unit", true, RESUNIT_NONE, 300, 300},
-        {"unit tag absent", true, 0, 600, 300},
+        {"no absolute unit", true, RESUNIT_NONE, 600, 300},
+        // Without the tag the unit is the format's default, inch.
+        {"unit tag absent", true, 0, 100, 100},
+        {"unit tag absent, half to even", true, 0, 72.5f, 72},
+        {"unit tag absent, zero", true, 0, 0, 300},
         {"zero", true, RESUNIT_INCH, 0, 300},
         {"beyond 32 bits", true, RESUNIT_CENTIMETER, 4.0e9f, 300},
     };

@@ -99,6 +99,13 @@ bool readThroughScratchStage(PngSession& s, const Layout& l, std::uint8_t* scrat
     return true;
 }
 
+// The chunks after the image data, up to IEND.
+bool readEndStage(PngSession& s) {
+    if (setjmp(png_jmpbuf(s.png()))) return false;
+    png_read_end(s.png(), s.info());
+    return true;
+}
+
 // Zeroed memory released however decoding ends.
 class Scratch {
 public:
@@ -145,8 +152,10 @@ Bitmap decodePng(std::span<const std::uint8_t> file) {
                     composite(scratch.data() + l.rowBytes * y, bitmap.scanLine(static_cast<int>(y)), l.width);
         }
     }
-    if (!done) throw EPngError(s.errorMessage());
-    // No png_read_end: every pixel is in, and what follows cannot change them.
+    // Read through IEND: a file damaged after its last row (no IEND, a chunk
+    // cut short, a bad CRC on a critical chunk) is damaged, as every other
+    // reader says.
+    if (!done || !readEndStage(s)) throw EPngError(s.errorMessage());
     return bitmap;
 }
 

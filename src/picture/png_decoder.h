@@ -17,8 +17,9 @@ PictureHeader readPngHeader(std::span<const std::uint8_t> file);
 // grey (and grey with alpha or a transparent grey) as Grey8, everything else
 // as Rgb24. Sixteen-bit samples are rounded to eight, depths under eight
 // widened, palettes expanded, and any alpha (an alpha channel or a tRNS
-// chunk) composited over white. Throws EPngError on a fatal libpng error
-// (warnings are ignored), EOutOfMemory before anything is allocated when the
+// chunk) composited over white. The file is read through IEND. Throws
+// EPngError on a fatal libpng error in any chunk up to IEND (warnings, such
+// as a bad CRC on an ancillary chunk, are ignored), EOutOfMemory before anything is allocated when the
 // picture would not fit in the memory the system has available.
 Bitmap decodePng(std::span<const std::uint8_t> file);
 

@@ -11,9 +11,9 @@ namespace {
 std::optional<int> densityOf(const TiffSession& s) {
     std::uint16_t unit = 0;
     float resolution = 0;
-    // Not TIFFGetFieldDefaulted: libtiff would answer "inch" for an absent unit.
-    if (!TIFFGetField(s.tiff(), TIFFTAG_RESOLUTIONUNIT, &unit) || !TIFFGetField(s.tiff(), TIFFTAG_XRESOLUTION, &resolution))
-        return std::nullopt;
+    if (!TIFFGetField(s.tiff(), TIFFTAG_XRESOLUTION, &resolution)) return std::nullopt;
+    // An absent unit is the format's default, inch, as libtiff answers.
+    TIFFGetFieldDefaulted(s.tiff(), TIFFTAG_RESOLUTIONUNIT, &unit);
     switch (unit) {
         case RESUNIT_INCH: return dpiFromExactQuotient(resolution, 1);
         // 2.54 is 254 / 100; the float times 254 is exact in a long double.

@@ -46,6 +46,7 @@
 #include "common/errors.h"
 #include "measure/number_text.h"
 #include "support/bad_files.h"
+#include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
@@ -803,6 +804,116 @@ TEST_F(WindowTest, AFileToOpenWhenShownOpensAfterTheFirstShowAndReportsOverTheWi
     showWindow();
     QTest::qWait(0);
     EXPECT_EQ(catcher.reports.size(), 1u) << "opened once";
+}
+
+// What the window shows, read back from its widgets.
+struct Shown {
+    QString dpi, label1, label3, label4;
+    bool dpiChecked = false, manualChecked = false;
+    QSize view;
+    QImage pixels;
+};
+
+// A file that fails at any step of opening, by the button, Ctrl+O or a drop,
+// leaves every widget as it was: the DPI typed, the manual calibration, the
+// chain, the view and its drawing.
+TEST_F(WindowTest, AFailedOpeningByAnyWayLeavesTheWindowAsItWas) {
+    std::vector<testing::BadFileCase> cases;
+    for (const testing::BadFileCase& c : testing::badFileCases())
+        if (c.name == "empty.jpg" || c.name == "text.jpg") cases.push_back(c);
+    for (const testing::BadFileCase& c : testing::badPngTiffCases())
+        if (c.name == "no-iend.png" || c.name == "strip-past-end.tif") cases.push_back(c);
+    ASSERT_EQ(cases.size(), 4u);
+
+    showActiveWindow();
+    open(writePicture("good.jpg", 200, 100, 96));
+    typeInto("SpinEdit1", "200");
+    selectMode(3);
+    typeInto("SpinEdit2", "25");
+    press(0, 0);
+    press(30, 0);  // 100 picture pixels at 30 %
+    selectMode(2);
+    press(3, 3);
+    press(30, 3);
+    press(30, 20);
+    ASSERT_TRUE(catcher.reports.empty());
+    auto shown = [this] {
+        return Shown{spinText("SpinEdit1"), text("Label1"), text("Label3"), text("Label4"),
+                     child<QRadioButton>("RadioButton1")->isChecked(), child<QRadioButton>("RadioButton2")->isChecked(),
+                     paintBox()->size(), paintBox()->grab().toImage()};
+    };
+    const Shown before = shown();
+    ASSERT_TRUE(before.manualChecked);
+
+    const std::function<void(const std::string&)> ways[] = {
+        [this](const std::string& path) { open(path); },
+        [this](const std::string& path) {
+            chosenFile = path;
+            // The keys where the user left them, once the last error box is gone.
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            child("SpinEdit2")->setFocus();
+            QTest::keyClick(child("SpinEdit2"), Qt::Key_O, Qt::ControlModifier);
+        },
+        [this](const std::string& path) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(qstr(path))});
+            const QPoint at = paintBox()->mapTo(window.get(), QPoint(5, 5));
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window->windowHandle(), &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window->windowHandle(), &move);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window->windowHandle(), &drop);
+            QTest::qWait(0);  // the file opens once the drop is over
+        },
+    };
+    const char* wayNames[] = {"Button1", "Ctrl+O", "drop"};
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        for (const testing::BadFileCase& c : cases) {
+            const std::string what = std::string(wayNames[way]) + ", " + c.name;
+            const std::string path = dir.file(c.name);
+            testing::createBadFile(c, path);
+            catcher.reports.clear();
+            ways[way](path);
+            ASSERT_EQ(catcher.reports.size(), 1u) << what;
+            EXPECT_EQ(catcher.reports[0].text, qstr(c.message + ".")) << what;
+            const Shown after = shown();
+            EXPECT_EQ(after.dpi, before.dpi) << what;
+            EXPECT_EQ(after.label1, before.label1) << what;
+            EXPECT_EQ(after.label3, before.label3) << what;
+            EXPECT_EQ(after.label4, before.label4) << what;
+            EXPECT_EQ(after.dpiChecked, before.dpiChecked) << what;
+            EXPECT_EQ(after.manualChecked, before.manualChecked) << what;
+            EXPECT_EQ(after.view, before.view) << what;
+            EXPECT_TRUE(after.pixels == before.pixels) << what << ": the view's drawing";
+        }
+    }
+    // Reset scale goes back to the density of the picture shown.
+    QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
+    EXPECT_EQ(spinText("SpinEdit1"), "96");
+    EXPECT_TRUE(child<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_EQ(catcher.reports.size(), 1u);
+}
+
+// The command line's file too: one that fails to decode leaves the window as
+// it starts, its density unread.
+TEST_F(WindowTest, AFileToOpenWhenShownThatFailsToDecodeLeavesTheStartingWindow) {
+    std::optional<testing::BadFileCase> noEnd;
+    for (const testing::BadFileCase& c : testing::badPngTiffCases())
+        if (c.name == "no-iend.png") noEnd = c;
+    ASSERT_TRUE(noEnd);
+    const std::string path = dir.file(noEnd->name);
+    testing::createBadFile(*noEnd, path);
+    window->openWhenShown(path);
+    showWindow();
+    QTest::qWait(0);
+    ASSERT_EQ(catcher.reports.size(), 1u);
+    EXPECT_EQ(catcher.reports[0].text, "Erreur PNG : read beyond end of data.");
+    EXPECT_EQ(spinText("SpinEdit1"), "300");
+    EXPECT_EQ(unit.state.echelle, 127.0 / 1500.0);
+    EXPECT_EQ(paintBox()->size(), QSize(105, 105));
+    EXPECT_EQ(form.OpenPictureDialog1.fileName(), path);
 }
 
 TEST_F(WindowTest, AnErrorWhilePaintingGoesToTheReport) {

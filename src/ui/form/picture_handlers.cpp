@@ -36,18 +36,25 @@ void TForm1::userOpenPicture(const std::string& fileName) {
 
 void TForm1::openPicture(std::string fileName) {
     // First, so that a file that fails to open is still the dialog's file, as
-    // a failed choice in the dialog is.
+    // a failed choice in the dialog is: the dialog starts there next time.
     OpenPictureDialog1.setFileName(fileName);
     BusyScope busy(busyIndicator);
 
-    unit.image.loadFromFile(fileName);
+    // Every step that can fail, into locals: a file that cannot be opened, is
+    // no picture, stops the decoder or is refused memory leaves the window
+    // exactly as it was, the DPI field and a manual calibration included.
+    JpegPicture image;
+    image.loadFromFile(fileName);
     const std::optional<int> stated = statedPictureDensityDpi(fileName);
+    Bitmap decoded = image.decode();
+
+    unit.image = std::move(image);
     // Known before the field shows it: the chain of handlers that may run
     // sees where the number came from.
     densitySource_ = densityOfFile(stated);
-    // May run the DPI field's chain of handlers, before the new picture is decoded.
+    // May run the DPI field's chain of handlers, over the old picture still shown.
     SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
-    unit.b = unit.image.decode();
+    unit.b = std::move(decoded);
     picturePath_ = fileName;
     TrackBar1Change();
 

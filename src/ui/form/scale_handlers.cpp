@@ -64,8 +64,9 @@ void TForm1::RadioButton2Click() {
 void TForm1::Button2Click() {
     pressHistory_.clear();
     unit.state.unsetCalibration();
-    if (!OpenPictureDialog1.fileName().empty()) {
-        const std::optional<int> stated = statedPictureDensityDpi(OpenPictureDialog1.fileName());
+    // The picture on display: the dialog may name a file that failed to open.
+    if (!picturePath_.empty()) {
+        const std::optional<int> stated = statedPictureDensityDpi(picturePath_);
         densitySource_ = densityOfFile(stated);
         SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
     }

@@ -85,9 +85,11 @@ public:
     bool activated() const { return activated_; }
 
     // Opens the picture `fileName` as if it had been chosen in the open
-    // dialog: it becomes the dialog's file (where the dialog starts next time,
-    // whose density Reset scale reads), then Button1Click's steps follow.
-    // Errors propagate; userOpenPicture reports them, as a user action.
+    // dialog: it becomes the dialog's file (where the dialog starts next
+    // time), then Button1Click's steps follow. All or nothing: when the file
+    // cannot be opened, loaded or decoded, the window is left as it was (the
+    // dialog's file aside). Errors propagate; userOpenPicture reports them,
+    // as a user action.
     void openPicture(std::string fileName);
     void userOpenPicture(const std::string& fileName);
 
@@ -134,7 +136,8 @@ private:
 
     // Where the DPI field's number came from: a file, the default or the user.
     ScaleSource densitySource_ = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
-    // The picture on display, as opened: full file name; empty before the first.
+    // The picture on display, as opened: full file name; empty before the
+    // first. Reset scale reads its density.
     std::string picturePath_;
 
     // What a press may change, as the window shows it now, and putting it back.
