@@ -10,6 +10,7 @@
 
 #include "picture/png_density.h"
 #include "picture/tiff_density.h"
+#include "support/bad_pictures.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
 
@@ -98,6 +99,20 @@ TEST(TiffDensity, XResolutionInItsUnitRoundedToDotsPerInch) {
         recipe.xResolution = c.x;
         EXPECT_EQ(tiffDensityDpi(testing::makeTiff(recipe)), c.dpi);
     }
+}
+
+// libtiff drops a unit the format does not define: the resolution then
+// counts in the default unit, as without the tag.
+TEST(TiffDensity, AnUndefinedUnitCountsAsAbsent) {
+    testing::TiffRecipe recipe;
+    recipe.resolution = true;
+    recipe.xResolution = 100;
+    Bytes tiff = testing::makeTiff(recipe);
+    const std::size_t unit = testing::tiffEntryValueOffset(tiff, TIFFTAG_RESOLUTIONUNIT);
+    tiff[unit] = RESUNIT_CENTIMETER;
+    ASSERT_EQ(tiffDensityDpi(tiff), 254);
+    tiff[unit] = 4;
+    EXPECT_EQ(tiffDensityDpi(tiff), 100);
 }
 
 // Only the first page counts; a file libtiff cannot open says nothing.

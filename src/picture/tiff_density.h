@@ -7,10 +7,10 @@
 namespace tolvara {
 
 // XResolution of the first directory in dots per inch: ResolutionUnit 2
-// (inch) or absent (the format's default is inch) as round(value), 3
-// (centimetre) as round(value x 2.54), halves to even; 300 for unit 1 (none)
-// or an unknown unit, an absent or zero resolution, one beyond 32 bits, or a
-// file libtiff cannot open. The value
+// (inch) or absent (the format's default is inch; libtiff drops a value it
+// does not define) as round(value), 3 (centimetre) as round(value x 2.54),
+// halves to even; 300 for unit 1 (none), an absent or zero resolution, one
+// beyond 32 bits, or a file libtiff cannot open. The value
 // is the rational as libtiff hands it over, in single precision. Never throws
 // for the file's content.
 int tiffDensityDpi(std::span<const std::uint8_t> file);
