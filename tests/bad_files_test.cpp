@@ -11,9 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "picture/jpeg_memory.h"
@@ -21,7 +19,7 @@
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
-#include "support/recording_canvas.h"
+#include "support/recorded_window.h"
 #include "ui/form/unit1.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -103,75 +101,8 @@ protected:
     std::uint32_t goodCorner = 0;
 };
 
-// One window, activated, with its paints, error reports and open dialog recorded.
-struct Window {
-    Window() {
-        f.PaintBox1.testCanvas = &canvas;
-        canvas.keepPenIn(f.PaintBox1.pen());
-        f.guard.report = [this](const std::string& m) { errors.push_back(m); };
-        f.OpenPictureDialog1.chooser = [this](const std::string& initial) -> std::optional<std::string> {
-            dialogStart = initial;
-            if (chosen && deleteOnChoosing) ::unlink(chosen->c_str());
-            return chosen;
-        };
-        f.userActivate();
-    }
-    void press(int x, int y) { f.PaintBox1.userMouseDown(x, y); }
-    // What one paint of the view draws, one line per shape with its pen.
-    std::vector<std::string> paint() {
-        canvas.beginPaint();
-        f.PaintBox1.repaint();
-        std::vector<std::string> lines;
-        for (const testing::CanvasCall& c : canvas.drawn()) {
-            std::ostringstream line;
-            line << static_cast<int>(c.op) << " " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " pen "
-                 << int(c.pen.color.r) << "/" << int(c.pen.color.g) << "/" << int(c.pen.color.b) << " x" << c.pen.width;
-            if (c.bitmap) line << " picture " << c.bitmap->width() << "x" << c.bitmap->height();
-            lines.push_back(line.str());
-        }
-        return lines;
-    }
-
-    Unit1 unit;
-    TForm1 f{unit};
-    testing::RecordingCanvas canvas;
-    std::vector<std::string> errors;
-    std::optional<std::string> chosen;
-    bool deleteOnChoosing = false;
-    std::optional<std::string> dialogStart;
-};
-
-// Everything the two windows show, and what they would measure with, alike:
-// the measurement state and the scale's source, every text, the scale
-// buttons, the mode, the zoom, the view's size, picture and drawing, and the
-// results table.
-void expectSameWindow(Window& actual, Window& expected, const std::string& what) {
-    EXPECT_TRUE(actual.unit.state == expected.unit.state) << what << ": measurement state";
-    EXPECT_EQ(actual.unit.state.echelle, expected.unit.state.echelle) << what;
-    EXPECT_EQ(actual.unit.state.segments.size(), expected.unit.state.segments.size()) << what;
-    EXPECT_TRUE(actual.f.scaleSource == expected.f.scaleSource) << what << ": scale source";
-    for (auto [a, e] : {std::pair{&actual.f.SpinEdit1, &expected.f.SpinEdit1}, {&actual.f.SpinEdit2, &expected.f.SpinEdit2},
-                        {&actual.f.SpinEdit3, &expected.f.SpinEdit3}})
-        EXPECT_EQ(a->text(), e->text()) << what << ": " << a->name();
-    for (auto [a, e] : {std::pair{&actual.f.Label1, &expected.f.Label1}, {&actual.f.Label3, &expected.f.Label3},
-                        {&actual.f.Label4, &expected.f.Label4}})
-        EXPECT_EQ(a->caption(), e->caption()) << what << ": " << a->name();
-    EXPECT_EQ(actual.f.RadioButton1.checked(), expected.f.RadioButton1.checked()) << what;
-    EXPECT_EQ(actual.f.RadioButton2.checked(), expected.f.RadioButton2.checked()) << what;
-    EXPECT_EQ(actual.f.RadioGroup1.itemIndex(), expected.f.RadioGroup1.itemIndex()) << what;
-    EXPECT_EQ(actual.f.TrackBar1.position(), expected.f.TrackBar1.position()) << what;
-    EXPECT_EQ(actual.f.PaintBox1.width(), expected.f.PaintBox1.width()) << what;
-    EXPECT_EQ(actual.f.PaintBox1.height(), expected.f.PaintBox1.height()) << what;
-    const Bitmap& a = actual.unit.b;
-    const Bitmap& e = expected.unit.b;
-    ASSERT_EQ(a.width(), e.width()) << what;
-    ASSERT_EQ(a.height(), e.height()) << what;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) ASSERT_EQ(a.pixel(x, y), e.pixel(x, y)) << what << " at " << x << "," << y;
-    EXPECT_EQ(actual.paint(), expected.paint()) << what << ": the drawing";
-    EXPECT_EQ(actual.f.ResultsTable.cells(), expected.f.ResultsTable.cells()) << what << ": results shown";
-    EXPECT_TRUE(actual.f.results == expected.f.results) << what << ": results kept";
-}
+using Window = testing::RecordedWindow;
+using testing::expectSameWindow;
 
 // The ways a file reaches the open-image command.
 enum class Way { Dialog, ByName };  // Button1 and Ctrl+O; a drop and the command line

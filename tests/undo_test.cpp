@@ -5,70 +5,32 @@
 
 #include <cctype>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
-#include "support/recording_canvas.h"
+#include "support/recorded_window.h"
 #include "ui/form/unit1.h"
 
 namespace tolvara {
 namespace {
-
-using testing::RecordingCanvas;
 
 struct Press {
     int x, y;  // view pixels at the start-up zoom of 30 %
 };
 
 // One window, activated, with its paints and error reports recorded.
-struct Window {
-    Window() {
-        f.PaintBox1.testCanvas = &canvas;
-        canvas.keepPenIn(f.PaintBox1.pen());
-        f.guard.report = [this](const std::string& m) { errors.push_back(m); };
-        f.userActivate();
-    }
-    void press(Press p) { f.PaintBox1.userMouseDown(p.x, p.y); }
+struct Window : testing::RecordedWindow {
+    void press(Press p) { RecordedWindow::press(p.x, p.y); }
     void press(const std::vector<Press>& presses) {
         for (Press p : presses) press(p);
     }
-    // What one paint of the view draws, one line per shape, its pen colour
-    // and width included.
-    std::vector<std::string> paint() {
-        canvas.beginPaint();
-        f.PaintBox1.repaint();
-        std::vector<std::string> lines;
-        for (const testing::CanvasCall& c : canvas.drawn()) {
-            std::ostringstream line;
-            line << static_cast<int>(c.op) << " " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " pen "
-                 << int(c.pen.color.r) << "/" << int(c.pen.color.g) << "/" << int(c.pen.color.b) << " x" << c.pen.width;
-            lines.push_back(line.str());
-        }
-        return lines;
-    }
-
-    Unit1 unit;
-    TForm1 f{unit};
-    RecordingCanvas canvas;
-    std::vector<std::string> errors;
 };
 
-// The two windows show the same: measurement state, both labels, the drawing
-// and the results table (the row an undone press added gone, a chain's row
-// back to its previous total).
-void expectSameWindow(Window& actual, Window& expected, const std::string& what) {
-    EXPECT_TRUE(actual.unit.state == expected.unit.state) << what << ": measurement state";
-    EXPECT_EQ(actual.unit.state.echelle, expected.unit.state.echelle) << what;
-    EXPECT_EQ(actual.unit.state.segments.size(), expected.unit.state.segments.size()) << what;
-    EXPECT_EQ(actual.f.Label3.caption(), expected.f.Label3.caption()) << what;
-    EXPECT_EQ(actual.f.Label4.caption(), expected.f.Label4.caption()) << what;
-    EXPECT_EQ(actual.paint(), expected.paint()) << what;
-    EXPECT_EQ(actual.f.ResultsTable.cells(), expected.f.ResultsTable.cells()) << what << ": results shown";
-    EXPECT_TRUE(actual.f.results == expected.f.results) << what << ": results kept";
-}
+// The two windows show the same (the row an undone press added gone, a
+// chain's row back to its previous total).
+using testing::expectSameWindow;
 
 struct UndoCase {
     const char* name;
