@@ -19,8 +19,9 @@ PictureHeader readPngHeader(std::span<const std::uint8_t> file);
 // widened, palettes expanded, and any alpha (an alpha channel or a tRNS
 // chunk) composited over white. The file is read through IEND. Throws
 // EPngError on a fatal libpng error in any chunk up to IEND (warnings, such
-// as a bad CRC on an ancillary chunk, are ignored), EOutOfMemory before anything is allocated when the
-// picture would not fit in the memory the system has available.
+// as a bad CRC on an ancillary chunk, are ignored), EOutOfMemory before
+// anything is allocated when the picture would not fit in the memory the
+// system has available.
 Bitmap decodePng(std::span<const std::uint8_t> file);
 
 }  // namespace tolvara

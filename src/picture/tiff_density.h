@@ -10,9 +10,9 @@ namespace tolvara {
 // (inch) or absent (the format's default is inch; libtiff drops a value it
 // does not define) as round(value), 3 (centimetre) as round(value x 2.54),
 // halves to even; 300 for unit 1 (none), an absent or zero resolution, one
-// beyond 32 bits, or a file libtiff cannot open. The value
-// is the rational as libtiff hands it over, in single precision. Never throws
-// for the file's content.
+// beyond 32 bits, or a file libtiff cannot open. The value is the rational
+// as libtiff hands it over, in single precision. Never throws for the file's
+// content.
 int tiffDensityDpi(std::span<const std::uint8_t> file);
 // The same, read from an open file descriptor of a file `size` bytes long:
 // only the header and the first directory are read.
