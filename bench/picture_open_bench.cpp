@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 #include "picture/picture_density.h"
 #include "support/jpeg_writer.h"
 #include "support/photo_pictures.h"
@@ -124,7 +124,7 @@ void bareTiff(const std::string& path) {
 // What the open-image command does: the loader reads the whole file and its
 // header, the density is read, the pixels decoded.
 void openPicture(const std::string& path) {
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     sink = static_cast<std::uint32_t>(pictureDensityDpi(path));
     const Bitmap bitmap = picture.decode();

@@ -11,7 +11,7 @@
 
 #include <jpeglib.h>
 
-#include "picture/jfif_density.h"
+#include "picture/jfif_density_p.h"
 
 namespace {
 

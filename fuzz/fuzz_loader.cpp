@@ -15,7 +15,7 @@
 #include <string>
 
 #include "common/errors.h"
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 #include "picture/picture_density.h"
 #include "picture_check.h"
 
@@ -30,9 +30,9 @@ struct Outcome {
     std::optional<tolvara::Bitmap> bitmap;
 };
 
-Outcome open(std::span<const std::uint8_t> bytes, const std::function<void(tolvara::JpegPicture&)>& load) {
+Outcome open(std::span<const std::uint8_t> bytes, const std::function<void(tolvara::Picture&)>& load) {
     Outcome outcome;
-    tolvara::JpegPicture picture;
+    tolvara::Picture picture;
     try {
         load(picture);
     } catch (const tolvara::Error& e) {
@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     if (tolvara::pictureDensityDpi(bytes) < 1) finding("fuzz_loader", "a density below 1");
 
-    const Outcome fromBytes = open(bytes, [&](tolvara::JpegPicture& p) { p.loadFromBytes(bytes); });
+    const Outcome fromBytes = open(bytes, [&](tolvara::Picture& p) { p.loadFromBytes(bytes); });
     const MemoryFile file(bytes);
-    const Outcome fromFile = open(bytes, [&](tolvara::JpegPicture& p) { p.loadFromFile(file.path()); });
+    const Outcome fromFile = open(bytes, [&](tolvara::Picture& p) { p.loadFromFile(file.path()); });
     if (fromFile.error != fromBytes.error) finding("fuzz_loader", "the file and its bytes gave different errors");
     if (fromFile.bitmap.has_value() != fromBytes.bitmap.has_value() ||
         (fromFile.bitmap && !samePixels(*fromFile.bitmap, *fromBytes.bitmap)))

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "common/errors.h"
-#include "picture/png_decoder.h"
-#include "picture/png_density.h"
+#include "picture/png_decoder_p.h"
+#include "picture/png_density_p.h"
 #include "picture_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "common/errors.h"
-#include "picture/tiff_decoder.h"
-#include "picture/tiff_density.h"
+#include "picture/tiff_decoder_p.h"
+#include "picture/tiff_density_p.h"
 #include "picture_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

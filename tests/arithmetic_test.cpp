@@ -6,7 +6,7 @@
 #include "common/errors.h"
 #include "measure/computations.h"
 #include "measure/distance.h"
-#include "measure/extended.h"
+#include "common/extended.h"
 
 namespace tolvara {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "picture/jfif_density.h"
+#include "picture/jfif_density_p.h"
 #include "support/jpeg_writer.h"
 
 namespace tolvara {

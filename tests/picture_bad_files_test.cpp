@@ -14,11 +14,11 @@
 #include <string>
 
 #include "common/errors.h"
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 #include "picture/picture_density.h"
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
-#include "picture/jpeg_memory.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 namespace {
@@ -51,7 +51,7 @@ struct Outcome {
 // Opens `path` as the open-image command does: load, density, decode.
 Outcome open(const std::string& path) {
     Outcome o;
-    JpegPicture picture;
+    Picture picture;
     try {
         picture.loadFromFile(path);
     } catch (const Error& e) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/png_density.h"
-#include "picture/tiff_density.h"
+#include "picture/png_density_p.h"
+#include "picture/tiff_density_p.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
 

@@ -16,8 +16,8 @@
 
 #include "common/errors.h"
 #include "support/jpeg_writer.h"
-#include "picture/jpeg_memory.h"
-#include "picture/jpeg_picture.h"
+#include "picture/page_memory.h"
+#include "picture/picture.h"
 
 namespace tolvara {
 namespace {
@@ -97,13 +97,13 @@ int channelDistance(std::uint32_t a, std::uint32_t b) {
     return worst;
 }
 
-TEST(JpegPicture, DecodesEachKindOfPictureToItsColours) {
+TEST(Picture, DecodesEachKindOfPictureToItsColours) {
     TempDir dir;
     for (const auto& c : pictureCases()) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("picture.jpg");
         testing::writeFile(path, testing::makeJpeg(c.recipe, c.stored));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         const PixelFormat format = c.recipe.color == JpegColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb24;
         EXPECT_FALSE(picture.empty());
@@ -134,7 +134,7 @@ TEST(JpegPicture, DecodesEachKindOfPictureToItsColours) {
 // The decoder must not mistake a picture's halves, rows or channels: a
 // left/right and top/bottom split in pure colours survives any decoder error
 // but a misplaced row or a swapped channel.
-TEST(JpegPicture, KeepsRowsAndChannelsInPlace) {
+TEST(Picture, KeepsRowsAndChannelsInPlace) {
     const int w = 64, h = 48;
     auto quadrant = [](int x, int y) -> std::uint32_t {
         if (y < 24) return x < 32 ? 0xff0000u : 0x00ff00u;
@@ -143,7 +143,7 @@ TEST(JpegPicture, KeepsRowsAndChannelsInPlace) {
     TempDir dir;
     const std::string path = dir.file("quadrants.jpg");
     testing::writeFile(path, testing::makeJpeg(sized(w, h), quadrant));
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     const Bitmap bitmap = picture.decode();
     const struct { int x, y; std::uint32_t colour; } probes[] = {
@@ -172,7 +172,7 @@ TEST(JpegPictureReduced, TakesTheSmallestEighthThatStillCoversTheFittedPicture) 
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " in " << c.boxWidth << " x " << c.boxHeight);
         testing::writeFile(path, testing::makeJpeg(sized(c.width, c.height), [](int, int) { return 0x406080u; }));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         const Bitmap bitmap = picture.decodeToFill(c.boxWidth, c.boxHeight);
         EXPECT_EQ(bitmap.width(), c.outWidth);
@@ -189,7 +189,7 @@ TEST(JpegPictureReduced, DecodesEachKindOfPictureToItsColours) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("picture.jpg");
         testing::writeFile(path, testing::makeJpeg(c.recipe, c.stored));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         const int w = c.recipe.width, h = c.recipe.height;
         const Bitmap bitmap = picture.decodeToFill(std::max(1, w / 4), std::max(1, h / 4));
@@ -230,7 +230,7 @@ TEST(JpegPictureReduced, EndsWithDecodeAbandonedWhenItsCallerGaveUp) {
         JpegRecipe recipe = sized(400, 300);
         recipe.progressive = progressive;
         testing::writeFile(path, testing::makeJpeg(recipe));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         std::atomic<bool> abandoned{true};
         EXPECT_THROW(picture.decodeToFill(100, 100, &abandoned), DecodeAbandoned);
@@ -251,11 +251,11 @@ int jpegErrorOf(const std::function<void()>& action) {
     return 0;
 }
 
-TEST(JpegPicture, RefusesAFileThatIsNotJpegAtLoad) {
+TEST(Picture, RefusesAFileThatIsNotJpegAtLoad) {
     TempDir dir;
     const std::string path = dir.file("text.jpg");
     testing::writeFile(path, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
-    JpegPicture picture;
+    Picture picture;
     EXPECT_EQ(jpegErrorOf([&] { picture.loadFromFile(path); }), 53);
     EXPECT_TRUE(picture.empty());
 
@@ -264,11 +264,11 @@ TEST(JpegPicture, RefusesAFileThatIsNotJpegAtLoad) {
     EXPECT_NE(jpegErrorOf([&] { picture.loadFromFile(path); }), 0);
 }
 
-TEST(JpegPicture, AcceptsAnEmptyFileButCannotDecodeIt) {
+TEST(Picture, AcceptsAnEmptyFileButCannotDecodeIt) {
     TempDir dir;
     const std::string path = dir.file("empty.jpg");
     testing::writeFile(path, Bytes{});
-    JpegPicture picture;
+    Picture picture;
     EXPECT_TRUE(picture.decode().empty()) << "nothing loaded yet decodes to nothing";
     picture.loadFromFile(path);
     EXPECT_TRUE(picture.empty());
@@ -291,7 +291,7 @@ Bytes withSkippedSegments(const Bytes& jpeg, int count) {
 
 // Bytes in memory load as the same bytes in a file do: the same header, the
 // same pixels, the same errors.
-TEST(JpegPicture, LoadsBytesInMemoryAsItLoadsTheFile) {
+TEST(Picture, LoadsBytesInMemoryAsItLoadsTheFile) {
     // A noisy picture whose data spans many of the blocks a file is read in,
     // and segments the decoder skips, larger than a block together.
     const auto noise = [](int x, int y) { return (static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u) >> 8; };
@@ -312,7 +312,7 @@ TEST(JpegPicture, LoadsBytesInMemoryAsItLoadsTheFile) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("same.jpg");
         testing::writeFile(path, c.bytes);
-        JpegPicture fromFile, fromBytes;
+        Picture fromFile, fromBytes;
         const int fileError = jpegErrorOf([&] { fromFile.loadFromFile(path); });
         EXPECT_EQ(jpegErrorOf([&] { fromBytes.loadFromBytes(c.bytes); }), fileError);
         EXPECT_EQ(fromBytes.empty(), fromFile.empty());
@@ -328,7 +328,7 @@ TEST(JpegPicture, LoadsBytesInMemoryAsItLoadsTheFile) {
 }
 
 void expectOpenError(const std::string& path, int reason) {
-    JpegPicture picture;
+    Picture picture;
     try {
         picture.loadFromFile(path);
         ADD_FAILURE() << path << " was loaded";
@@ -338,7 +338,7 @@ void expectOpenError(const std::string& path, int reason) {
     }
 }
 
-TEST(JpegPicture, RefusesWhatIsNotARegularFileAtOnce) {
+TEST(Picture, RefusesWhatIsNotARegularFileAtOnce) {
     TempDir dir;
     expectOpenError(dir.file("missing.jpg"), ENOENT);
     expectOpenError(dir.path(), EISDIR);
@@ -348,14 +348,14 @@ TEST(JpegPicture, RefusesWhatIsNotARegularFileAtOnce) {
     expectOpenError("/dev/zero", ENXIO);  // would never end if read to its end
 }
 
-TEST(JpegPicture, KeepsItsPictureWhenALoadFails) {
+TEST(Picture, KeepsItsPictureWhenALoadFails) {
     TempDir dir;
     const std::string good = dir.file("good.jpg");
     testing::writeFile(good, testing::makeJpeg(sized(24, 16)));
     const std::string notJpeg = dir.file("text.jpg");
     testing::writeFile(notJpeg, Bytes(100, 'x'));
 
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(good);
     EXPECT_THROW(picture.loadFromFile(notJpeg), EJpegError);
     EXPECT_THROW(picture.loadFromFile(dir.file("missing.jpg")), EFOpenError);
@@ -367,14 +367,14 @@ TEST(JpegPicture, KeepsItsPictureWhenALoadFails) {
     EXPECT_LE(channelDistance(bitmap.pixel(12, 8), testing::patternPixel(12, 8, 24, 16)), 8);
 }
 
-TEST(JpegPicture, CopiesKeepTheirPictureWhenTheOriginalLoadsAnother) {
+TEST(Picture, CopiesKeepTheirPictureWhenTheOriginalLoadsAnother) {
     TempDir dir;
     const std::string first = dir.file("first.jpg"), second = dir.file("second.jpg");
     testing::writeFile(first, testing::makeJpeg(sized(32, 16)));
     testing::writeFile(second, testing::makeJpeg(sized(8, 8, JpegColor::Grey)));
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(first);
-    const JpegPicture copy = picture;
+    const Picture copy = picture;
     picture.loadFromFile(second);
     EXPECT_EQ(picture.pixelFormat(), PixelFormat::Grey8);
     const Bitmap bitmap = copy.decode();
@@ -383,7 +383,7 @@ TEST(JpegPicture, CopiesKeepTheirPictureWhenTheOriginalLoadsAnother) {
     EXPECT_LE(channelDistance(bitmap.pixel(16, 8), testing::patternPixel(16, 8, 32, 16)), 8);
 }
 
-TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
+TEST(Picture, DecodesTruncatedAndDamagedDataWithoutError) {
     const JpegRecipe recipe = sized(64, 64);
     const Bytes whole = testing::makeJpeg(recipe);
     TempDir dir;
@@ -400,7 +400,7 @@ TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::writeFile(path, c.bytes);
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         Bitmap bitmap;
         ASSERT_NO_THROW(bitmap = picture.decode());
@@ -413,12 +413,12 @@ TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
 
 // A loaded file is read again when decoded: one that shrank since decodes
 // what is left of it, as a truncated file does, and one emptied is an empty file.
-TEST(JpegPicture, DecodesWhatIsLeftOfAFileThatShrankAfterLoading) {
+TEST(Picture, DecodesWhatIsLeftOfAFileThatShrankAfterLoading) {
     const Bytes whole = testing::makeJpeg(sized(64, 64));
     TempDir dir;
     const std::string path = dir.file("shrinking.jpg");
     testing::writeFile(path, whole);
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(whole.size() * 6 / 10)), 0);
     Bitmap bitmap;
@@ -459,7 +459,7 @@ long long peakVirtualKib() {
     return -1;
 }
 
-TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
+TEST(Picture, RefusesAHugeFrameBeforeAllocating) {
     const struct { const char* name; JpegColor color; bool progressive; } cases[] = {
         {"colour baseline", JpegColor::Rgb, false},
         {"colour progressive", JpegColor::Rgb, true},
@@ -472,7 +472,7 @@ TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
         const std::string path = dir.file("huge.jpg");
         testing::writeFile(path, declaringSize(testing::makeJpeg(recipe), 65500, 65500));
 
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         EXPECT_EQ(picture.width(), 65500);
         EXPECT_EQ(picture.height(), 65500);
@@ -487,12 +487,12 @@ TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
     }
 }
 
-TEST(JpegPicture, CountsTheCoefficientBufferOfProgressivePictures) {
+TEST(Picture, CountsTheCoefficientBufferOfProgressivePictures) {
     JpegRecipe recipe = sized(800, 600);
     TempDir dir;
     const std::string path = dir.file("p.jpg");
     testing::writeFile(path, testing::makeJpeg(recipe));
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 3);
     recipe.progressive = true;
@@ -502,7 +502,7 @@ TEST(JpegPicture, CountsTheCoefficientBufferOfProgressivePictures) {
     EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 3 + (100ull * 76 + 2ull * 50 * 38) * 128);
 }
 
-TEST(JpegPicture, StopsAFloodOfScans) {
+TEST(Picture, StopsAFloodOfScans) {
     // Some 2100 scans for colour, 700 for grey: each bit of each coefficient
     // band on its own. Well-formed, but far past what any encoder writes.
     TempDir dir;
@@ -512,7 +512,7 @@ TEST(JpegPicture, StopsAFloodOfScans) {
         recipe.progressive = true;
         recipe.scanFlood = true;
         testing::writeFile(path, testing::makeJpeg(recipe));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 16);
         EXPECT_EQ(jpegErrorOf([&] { picture.decodeToFill(4, 4); }), 16);
@@ -542,7 +542,7 @@ TEST(JpegPictureLargeFiles, AreRefusedBeforeBeingCopied) {
         const std::string path = dir.file(c.name);
         testing::writeFile(path, c.head);
         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(huge)), 0);
-        JpegPicture picture;
+        Picture picture;
         try {
             picture.loadFromFile(path);
             ADD_FAILURE() << c.name << " was loaded";

@@ -2,7 +2,7 @@
 // The text of every reported number.
 #include <string>
 
-#include "measure/extended.h"
+#include "common/extended.h"
 
 namespace tolvara {
 

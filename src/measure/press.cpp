@@ -2,7 +2,7 @@
 
 #include "measure/computations.h"
 #include "measure/distance.h"
-#include "measure/extended.h"
+#include "common/extended.h"
 #include "measure/number_text.h"
 
 namespace tolvara {

@@ -1,11 +1,11 @@
-#include "picture/jfif_density.h"
+#include "picture/jfif_density_p.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "common/file_open.h"
-#include "measure/extended.h"
+#include "common/extended.h"
 
 namespace tolvara {
 namespace {

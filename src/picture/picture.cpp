@@ -1,4 +1,4 @@
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 
 #include <unistd.h>
 
@@ -15,11 +15,11 @@
 
 #include "common/errors.h"
 #include "common/file_open.h"
-#include "picture/picture_format.h"
-#include "picture/picture_header.h"
-#include "picture/png_decoder.h"
-#include "picture/tiff_decoder.h"
-#include "picture/jpeg_memory.h"
+#include "picture/picture_format_p.h"
+#include "picture/picture_header_p.h"
+#include "picture/png_decoder_p.h"
+#include "picture/tiff_decoder_p.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 namespace {
@@ -55,7 +55,7 @@ void limitScans(j_common_ptr cinfo) {
         cinfo->err->msg_code = kAbandoned;
         cinfo->err->error_exit(cinfo);
     }
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegPicture::kMaxScans)
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > Picture::kMaxScans)
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
 }
 
@@ -305,7 +305,7 @@ HeaderFacts startSession(Session& s, const Input& input) {
 // cores). PNG and TIFF files, and bytes given in memory, are held in memory
 // of their own (see mapPages: populated at once, a large file is not read
 // into memory that pays a page fault every 4 KiB).
-struct JpegPicture::Content {
+struct Picture::Content {
     Content() = default;
     ~Content() { unmapPages(pages); }
     Content(const Content&) = delete;
@@ -324,12 +324,12 @@ struct JpegPicture::Content {
     Input input() const { return file ? Input{nullptr, size, file->fd()} : Input{pages.data, size, -1}; }
 };
 
-bool JpegPicture::empty() const { return !content_ || content_->size == 0; }
-int JpegPicture::width() const { return content_ ? content_->width : 0; }
-int JpegPicture::height() const { return content_ ? content_->height : 0; }
-std::size_t JpegPicture::fileSize() const { return content_ ? content_->size : 0; }
-PixelFormat JpegPicture::pixelFormat() const { return content_ ? content_->format : PixelFormat::None; }
-std::uint64_t JpegPicture::decodeBytes() const { return content_ ? content_->decodeBytes : 0; }
+bool Picture::empty() const { return !content_ || content_->size == 0; }
+int Picture::width() const { return content_ ? content_->width : 0; }
+int Picture::height() const { return content_ ? content_->height : 0; }
+std::size_t Picture::fileSize() const { return content_ ? content_->size : 0; }
+PixelFormat Picture::pixelFormat() const { return content_ ? content_->format : PixelFormat::None; }
+std::uint64_t Picture::decodeBytes() const { return content_ ? content_->decodeBytes : 0; }
 
 namespace {
 // The decoder is chosen by the first bytes, never by the name; a large file
@@ -347,7 +347,7 @@ PictureFormat formatOrRefusal(std::size_t size, std::span<const std::uint8_t> he
 }
 }  // namespace
 
-void JpegPicture::loadFromFile(const std::string& path) {
+void Picture::loadFromFile(const std::string& path) {
     auto content = std::make_shared<Content>();
     auto file = std::make_unique<ReadOnlyFile>(path);
     const auto size = static_cast<std::size_t>(file->size());
@@ -367,7 +367,7 @@ void JpegPicture::loadFromFile(const std::string& path) {
     adopt(std::move(content));
 }
 
-void JpegPicture::loadFromBytes(std::span<const std::uint8_t> bytes) {
+void Picture::loadFromBytes(std::span<const std::uint8_t> bytes) {
     auto content = std::make_shared<Content>();
     content->fileFormat = formatOrRefusal(bytes.size(), bytes.first(std::min(bytes.size(), kFormatSignatureBytes)));
     content->pages = mapPages(bytes.size());
@@ -376,7 +376,7 @@ void JpegPicture::loadFromBytes(std::span<const std::uint8_t> bytes) {
     adopt(std::move(content));
 }
 
-void JpegPicture::adopt(std::shared_ptr<Content> content) {
+void Picture::adopt(std::shared_ptr<Content> content) {
     if (content->fileFormat != PictureFormat::Jpeg) {
         const PictureHeader header =
             content->fileFormat == PictureFormat::Png ? readPngHeader(content->span()) : readTiffHeader(content->span());
@@ -460,13 +460,13 @@ Bitmap decodeOtherFormat(const std::span<const std::uint8_t> bytes, PictureForma
 
 }  // namespace
 
-Bitmap JpegPicture::decode() const {
+Bitmap Picture::decode() const {
     if (!content_) return Bitmap();
     if (content_->fileFormat != PictureFormat::Jpeg) return decodeOtherFormat(content_->span(), content_->fileFormat);
     return decodeFile(content_->input(), nullptr, nullptr);
 }
 
-Bitmap JpegPicture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned) const {
+Bitmap Picture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned) const {
     if (!content_) return Bitmap();
     if (content_->fileFormat != PictureFormat::Jpeg) {
         if (abandoned && abandoned->load()) throw DecodeAbandoned();

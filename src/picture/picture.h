@@ -13,18 +13,18 @@
 
 namespace tolvara {
 
-// Thrown by JpegPicture::decodeToFill when its caller abandoned it: no
+// Thrown by Picture::decodeToFill when its caller abandoned it: no
 // error, nobody is waiting for the picture any more.
 class DecodeAbandoned : public std::exception {
 public:
     const char* what() const noexcept override { return "decoding abandoned"; }
 };
 
-class JpegPicture {
+class Picture {
 public:
     // A loaded file is never changed, only replaced by the next load: copies
     // share it and each keeps the file it was copied with.
-    JpegPicture() = default;
+    Picture() = default;
 
     // Opens the file and reads its header at once, with the decoder its first
     // bytes call for (FF D8 JPEG, the PNG signature, a TIFF byte-order mark),

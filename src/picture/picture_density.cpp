@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "common/file_open.h"
-#include "picture/jfif_density.h"
-#include "picture/picture_format.h"
-#include "picture/png_density.h"
-#include "picture/tiff_density.h"
+#include "picture/jfif_density_p.h"
+#include "picture/picture_format_p.h"
+#include "picture/png_density_p.h"
+#include "picture/tiff_density_p.h"
 
 namespace tolvara {
 

@@ -1,12 +1,12 @@
-#include "picture/png_decoder.h"
+#include "picture/png_decoder_p.h"
 
 #include <csetjmp>
 #include <vector>
 
 #include "common/errors.h"
-#include "picture/over_white.h"
-#include "picture/png_session.h"
-#include "picture/jpeg_memory.h"
+#include "picture/over_white_p.h"
+#include "picture/png_session_p.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/picture_header.h"
+#include "picture/picture_header_p.h"
 #include "picture/bitmap.h"
 
 namespace tolvara {

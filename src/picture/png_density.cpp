@@ -1,9 +1,9 @@
-#include "picture/png_density.h"
+#include "picture/png_density_p.h"
 
 #include <csetjmp>
 
 #include "picture/density_rule.h"
-#include "picture/png_session.h"
+#include "picture/png_session_p.h"
 
 namespace tolvara {
 namespace {

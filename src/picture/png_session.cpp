@@ -1,4 +1,4 @@
-#include "picture/png_session.h"
+#include "picture/png_session_p.h"
 
 #include <unistd.h>
 

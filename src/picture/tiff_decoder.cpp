@@ -1,4 +1,4 @@
-#include "picture/tiff_decoder.h"
+#include "picture/tiff_decoder_p.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "picture/over_white.h"
-#include "picture/tiff_session.h"
-#include "picture/jpeg_memory.h"
+#include "picture/over_white_p.h"
+#include "picture/tiff_session_p.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 namespace {

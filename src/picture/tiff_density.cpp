@@ -1,8 +1,8 @@
-#include "picture/tiff_density.h"
+#include "picture/tiff_density_p.h"
 
 #include "common/errors.h"
 #include "picture/density_rule.h"
-#include "picture/tiff_session.h"
+#include "picture/tiff_session_p.h"
 
 namespace tolvara {
 

@@ -1,4 +1,4 @@
-#include "picture/tiff_session.h"
+#include "picture/tiff_session_p.h"
 
 #include <unistd.h>
 

@@ -10,8 +10,8 @@
 #include "measure/state.h"
 #include "ui/controls/controls.h"
 #include "picture/bitmap.h"
-#include "picture/jfif_density.h"
-#include "picture/jpeg_picture.h"
+#include "picture/jfif_density_p.h"
+#include "picture/picture.h"
 #include "ui/form/press_history.h"
 
 namespace tolvara {
@@ -20,7 +20,7 @@ namespace tolvara {
 // JPEG file last loaded and its decoded picture.
 struct Unit1 {
     MeasureState state;
-    JpegPicture image;
+    Picture image;
     Bitmap b;
 };
 
