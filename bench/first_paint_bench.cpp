@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "shared/bench_pictures.h"
+#include "support/picture_readers.h"
 #include "support/reference_decode.h"
 #include "ui/qt/main_window.h"
 #include "ui/form/unit1.h"
@@ -105,7 +106,7 @@ int runWindow(const char* file, double idle) {
     }
     const double seconds = std::chrono::duration<double>(*app.painted - click).count();
     std::printf("%.6f %lld %lld %zu\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
-                static_cast<std::size_t>(unit.image.decodeBytes()));
+                static_cast<std::size_t>(testing::decodeBytesOf(file)));
     return 0;
 }
 

@@ -42,7 +42,7 @@ namespace {
 using namespace tolvara;
 using Clock = std::chrono::steady_clock;
 
-struct Picture {
+struct BenchPicture {
     const char* name;
     int width, height;
     testing::JpegColor color;
@@ -53,7 +53,7 @@ struct Picture {
     std::string path;
 };
 
-void makePicture(Picture& p, const std::string& dir) {
+void makePicture(BenchPicture& p, const std::string& dir) {
     for (const auto& known : bench::kBenchPictures)
         if (std::strcmp(known.name, p.name) == 0) p.path = bench::ensurePicture(known, dir);
 }
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "/tmp/tolvara-bench";
 
     using testing::JpegColor;
-    Picture pictures[] = {
+    BenchPicture pictures[] = {
         {"colour-24mp", 6000, 4000, JpegColor::Rgb, false, 7, 1.3, false, {}},
         {"grey-24mp", 6000, 4000, JpegColor::Grey, false, 7, 1.3, false, {}},
         {"progressive-24mp", 6000, 4000, JpegColor::Rgb, true, 5, 1.5, false, {}},

@@ -15,7 +15,6 @@
 
 #include "common/errors.h"
 #include "picture/picture.h"
-#include "picture/picture_density.h"
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
 #include "picture/page_memory.h"
@@ -53,13 +52,12 @@ Outcome open(const std::string& path) {
     Outcome o;
     Picture picture;
     try {
-        picture.loadFromFile(path);
+        o.dpi = picture.loadFromFile(path).statedDensityDpi.value_or(kDefaultDensityDpi);
     } catch (const Error& e) {
         o.stage = BadFileOutcome::FailsToLoad;
         o.message = e.what();
         return o;
     }
-    o.dpi = pictureDensityDpi(path);
     try {
         o.bitmap = picture.decode();
     } catch (const Error& e) {

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/png_density_p.h"
-#include "picture/tiff_density_p.h"
+#include "support/picture_readers.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
 
@@ -40,7 +39,7 @@ TEST(PngDensity, PixelsPerMetreRoundedToDotsPerInch) {
         recipe.physUnit = c.unit;
         recipe.xPixelsPerUnit = c.x;
         recipe.yPixelsPerUnit = c.y;
-        EXPECT_EQ(pngDensityDpi(testing::makePng(recipe)), c.dpi);
+        EXPECT_EQ(testing::pngDensityDpi(testing::makePng(recipe)), c.dpi);
     }
 }
 
@@ -68,7 +67,7 @@ TEST(PngDensity, DamagedFilesSayWhatWasReadBeforeTheDamage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(pngDensityDpi(c.bytes), c.dpi);
+        EXPECT_EQ(testing::pngDensityDpi(c.bytes), c.dpi);
     }
 }
 
@@ -93,7 +92,7 @@ TEST(TiffDensity, XResolutionInItsUnitRoundedToDotsPerInch) {
         recipe.resolution = c.resolution;
         recipe.resolutionUnit = c.unit;
         recipe.xResolution = c.x;
-        EXPECT_EQ(tiffDensityDpi(testing::makeTiff(recipe)), c.dpi);
+        EXPECT_EQ(testing::tiffDensityDpi(testing::makeTiff(recipe)), c.dpi);
     }
 }
 
@@ -103,12 +102,12 @@ TEST(TiffDensity, FirstPageOnlyAndUnreadableFilesSayNothing) {
     recipe.pages = 2;
     recipe.resolution = true;
     recipe.xResolution = 150;
-    EXPECT_EQ(tiffDensityDpi(testing::makeTiff(recipe)), 150);
+    EXPECT_EQ(testing::tiffDensityDpi(testing::makeTiff(recipe)), 150);
 
     const Bytes good = testing::makeTiff(recipe);
-    EXPECT_EQ(tiffDensityDpi(Bytes{}), 300);
-    EXPECT_EQ(tiffDensityDpi(Bytes(good.begin(), good.begin() + 8)), 300);
-    EXPECT_EQ(tiffDensityDpi(Bytes{'I', 'I', 42, 0, 0xff, 0xff, 0xff, 0x7f}), 300);
+    EXPECT_EQ(testing::tiffDensityDpi(Bytes{}), 300);
+    EXPECT_EQ(testing::tiffDensityDpi(Bytes(good.begin(), good.begin() + 8)), 300);
+    EXPECT_EQ(testing::tiffDensityDpi(Bytes{'I', 'I', 42, 0, 0xff, 0xff, 0xff, 0x7f}), 300);
 }
 
 }  // namespace

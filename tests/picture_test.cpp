@@ -16,8 +16,12 @@
 
 #include "common/errors.h"
 #include "support/jpeg_writer.h"
+#include "support/png_writer.h"
+#include "support/tiff_writer.h"
 #include "picture/page_memory.h"
 #include "picture/picture.h"
+#include "support/picture_readers.h"
+#include "support/reference_decode.h"
 
 namespace tolvara {
 namespace {
@@ -289,9 +293,9 @@ Bytes withSkippedSegments(const Bytes& jpeg, int count) {
     return out;
 }
 
-// Bytes in memory load as the same bytes in a file do: the same header, the
-// same pixels, the same errors.
-TEST(Picture, LoadsBytesInMemoryAsItLoadsTheFile) {
+// The file is read a block at a time as the decoder asks: its pixels are
+// those libjpeg decodes from the whole file in memory.
+TEST(Picture, DecodesTheFileAsLibjpegDecodesItsBytes) {
     // A noisy picture whose data spans many of the blocks a file is read in,
     // and segments the decoder skips, larger than a block together.
     const auto noise = [](int x, int y) { return (static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u) >> 8; };
@@ -302,28 +306,68 @@ TEST(Picture, LoadsBytesInMemoryAsItLoadsTheFile) {
         {"many blocks of data", testing::makeJpeg(noisy, noise)},
         {"skipped segments", withSkippedSegments(testing::makeJpeg(sized(24, 16)), 3)},
         {"grey", testing::makeJpeg(sized(9, 7, JpegColor::Grey))},
-        {"not a jpeg", Bytes{'t', 'e', 'x', 't'}},
-        {"start only", Bytes{0xFF, 0xD8}},
-        {"one byte", Bytes{0xFF}},
-        {"empty", Bytes{}},
     };
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("same.jpg");
         testing::writeFile(path, c.bytes);
-        Picture fromFile, fromBytes;
-        const int fileError = jpegErrorOf([&] { fromFile.loadFromFile(path); });
-        EXPECT_EQ(jpegErrorOf([&] { fromBytes.loadFromBytes(c.bytes); }), fileError);
-        EXPECT_EQ(fromBytes.empty(), fromFile.empty());
-        EXPECT_EQ(fromBytes.width(), fromFile.width());
-        EXPECT_EQ(fromBytes.height(), fromFile.height());
-        if (fileError != 0 || fromFile.empty()) continue;
-        EXPECT_EQ(fromBytes.fileSize(), c.bytes.size());
-        const Bitmap a = fromFile.decode();
-        const Bitmap b = fromBytes.decode();
-        ASSERT_EQ(a.byteCount(), b.byteCount());
-        EXPECT_EQ(std::memcmp(a.bits(), b.bits(), a.byteCount()), 0);
+        Picture picture;
+        picture.loadFromFile(path);
+        EXPECT_EQ(picture.fileSize(), c.bytes.size());
+        const Bitmap decoded = picture.decode();
+        const std::vector<std::uint8_t> expected = testing::libjpegPixels(c.bytes);
+        const std::size_t rowBytes = static_cast<std::size_t>(decoded.width()) * Bitmap::bytesPerPixel(decoded.format());
+        ASSERT_EQ(expected.size(), rowBytes * static_cast<std::size_t>(decoded.height()));
+        for (int y = 0; y < decoded.height(); ++y)
+            ASSERT_EQ(std::memcmp(decoded.scanLine(y), expected.data() + rowBytes * static_cast<std::size_t>(y), rowBytes), 0)
+                << "row " << y;
+    }
+}
+
+// Opening tells in one answer what the header and the density reader of
+// the file's own format say, whatever the file's name.
+TEST(Picture, OpeningTellsTheSizeFormatAndStatedDensityOfEachFormat) {
+    JpegRecipe jpeg = sized(24, 16, JpegColor::Grey);
+    jpeg.densityUnit = 1;
+    jpeg.xDensity = 96;
+    JpegRecipe silentJpeg = sized(8, 4);
+    silentJpeg.jfif = false;
+    testing::PngRecipe png;
+    png.width = 5;
+    png.height = 3;
+    png.phys = true;
+    png.xPixelsPerUnit = 5906;  // 150.01 DPI
+    png.yPixelsPerUnit = 5906;
+    testing::TiffRecipe tiff;
+    tiff.width = 7;
+    tiff.height = 2;
+    tiff.resolution = true;
+    tiff.resolutionUnit = 3;  // centimetre
+    tiff.xResolution = 118.11f;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        PictureFacts facts;
+    } cases[] = {
+        {"JPEG stating 96 DPI", testing::makeJpeg(jpeg), {24, 16, PixelFormat::Grey8, 96}},
+        {"JPEG saying nothing", testing::makeJpeg(silentJpeg), {8, 4, PixelFormat::Rgb24, std::nullopt}},
+        {"PNG stating pixels per metre", testing::makePng(png), {5, 3, PixelFormat::Rgb24, 150}},
+        {"TIFF stating pixels per centimetre", testing::makeTiff(tiff), {7, 2, PixelFormat::Rgb24, 300}},
+        {"empty", Bytes{}, {0, 0, PixelFormat::None, std::nullopt}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("picture.jpg");
+        testing::writeFile(path, c.bytes);
+        Picture picture;
+        const PictureFacts facts = picture.loadFromFile(path);
+        EXPECT_EQ(facts.width, c.facts.width);
+        EXPECT_EQ(facts.height, c.facts.height);
+        EXPECT_EQ(facts.format, c.facts.format);
+        EXPECT_EQ(facts.statedDensityDpi, c.facts.statedDensityDpi);
+        EXPECT_EQ(picture.facts().statedDensityDpi, c.facts.statedDensityDpi) << "kept with the picture";
     }
 }
 
@@ -476,8 +520,9 @@ TEST(Picture, RefusesAHugeFrameBeforeAllocating) {
         picture.loadFromFile(path);
         EXPECT_EQ(picture.width(), 65500);
         EXPECT_EQ(picture.height(), 65500);
-        EXPECT_GE(picture.decodeBytes(), 65500ull * 65500ull * 3ull);
-        if (fitsInMemory(picture.decodeBytes(), availableMemoryBytes()))
+        const std::uint64_t decodeBytes = testing::decodeBytesOf(path);
+        EXPECT_GE(decodeBytes, 65500ull * 65500ull * 3ull);
+        if (fitsInMemory(decodeBytes, availableMemoryBytes()))
             GTEST_SKIP() << "this machine has room for a 65500 x 65500 picture";
         const long long peakBefore = peakVirtualKib();
         EXPECT_THROW(picture.decode(), EOutOfMemory);
@@ -492,14 +537,11 @@ TEST(Picture, CountsTheCoefficientBufferOfProgressivePictures) {
     TempDir dir;
     const std::string path = dir.file("p.jpg");
     testing::writeFile(path, testing::makeJpeg(recipe));
-    Picture picture;
-    picture.loadFromFile(path);
-    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 3);
+    EXPECT_EQ(testing::decodeBytesOf(path), 800ull * 600 * 3);
     recipe.progressive = true;
     testing::writeFile(path, testing::makeJpeg(recipe));
-    picture.loadFromFile(path);
     // 4:2:0: one luma block per 64 pixels and a quarter of that for each chroma.
-    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 3 + (100ull * 76 + 2ull * 50 * 38) * 128);
+    EXPECT_EQ(testing::decodeBytesOf(path), 800ull * 600 * 3 + (100ull * 76 + 2ull * 50 * 38) * 128);
 }
 
 TEST(Picture, StopsAFloodOfScans) {

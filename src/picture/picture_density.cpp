@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/errors.h"
 #include "common/file_open.h"
 #include "picture/jfif_density_p.h"
 #include "picture/picture_format_p.h"
@@ -11,27 +12,24 @@
 
 namespace tolvara {
 
-int pictureDensityDpi(const std::string& path) { return statedPictureDensityDpi(path).value_or(kDefaultDensityDpi); }
-
-int pictureDensityDpi(std::span<const std::uint8_t> file) {
-    switch (detectPictureFormat(file.first(std::min(file.size(), kFormatSignatureBytes)))) {
-        case PictureFormat::Png: return pngDensityDpi(file);
-        case PictureFormat::Tiff: return tiffDensityDpi(file);
-        default: return getDPIJFIF(file);
-    }
-}
-
 std::optional<int> statedPictureDensityDpi(const std::string& path) {
-    {
-        ReadOnlyFile file(path);
-        std::uint8_t head[kFormatSignatureBytes] = {};
-        const std::size_t got = file.read(head, std::min<std::size_t>(sizeof head, static_cast<std::size_t>(file.size())));
-        const PictureFormat format = detectPictureFormat({head, got});
-        if (format == PictureFormat::Png) return pngStatedDensityDpi(file.fd());
-        if (format == PictureFormat::Tiff) return tiffStatedDensityDpi(file.fd(), static_cast<std::uint64_t>(file.size()));
+    ReadOnlyFile file(path);
+    std::uint8_t head[kJfifHeaderBytes] = {};
+    const std::size_t got = file.read(head, std::min<std::size_t>(sizeof head, static_cast<std::size_t>(file.size())));
+    switch (detectPictureFormat({head, got})) {
+        case PictureFormat::Png: {
+            PngSession session(file.fd());
+            readPngChunks(session);
+            return pngStatedDensityDpi(session);
+        }
+        case PictureFormat::Tiff:
+            try {
+                return tiffStatedDensityDpi(TiffSession(file.fd(), static_cast<std::uint64_t>(file.size())));
+            } catch (const ETiffError&) {
+                return std::nullopt;  // a file libtiff cannot open says nothing
+            }
+        default: return jfifStatedDensityDpi({head, got});
     }
-    // Closed first: the JFIF reader opens the file on its own.
-    return statedDensityDpi(path);
 }
 
 }  // namespace tolvara

@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "picture/over_white_p.h"
+#include "picture/png_density_p.h"
 #include "picture/png_session_p.h"
 #include "picture/page_memory.h"
 
@@ -117,7 +118,7 @@ private:
 PictureHeader readPngHeader(std::span<const std::uint8_t> file) {
     PngSession s(file);
     const Layout l = startReading(s);
-    return {static_cast<int>(l.width), static_cast<int>(l.height), l.format, decodeBytesOf(l)};
+    return {static_cast<int>(l.width), static_cast<int>(l.height), l.format, decodeBytesOf(l), pngStatedDensityDpi(s)};
 }
 
 Bitmap decodePng(std::span<const std::uint8_t> file) {

@@ -1,11 +1,9 @@
 #include "picture/png_session_p.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "common/errors.h"
+#include "common/file_open.h"
 
 namespace tolvara {
 
@@ -41,8 +39,7 @@ void PngSession::read(png_structp png, png_bytep out, std::size_t length) {
     if (source->fd >= 0) {
         std::size_t done = 0;
         while (done < length) {
-            const ssize_t n = ::pread(source->fd, out + done, length - done, static_cast<off_t>(source->position + done));
-            if (n < 0 && errno == EINTR) continue;
+            const ssize_t n = readAt(source->fd, out + done, length - done, source->position + done);
             if (n <= 0) png_error(png, "read beyond end of data");
             done += static_cast<std::size_t>(n);
         }

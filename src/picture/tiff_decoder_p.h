@@ -9,7 +9,8 @@
 
 namespace tolvara {
 
-// Reads the header and the first directory. Throws ETiffError with libtiff's
+// Reads the header and the first directory, the stated density with them
+// (tiffStatedDensityDpi). Throws ETiffError with libtiff's
 // message when libtiff refuses them, or cannot turn such a picture into
 // pixels (an unsupported depth or colour space).
 PictureHeader readTiffHeader(std::span<const std::uint8_t> file);

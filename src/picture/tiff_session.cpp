@@ -1,8 +1,5 @@
 #include "picture/tiff_session_p.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <algorithm>
@@ -11,6 +8,7 @@
 #include <mutex>
 
 #include "common/errors.h"
+#include "common/file_open.h"
 
 namespace tolvara {
 namespace {
@@ -25,9 +23,7 @@ tmsize_t readProc(thandle_t handle, void* out, tmsize_t count) {
     if (count <= 0 || s->position >= s->size) return 0;
     const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(count), s->size - s->position);
     if (s->fd >= 0) {
-        ssize_t got;
-        do got = ::pread(s->fd, out, n, static_cast<off_t>(s->position));
-        while (got < 0 && errno == EINTR);
+        const ssize_t got = readAt(s->fd, out, n, s->position);
         if (got <= 0) return got < 0 ? -1 : 0;
         s->position += static_cast<std::uint64_t>(got);
         return got;

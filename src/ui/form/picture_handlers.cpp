@@ -1,7 +1,6 @@
 // Opening a picture, the zoom and the wheel.
 #include <string>
 
-#include "picture/picture_density.h"
 #include "ui/form/unit1.h"
 #include "view/zoom.h"
 
@@ -40,13 +39,9 @@ void TForm1::openPicture(std::string fileName) {
     OpenPictureDialog1.setFileName(fileName);
     BusyScope busy(busyIndicator);
 
-    unit.image.loadFromFile(fileName);
-    const std::optional<int> stated = statedPictureDensityDpi(fileName);
-    // Known before the field shows it: the chain of handlers that may run
-    // sees where the number came from.
-    densitySource_ = densityOfFile(stated);
+    const std::optional<int> stated = unit.image.loadFromFile(fileName).statedDensityDpi;
     // May run the DPI field's chain of handlers, before the new picture is decoded.
-    SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
+    setFieldToFileDensity(stated);
     unit.b = unit.image.decode();
     picturePath_ = fileName;
     TrackBar1Change();

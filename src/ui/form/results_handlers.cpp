@@ -32,15 +32,6 @@ std::string withoutFolder(const std::string& path) {
 
 }  // namespace
 
-ScaleSource TForm1::densityOfFile(std::optional<int> stated) {
-    if (stated) return ScaleSource::density(ScaleSource::Kind::FileDensity, *stated);
-    return ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
-}
-
-ScaleSource TForm1::calibrationSource(int knownLength) const {
-    return ScaleSource::calibration(knownLength, twoDecimalText(calibrationDistance(unit.state.s_echelle)));
-}
-
 void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) {
     // A calibration's number is its pixels per mm: the scale is already the new one.
     if (inputs.mode == kManualScaleMode && result.number) scaleSource = calibrationSource(inputs.knownLength);

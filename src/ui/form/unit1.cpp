@@ -1,7 +1,6 @@
 #include "ui/form/unit1.h"
 
 #include "measure/press.h"
-#include "picture/jfif_density_p.h"
 #include "ui/form/layout.h"
 #include "view/overlay.h"
 
