@@ -89,8 +89,8 @@ int runWindow(const char* file, double idle) {
     form.OpenPictureDialog1.chooser = [file](const std::string&) { return std::optional<std::string>(file); };
     std::string error;
     form.guard.report = [&error](const std::string& message) { error = message; };
-    QWidget* paintBox = window.widgetOf(QStringLiteral("PaintBox1"));
-    auto* button = qobject_cast<QPushButton*>(window.widgetOf(QStringLiteral("Button1")));
+    QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
+    auto* button = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     if (!paintBox || !button) return 2;
     app.watch(paintBox);
 

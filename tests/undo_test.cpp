@@ -26,7 +26,6 @@ struct Press {
 // One window, activated, with its paints and error reports recorded.
 struct Window {
     Window() {
-        f.PaintBox1.testCanvas = &canvas;
         canvas.keepPenIn(f.PaintBox1.pen());
         f.guard.report = [this](const std::string& m) { errors.push_back(m); };
         f.userActivate();
@@ -53,6 +52,7 @@ struct Window {
     Unit1 unit;
     TForm1 f{unit};
     RecordingCanvas canvas;
+    testing::RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;
 };
 
@@ -148,9 +148,9 @@ TEST_P(UndoAPress, RepeatedWalksBackToTheModesStartAndNoFurther) {
     for (std::size_t i = 0; i < c.presses.size(); ++i) undone.f.userUndoPress();
     expectSameWindow(undone, modeJustChosen, c.name);
 
-    const int paints = undone.f.PaintBox1.paintCount();
+    const int paints = undone.repaints.count();
     undone.f.userUndoPress();
-    EXPECT_EQ(undone.f.PaintBox1.paintCount(), paints) << "nothing left to take back: not even a repaint";
+    EXPECT_EQ(undone.repaints.count(), paints) << "nothing left to take back: not even a repaint";
     expectSameWindow(undone, modeJustChosen, std::string(c.name) + ", one undo too many");
 }
 

@@ -33,10 +33,6 @@ std::string angle3Points(const tangle& angle) {
 
 double densityScale(int dpi) { return ext::toDouble(ext::div(25.4L, dpi)); }
 
-std::string getMesureSegments(const MeasureState& state) {
-    return chainResultText(state.langue, chainTotalText(state));
-}
-
 std::optional<std::string> chainTotalText(const MeasureState& state) {
     if (state.echelle == kNoScale) return std::nullopt;
     return twoDecimalText(chainLength(state));

@@ -28,10 +28,6 @@ public:
     explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    TForm1& form() const { return form_; }
-    // The widget of the control named `name` ("Button1", "PaintBox1"...), or null.
-    QWidget* widgetOf(const QString& name) const { return widgets_.value(name); }
-
     // Opens `fileName` (in the file system's encoding) as the open dialog's
     // choice would, once the window has been shown and activated for the
     // first time: its errors are reported over the window.
