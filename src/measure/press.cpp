@@ -98,7 +98,7 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
         return showingScale(" mm / " + twoDecimalText(d) + " = " + pixelsPerMm + " pixels / mm", pixelsPerMm);
     }
     s.s_echelle = {p, kUnsetPoint};
-    return showingScale(" mm ");
+    return showingScale(std::string(kUncalibratedScaleText));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void TForm1::Button2Click() {
     // file's density, so that a manual calibration is really reset.
     RadioButton1.setChecked(true);
     discardingErrors([this] { setDensityScale(); });
-    Label3.setCaption(" mm ");
+    Label3.setCaption(std::string(kUncalibratedScaleText));
     PaintBox1.repaint();
 }
 

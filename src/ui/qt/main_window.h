@@ -14,10 +14,21 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <string_view>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
 
 namespace tolvara {
 
 class TForm1;
+class TButton;
+class TGroupBox;
+class TLabel;
+class TRadioButton;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -43,7 +54,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The widgets, per control kind: each named after its control, placed
+    // from the layout table and bound to the control.
     void buildWidgets();
+    void buildPanel(QVBoxLayout& column);
+    void buildPanelControls();
+    void buildViewAndResults(QVBoxLayout& column);
+    void place(QWidget* widget, std::string_view name);
+    QLabel* addLabel(TLabel& control);
+    QPushButton* addButton(TButton& control);
+    QRadioButton* addRadioButton(TRadioButton& control);
+    QGroupBox* addGroupBox(TGroupBox& control);
     void bindDesktop();
     void bindShortcuts();
     void setTabOrders();
