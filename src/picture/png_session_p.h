@@ -1,6 +1,6 @@
 #pragma once
-// libpng reading from a byte buffer, with its errors caught and its warnings
-// dropped.
+// libpng reading a file, its bytes in memory or an open descriptor, with its
+// errors caught and its warnings dropped.
 //
 // libpng reports a fatal error by calling the error function, which must not
 // return: it records the message and jumps back to the setjmp(png_jmpbuf())

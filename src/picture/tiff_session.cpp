@@ -13,7 +13,8 @@
 namespace tolvara {
 namespace {
 
-// The client procedures: the file's bytes in memory, every access bounds-checked.
+// The client procedures: the file's bytes in memory or an open descriptor,
+// every access bounds-checked.
 using Source = TiffSession::Source;
 
 constexpr const char* kClientName = "picture";

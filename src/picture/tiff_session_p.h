@@ -1,6 +1,7 @@
 #pragma once
-// libtiff reading a byte buffer: the file opened at its first directory, the
-// library's first error message kept, nothing written to the terminal.
+// libtiff reading a file, its bytes in memory or an open descriptor: the file
+// opened at its first directory, the library's first error message kept,
+// nothing written to the terminal.
 #include <tiffio.h>
 
 #include <cstdint>
