@@ -447,33 +447,20 @@ protected:
     std::vector<Canvas*> painted;
 };
 
-TEST_F(PaintBoxTest, RepaintPaintsBeforeReturning) {
-    box.testCanvas = &canvas;
-    box.repaint();
-    ASSERT_EQ(painted.size(), 1u);
-    EXPECT_EQ(painted[0], &canvas);
-    EXPECT_EQ(canvas.calls().size(), 1u);
-    EXPECT_EQ(box.paintCount(), 1);
-
-    // Without an area there is nothing to paint, but the request counts.
-    box.setSize(0, 105);
-    box.repaint();
-    EXPECT_EQ(painted.size(), 1u);
-    EXPECT_EQ(box.paintCount(), 2);
-}
-
-TEST_F(PaintBoxTest, TheViewHookPaintsInsteadOfTheTestCanvas) {
-    testing::RecordingCanvas viewCanvas;
-    box.testCanvas = &canvas;
+TEST_F(PaintBoxTest, RepaintPaintsThroughTheViewBeforeReturning) {
     // What the Qt view does: its synchronous repaint delivers a paint event.
+    testing::RecordingCanvas viewCanvas;
     box.repaintHook = [&] { box.paint(viewCanvas); };
     box.repaint();
-    EXPECT_EQ(painted, (std::vector<Canvas*>{&viewCanvas}));
-    EXPECT_TRUE(canvas.calls().empty());
+    ASSERT_EQ(painted, (std::vector<Canvas*>{&viewCanvas}));
+    EXPECT_EQ(viewCanvas.calls().size(), 1u);
+    box.repaintHook = nullptr;
+    box.repaint();
+    EXPECT_EQ(painted.size(), 1u) << "no view, no paint";
 }
 
 TEST_F(PaintBoxTest, AnErrorOfThePaintIsReportedAndTheRequesterCarriesOn) {
-    box.testCanvas = &canvas;
+    box.repaintHook = [&] { box.paint(canvas); };
     box.OnPaint = [](Canvas&) { throw EInvalidOp(); };
     bool carriedOn = false;
     TButton button("Button1", "Open");

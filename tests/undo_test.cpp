@@ -110,9 +110,9 @@ TEST_P(UndoAPress, RepeatedWalksBackToTheModesStartAndNoFurther) {
     for (std::size_t i = 0; i < c.presses.size(); ++i) undone.f.userUndoPress();
     expectSameWindow(undone, modeJustChosen, c.name);
 
-    const int paints = undone.f.PaintBox1.paintCount();
+    const int paints = undone.repaints.count();
     undone.f.userUndoPress();
-    EXPECT_EQ(undone.f.PaintBox1.paintCount(), paints) << "nothing left to take back: not even a repaint";
+    EXPECT_EQ(undone.repaints.count(), paints) << "nothing left to take back: not even a repaint";
     expectSameWindow(undone, modeJustChosen, std::string(c.name) + ", one undo too many");
 }
 

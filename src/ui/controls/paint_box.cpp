@@ -12,12 +12,7 @@ void TPaintBox::userMouseDown(int x, int y) {
 }
 
 void TPaintBox::repaint() {
-    ++paintCount_;
-    if (const auto hook = repaintHook) {
-        hook();
-        return;
-    }
-    if (testCanvas && width() > 0 && height() > 0) paint(*testCanvas);
+    if (const auto hook = repaintHook) hook();
 }
 
 void TPaintBox::paint(Canvas& canvas) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "measure/types.h"
+#include "common/point.h"
 #include "ui/controls/control.h"
 
 namespace tolvara {

@@ -20,4 +20,10 @@ struct Captions {
 // langue 0 is French, any other value English.
 const Captions& captionsFor(int langue);
 
+// The window is built with the French captions but for two labels, whose
+// designed text differs from their French caption until the language is
+// first applied.
+inline constexpr std::string_view kStartLabel4 = "Mesure :";
+inline constexpr std::string_view kStartLabel5 = "Rayon des cercles de dessin";
+
 }  // namespace tolvara

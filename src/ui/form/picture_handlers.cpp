@@ -1,7 +1,6 @@
 // Opening a picture, the zoom and the wheel.
 #include <string>
 
-#include "picture/picture_density.h"
 #include "ui/form/unit1.h"
 #include "view/zoom.h"
 
@@ -43,17 +42,13 @@ void TForm1::openPicture(std::string fileName) {
     // Every step that can fail, into locals: a file that cannot be opened, is
     // no picture, stops the decoder or is refused memory leaves the window
     // exactly as it was, the DPI field and a manual calibration included.
-    JpegPicture image;
-    image.loadFromFile(fileName);
-    const std::optional<int> stated = statedPictureDensityDpi(fileName);
+    Picture image;
+    const std::optional<int> stated = image.loadFromFile(fileName).statedDensityDpi;
     Bitmap decoded = image.decode();
 
     unit.image = std::move(image);
-    // Known before the field shows it: the chain of handlers that may run
-    // sees where the number came from.
-    densitySource_ = densityOfFile(stated);
     // May run the DPI field's chain of handlers, over the old picture still shown.
-    SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
+    setFieldToFileDensity(stated);
     unit.b = std::move(decoded);
     picturePath_ = fileName;
     TrackBar1Change();

@@ -41,7 +41,6 @@ public:
     // once the history is back at its start.
     std::optional<PressSnapshot> takeBack();
     void clear() { before_.clear(); }
-    bool empty() const { return before_.empty(); }
 
 private:
     std::vector<PressSnapshot> before_;

@@ -10,17 +10,16 @@
 #include "measure/state.h"
 #include "ui/controls/controls.h"
 #include "picture/bitmap.h"
-#include "picture/jfif_density.h"
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 #include "ui/form/press_history.h"
 
 namespace tolvara {
 
 // The process-wide objects the window works on: the measurement state, the
-// JPEG file last loaded and its decoded picture.
+// picture file last loaded and its decoded picture.
 struct Unit1 {
     MeasureState state;
-    JpegPicture image;
+    Picture image;
     Bitmap b;
 };
 
@@ -133,6 +132,9 @@ private:
     std::string proposedExportName() const;
     // The density of a file that states `stated` DPI, or says nothing.
     static ScaleSource densityOfFile(std::optional<int> stated);
+    // Puts that density into the DPI field, its source known first: the
+    // field's chain of handlers may run.
+    void setFieldToFileDensity(std::optional<int> stated);
 
     // Where the DPI field's number came from: a file, the default or the user.
     ScaleSource densitySource_ = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);

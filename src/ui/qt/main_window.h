@@ -14,10 +14,21 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <string_view>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
 
 namespace tolvara {
 
 class TForm1;
+class TButton;
+class TGroupBox;
+class TLabel;
+class TRadioButton;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -27,10 +38,6 @@ public:
     // outlive the window; the window unbinds itself when destroyed.
     explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    TForm1& form() const { return form_; }
-    // The widget of the control named `name` ("Button1", "PaintBox1"...), or null.
-    QWidget* widgetOf(const QString& name) const { return widgets_.value(name); }
 
     // Opens `fileName` (in the file system's encoding) as the open dialog's
     // choice would, once the window has been shown and activated for the
@@ -47,7 +54,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The widgets, per control kind: each named after its control, placed
+    // from the layout table and bound to the control.
     void buildWidgets();
+    void buildPanel(QVBoxLayout& column);
+    void buildPanelControls();
+    void buildViewAndResults(QVBoxLayout& column);
+    void place(QWidget* widget, std::string_view name);
+    QLabel* addLabel(TLabel& control);
+    QPushButton* addButton(TButton& control);
+    QRadioButton* addRadioButton(TRadioButton& control);
+    QGroupBox* addGroupBox(TGroupBox& control);
     void bindDesktop();
     void bindShortcuts();
     void setTabOrders();
