@@ -961,7 +961,7 @@ TEST_F(WindowTest, WheelScrollsTheViewByTheDesktopsLines) {
     EXPECT_EQ(bar->value(), 32);
     wheel(QPoint(0, 120));
     EXPECT_EQ(bar->value(), 16);
-    wheel(QPoint(-120, 0));  // no horizontal wheel
+    wheel(QPoint(-120, 0));  // sideways: the picture is narrower than the view
     EXPECT_EQ(bar->value(), 16);
     EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(text("Label1"), "Zoom : 100 %") << "no zoom by wheel";

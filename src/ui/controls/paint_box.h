@@ -19,16 +19,25 @@ public:
     std::function<void(Canvas& canvas)> OnPaint;
     // A press of any mouse button at (x, y) in the box's pixels.
     std::function<void(int x, int y)> OnMouseDown;
+    // The pointer moved to (x, y) over the box; it left the box.
+    std::function<void(int x, int y)> OnMouseMove;
+    std::function<void()> OnMouseLeave;
 
     // User action: a press of any button (a double click is two presses).
     // Ignored when the box has no area (width or height 0): nothing there can
     // be pressed.
     void userMouseDown(int x, int y);
+    // User actions: the pointer moved over the box, or left it.
+    void userMouseMove(int x, int y);
+    void userMouseLeave();
 
     // Paints the box now and returns when the paint is done, through the
     // view's repaintHook (its paint event then calls paint()); nothing
     // without a view.
     void repaint();
+    // Runs after every repaint() (what the box shows may have changed), once
+    // the paint is done.
+    std::function<void()> AfterRepaint;
     // The view's synchronous repaint (QWidget::repaint in the program).
     std::function<void()> repaintHook;
 

@@ -15,6 +15,7 @@ struct Captions {
     std::array<std::string_view, 2> radioGroup2Items;
     std::string_view resultsButton, clearResultsButton, exportResultsButton;
     ResultsTexts results;  // the results table's headers and cells
+    std::string_view fitButton, loupeButton;
 };
 
 // langue 0 is French, any other value English.

@@ -23,6 +23,8 @@ void TForm1::changelangue() {
     ResultsButton.setCaption(std::string(c.resultsButton));
     ClearResultsButton.setCaption(std::string(c.clearResultsButton));
     ExportResultsButton.setCaption(std::string(c.exportResultsButton));
+    FitButton.setCaption(std::string(c.fitButton));
+    LoupeButton.setCaption(std::string(c.loupeButton));
     showResults();
 }
 

@@ -42,6 +42,9 @@ TForm1::TForm1(Unit1& unit_)
       ClearResultsButton("ClearResultsButton", text(french().clearResultsButton)),
       ExportResultsButton("ExportResultsButton", text(french().exportResultsButton)),
       SaveResultsDialog("SaveResultsDialog", std::string(kExportDialogFilter)),
+      FitButton("FitButton", "Ajuster"),
+      LoupeButton("LoupeButton", "Loupe"),
+      Loupe("Loupe"),
       unit(unit_),
       controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
                 &RadioButton1, &RadioButton2, &SpinEdit1, &Label2, &SpinEdit2, &Label3,    &Label5,
@@ -82,6 +85,7 @@ TForm1::TForm1(Unit1& unit_)
     ExportResultsButton.OnClick = [this] { ExportResultsButtonClick(); };
     ResultsTable.OnCopy = [this](const std::vector<int>& rows) { return ResultsTableCopy(rows); };
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
+    bindNavigation();
 }
 
 void TForm1::userActivate() {

@@ -4,6 +4,7 @@
 // into widgets and feeds the user's actions back; tests drive them directly.
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "measure/press.h"
 #include "measure/results.h"
@@ -59,12 +60,20 @@ public:
     TButton ExportResultsButton;      // writes the results as CSV
     TSaveDialog SaveResultsDialog;    // where the results are exported
 
+    // Moving about the picture, and the loupe (navigation_handlers.cpp).
+    TButton FitButton;          // the zoom that shows the whole picture
+    TToggleButton LoupeButton;  // the loupe follows the pointer while down
+    TLoupe Loupe;               // the lens, placed in ScrollBox1's client area
+
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
     // The results panel's controls, which the view lays out itself.
     std::array<Control*, 3> resultsPanelControls() {
         return {&ResultsTable, &ClearResultsButton, &ExportResultsButton};
     }
+
+    // FitButton and LoupeButton, placed in Panel1 from their own layout table.
+    std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
 
     // The results the window has reported, shown in ResultsTable. A plain
     // value: a copy can be kept and put back (then call showResults()).
@@ -119,6 +128,31 @@ public:
     void ResultsTableDeleteRows(const std::vector<int>& selectedRows);
     void changelangue();
 
+    // Zoom and scroll from the wheel and the keys, and the loupe. Without a
+    // picture they do nothing. The zoom is set as code sets it: TrackBar1Change
+    // runs when the position changes.
+    void FitButtonClick();                  // also Ctrl+0
+    void zoomActualSize();                  // Ctrl+1: 100 %
+    void zoomStep(int steps);               // Ctrl++ (1) and Ctrl+- (-1): kKeyZoomStep each
+    // Ctrl+wheel over the view: the zoom moves kWheelZoomStep a notch (of
+    // 120), the picture pixel under the pointer staying under it.
+    void ScrollBox1ZoomWheel(int WheelDelta, TPoint MousePos, bool& Handled);
+    // Shift+wheel or a horizontal wheel: sideways, by the lines of the vertical
+    // wheel; a positive delta scrolls left.
+    void ScrollBox1SideWheel(int WheelDelta, TPoint MousePos, bool& Handled);
+    void LoupeButtonClick();
+    void PaintBox1MouseMove(int X, int Y);
+    void PaintBox1MouseLeave();
+    void LoupePaint(Canvas& canvas);
+    // Shows, moves or hides the lens for the pointer, the picture, the zoom and
+    // the scroll as they are now.
+    void loupeFollow();
+    // The same, as user actions entering through the guard.
+    void userFit() { guard.run([this] { FitButtonClick(); }); }
+    void userZoomActualSize() { guard.run([this] { zoomActualSize(); }); }
+    void userZoomStep(int steps) { guard.run([this, steps] { zoomStep(steps); }); }
+    void userLoupeFollow() { guard.run([this] { loupeFollow(); }); }
+
     Unit1& unit;
 
 private:
@@ -150,6 +184,12 @@ private:
 
     std::array<Control*, 20> controls_;
     bool activated_ = false;
+    // The pointer over the picture view, in ScrollBox1's client pixels; none
+    // once it has left.
+    std::optional<TPoint> loupePointer_;
+    // Ctrl+wheel deltas short of a whole notch (fine-grained wheels, touchpads).
+    int zoomWheelRest_ = 0;
+    void bindNavigation();
     PressHistory pressHistory_;
 };
 

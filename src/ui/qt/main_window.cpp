@@ -107,15 +107,16 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     setWindowTitle(qstr(kWindowCaption));
     setFont(windowFont());
     buildWidgets();
+    buildNavigation();
     setTabOrders();
     bindDesktop();
     bindShortcuts();
+    bindNavigationKeys();
     // A drop goes to the widget under the pointer that takes drops, or up to
     // its first parent that does: no control takes any (a spin edit's editor
     // is kept from it by Qt), so every drop on the window comes here.
     setAcceptDrops(true);
-    resize(kClientWidth, kClientHeight);
-    centreOnScreen();
+    placeOnScreen();
 }
 
 MainWindow::~MainWindow() {
@@ -124,6 +125,7 @@ MainWindow::~MainWindow() {
     form_.SaveResultsDialog.chooser = nullptr;
     form_.busyIndicator = nullptr;
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
+    unbindNavigation();
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -341,7 +343,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        if (pressed == kOpenKeys || pressed == kUndoKeys) {
+        if (pressed == kOpenKeys || pressed == kUndoKeys || isNavigationKeys(pressed)) {
             // Left unaccepted and kept from the editor: the shortcut runs.
             event->ignore();
             return true;
@@ -363,14 +365,6 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::openWhenShown(std::string fileName) { fileToOpenWhenShown_ = std::move(fileName); }
-
-void MainWindow::centreOnScreen() {
-    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!where) return;
-    QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(where->availableGeometry().center());
-    move(frame.topLeft());
-}
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -11,6 +11,7 @@
 // (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
 // keyboard).
 #include <QHash>
+#include <QKeySequence>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -68,8 +69,16 @@ private:
     void bindDesktop();
     void bindShortcuts();
     void setTabOrders();
-    // Centres the window on its screen's available area.
-    void centreOnScreen();
+    // Moving about the picture (main_window_navigation.cpp): the fit and
+    // loupe buttons and the lens, the zoom keys (Ctrl+0 fit, Ctrl+1 100 %,
+    // Ctrl++ and Ctrl+- by steps), and the window's size on a small screen.
+    void buildNavigation();
+    void unbindNavigation();
+    void bindNavigationKeys();
+    static bool isNavigationKeys(const QKeySequence& keys);
+    // The designed size, centred on the screen's available area; on a screen
+    // too small for it, as large as the area allows, the title bar on screen.
+    void placeOnScreen();
 
     TForm1& form_;
     QHash<QString, QWidget*> widgets_;
