@@ -36,6 +36,12 @@ void UserActionGuard::run(const std::function<void()>& action) {
     } catch (...) {
         deliver(report, "Exception inconnue");
     }
+    if (const auto after = afterAction) {
+        try {
+            after();
+        } catch (...) {
+        }
+    }
 }
 
 UserActionGuard& UserActionGuard::silent() {

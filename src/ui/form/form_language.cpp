@@ -24,6 +24,7 @@ void TForm1::changelangue() {
     ClearResultsButton.setCaption(std::string(c.clearResultsButton));
     ExportResultsButton.setCaption(std::string(c.exportResultsButton));
     showResults();
+    if (const auto shown = languageShown) shown();
 }
 
 void TForm1::RadioGroup2Click() {

@@ -73,21 +73,25 @@ void TForm1::showResults() {
 }
 
 std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
-    return tabSeparatedText(results, selectedRows, captionsFor(unit.state.langue).results);
+    std::string text = tabSeparatedText(results, selectedRows, captionsFor(unit.state.langue).results);
+    handedOut_.add(results, selectedRows);
+    return text;
 }
 
-// Rows removed by the user stay removed: an undo of an earlier press would
-// bring them back with its copy of the table, so the history starts anew.
+// Deleting and clearing are steps of the undo history, as presses are: an
+// undo brings the rows back, numbers and all, before it takes presses back.
 void TForm1::ResultsTableDeleteRows(const std::vector<int>& selectedRows) {
-    pressHistory_.clear();
+    PressSnapshot before = pressSnapshot();
     results.remove(selectedRows);
     showResults();
+    pressHistory_.record(std::move(before), pressSnapshot());
 }
 
 void TForm1::ClearResultsButtonClick() {
-    pressHistory_.clear();
+    PressSnapshot before = pressSnapshot();
     results.clear();
     showResults();
+    pressHistory_.record(std::move(before), pressSnapshot());
 }
 
 std::string TForm1::proposedExportName() const {
@@ -95,7 +99,10 @@ std::string TForm1::proposedExportName() const {
     const std::size_t slash = picturePath_.rfind('/');
     const std::size_t dot = picturePath_.rfind('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + ".csv";
+    std::string name = (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + ".csv";
+    // Once a folder was exported to (in this session or an earlier one), the
+    // dialog opens there with the picture's name.
+    return SaveResultsDialog.folder().empty() ? name : withoutFolder(name);
 }
 
 void TForm1::ExportResultsButtonClick() {
@@ -103,6 +110,7 @@ void TForm1::ExportResultsButtonClick() {
     if (!SaveResultsDialog.execute()) return;
     writeWholeFile(SaveResultsDialog.fileName(),
                    csvText(results, captionsFor(unit.state.langue).results, decimalSeparator()));
+    handedOut_.add(results, {});
 }
 
 }  // namespace tolvara

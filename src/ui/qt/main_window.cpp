@@ -1,6 +1,7 @@
 #include "ui/qt/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -29,6 +30,7 @@
 
 #include "measure/number_text.h"
 #include "ui/form/layout.h"
+#include "ui/qt/close_question_box.h"
 #include "ui/qt/error_report.h"
 #include "ui/qt/file_drop.h"
 #include "ui/qt/paint_box_widget.h"
@@ -122,6 +124,7 @@ MainWindow::~MainWindow() {
     form_.OpenPictureDialog1.chooser = nullptr;
     form_.SaveResultsDialog.chooser = nullptr;
     form_.busyIndicator = nullptr;
+    form_.languageShown = nullptr;
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
@@ -303,6 +306,8 @@ void MainWindow::bindDesktop() {
     };
     form_.SaveResultsDialog.chooser = [this](const std::string& proposed) -> std::optional<std::string> {
         QFileDialog dialog(this);
+        // Qt's own dialog, as the open dialog: its texts follow the window's language.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(qtNameFilters(QString::fromStdString(form_.SaveResultsDialog.filter())));
         dialog.setDefaultSuffix(QStringLiteral("csv"));
@@ -311,6 +316,7 @@ void MainWindow::bindDesktop() {
         return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
     };
     applySystemDecimalSeparator();
+    form_.languageShown = [this] { qtTexts_.follow(form_.unit.state.langue); };
 }
 
 void MainWindow::bindShortcuts() {
@@ -365,6 +371,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The first control in tab order has the focus when the window activates.
     if (QWidget* first = widgets_.value(QStringLiteral("Button1"))) first->setFocus();
     form_.userActivate();
+    emit activated();
     if (fileToOpenWhenShown_) {
         // Once the show is over: the window is up before the loading starts
         // or an error box comes.
@@ -372,6 +379,15 @@ void MainWindow::showEvent(QShowEvent* event) {
             form_.userOpenPicture(fileName);
         });
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayCloseKeepingResults(this, form_)) {
+        event->ignore();
+        return;
+    }
+    emit closing();
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/qt/qt_texts.h"
+
 namespace tolvara {
 
 class TForm1;
@@ -37,7 +39,15 @@ public:
     // first time: its errors are reported over the window.
     void openWhenShown(std::string fileName);
 
+signals:
+    // The form has just activated, at the window's first show.
+    void activated();
+    // The window is closing: the close was not refused (see closeEvent).
+    void closing();
+
 protected:
+    // Closing with results never exported nor copied asks first, and may stay open.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -57,6 +67,8 @@ private:
     TForm1& form_;
     QHash<QString, QWidget*> widgets_;
     std::optional<std::string> fileToOpenWhenShown_;
+    // Qt's own texts follow the form's language.
+    QtOwnTexts qtTexts_;
 };
 
 // Reads the decimal separator from the system's regional settings into the
