@@ -35,7 +35,8 @@ void QtSettingsStore::write(const SettingsValues& values) {
 }
 
 QString defaultSettingsFile() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+    // The native format's name: ".conf" (its contents are the INI format on Linux).
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
                      QCoreApplication::applicationName())
         .fileName();
 }
