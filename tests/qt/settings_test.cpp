@@ -51,7 +51,8 @@ struct Shown {
 };
 
 // Answers every modal window as it shows: a message box with the next
-// scripted button (OK when none is left), recorded; a file dialog through
+// scripted button (OK when none is left; Save for the close question's
+// Export…), recorded; a file dialog through
 // `onDialog`, or rejected.
 class ModalAnswerer {
 public:
@@ -69,8 +70,12 @@ public:
                     answer = answers.front();
                     answers.erase(answers.begin());
                 }
-                if (QAbstractButton* b = box->button(answer))
-                    b->click();
+                // Save stands for the question's export, its accepting button.
+                QAbstractButton* button = box->button(answer);
+                for (QAbstractButton* b : box->buttons())
+                    if (answer == QMessageBox::Save && box->buttonRole(b) == QMessageBox::AcceptRole) button = b;
+                if (button)
+                    button->click();
                 else
                     box->reject();
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {

@@ -17,22 +17,23 @@ bool mayCloseKeepingResults(QWidget* window, TForm1& form) {
     if (!form.resultsAtRisk()) return true;
     const CloseQuestionTexts& texts = closeQuestionTexts(form.unit.state.langue);
     QMessageBox box(QMessageBox::Question, qstr(kWindowCaption), qstr(texts.text),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window);
+                    QMessageBox::Discard | QMessageBox::Cancel, window);
     box.setObjectName(QStringLiteral("closeQuestion"));
-    // Qt's "Save" is the export here; Discard and Cancel keep Qt's own texts.
-    box.button(QMessageBox::Save)->setText(qstr(texts.exportButton));
-    box.setDefaultButton(QMessageBox::Save);
+    // The export takes the place of Qt's Save, with the program's caption: a
+    // standard button would be given Qt's "Save" back when the language
+    // changes. Discard and Cancel keep Qt's own texts.
+    QPushButton* exportButton = box.addButton(qstr(texts.exportButton), QMessageBox::AcceptRole);
+    box.setDefaultButton(exportButton);
     box.setEscapeButton(QMessageBox::Cancel);
     box.setWindowModality(Qt::ApplicationModal);
-    switch (box.exec()) {
-        case QMessageBox::Discard: return true;
-        case QMessageBox::Save:
-            // As the button does: a failure is reported, a cancel is quiet;
-            // either way the rows are still at risk and the window stays.
-            form.ExportResultsButton.userClick();
-            return !form.resultsAtRisk();
-        default: return false;
+    box.exec();
+    if (box.clickedButton() == exportButton) {
+        // As the button does: a failure is reported, a cancel is quiet;
+        // either way the rows are still at risk and the window stays.
+        form.ExportResultsButton.userClick();
+        return !form.resultsAtRisk();
     }
+    return box.clickedButton() == box.button(QMessageBox::Discard);
 }
 
 }  // namespace tolvara
