@@ -189,7 +189,8 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
         Session first(settingsFile());
         first.show();
         QTest::mouseClick(first.item("RadioGroup2", 0), Qt::LeftButton);
-        // Written at each change, not only when the window closes.
+        // Written at each change, not only when the window closes: shortly after it.
+        QTest::qWait(SettingsKeeper::kSaveDelayMs * 2);
         EXPECT_EQ(stored("language").toString(), "fr");
         QTest::mouseClick(first.item("RadioGroup1", 2), Qt::LeftButton);
         QTest::keyClick(first.child("TrackBar1"), Qt::Key_End);

@@ -81,16 +81,25 @@ SettingsKeeper::SettingsKeeper(MainWindow& window, const QString& fileName)
         window_.setGeometry(r.left, r.top, r.width, r.height);
         if (place->maximized) window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
     }
-    form_.guard.afterAction = [this] { settings_.save(); };
+    saveSoon_.setSingleShot(true);
+    saveSoon_.setInterval(kSaveDelayMs);
+    connect(&saveSoon_, &QTimer::timeout, this, [this] { settings_.save(); });
+    form_.guard.afterAction = [this] { saveSoon_.start(); };
     auto apply = [this] { settings_.applyRead(); };
     if (form_.activated())
         apply();
     else
         connect(&window_, &MainWindow::activated, this, apply);
-    connect(&window_, &MainWindow::closing, this, [this] { settings_.save(currentPlace()); });
+    connect(&window_, &MainWindow::closing, this, [this] {
+        saveSoon_.stop();
+        settings_.save(currentPlace());
+    });
 }
 
-SettingsKeeper::~SettingsKeeper() { form_.guard.afterAction = nullptr; }
+SettingsKeeper::~SettingsKeeper() {
+    form_.guard.afterAction = nullptr;
+    if (saveSoon_.isActive()) settings_.save();
+}
 
 WindowPlace SettingsKeeper::currentPlace() const {
     const QRect normal = window_.normalGeometry();

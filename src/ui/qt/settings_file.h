@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QTimer>
 
 #include "ui/form/kept_settings.h"
 
@@ -37,8 +38,9 @@ bool takeResetSettingsOption(int& argc, char** argv);
 
 // Keeps `window`'s settings in `fileName` while it lives: places the window
 // where it was (before it is shown), puts the values back once the form has
-// activated, writes each change after the user's action that made it and
-// everything when the window closes. The window must outlive the keeper.
+// activated, writes each change shortly after the user's action that made it
+// (a drag of the zoom is one write, not one a step) and everything when the
+// window closes. The window must outlive the keeper.
 class SettingsKeeper : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +49,9 @@ public:
 
     const FormSettings& settings() const { return settings_; }
 
+    // How long after a user's action its changes are written.
+    static constexpr int kSaveDelayMs = 200;
+
 private:
     WindowPlace currentPlace() const;
 
@@ -54,6 +59,7 @@ private:
     TForm1& form_;
     QtSettingsStore store_;
     FormSettings settings_;
+    QTimer saveSoon_;
 };
 
 }  // namespace tolvara
