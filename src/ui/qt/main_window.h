@@ -9,7 +9,8 @@
 // decimal separator. It also takes what the desktop hands it: files dropped
 // on it, a file named on the command line, and its keyboard shortcuts
 // (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
-// keyboard).
+// keyboard). Closing asks first when results would be lost, and Qt's own
+// texts follow the form's language.
 #include <QHash>
 #include <QWidget>
 #include <optional>
