@@ -192,7 +192,9 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
         first.f.SaveResultsDialog.setFolder("/tables");
         first.settings.save();
     }
+    store.writes.clear();
     KeptWindow second(store);
+    EXPECT_TRUE(store.writes.empty()) << "values half put back were written over the others";
     TForm1& f = second.f;
     EXPECT_EQ(f.RadioGroup2.itemIndex(), 0);
     EXPECT_EQ(f.Button1.caption(), "Ouvrir une image") << "RadioGroup2Click ran";

@@ -173,8 +173,10 @@ FormSettings::FormSettings(TForm1& form, SettingsStore& store) : form_(form), st
 }
 
 void FormSettings::applyRead() {
-    applied_ = true;
+    // Not saved value by value while they go in: half the values put back
+    // would replace the others in the file.
     applyKeptSettings(form_, read_.kept);
+    applied_ = true;
     // What the file could not give is written now: the defaults in its place.
     save();
 }
