@@ -595,6 +595,47 @@ TEST(OpenPictureDialog, KeepsTheLastAcceptedNameOnCancel) {
     EXPECT_EQ(dialog.fileName(), "/photos/b.jpeg");
 }
 
+TEST(OpenPictureDialog, OpensInItsFolderWhenTheNameHasNoneAndFollowsTheFileAccepted) {
+    TSaveDialog dialog("SaveResultsDialog", "CSV|*.csv");
+    std::vector<std::string> openedOn;
+    std::optional<std::string> answer;
+    dialog.chooser = [&](const std::string& initial) {
+        openedOn.push_back(initial);
+        return answer;
+    };
+    dialog.setFolder("/kept");
+    dialog.execute();                      // nothing named: the folder alone
+    dialog.setFileName("photo.csv");
+    dialog.execute();                      // a bare name: in the folder
+    dialog.setFileName("/pictures/photo.csv");
+    dialog.execute();                      // a name with its own folder wins
+    EXPECT_EQ(openedOn, (std::vector<std::string>{"/kept/", "/kept/photo.csv", "/pictures/photo.csv"}));
+    EXPECT_EQ(dialog.folder(), "/kept") << "cancelled: the folder stays";
+
+    answer = "/out/results.csv";
+    ASSERT_TRUE(dialog.execute());
+    EXPECT_EQ(dialog.folder(), "/out");
+    answer = "/top.csv";
+    ASSERT_TRUE(dialog.execute());
+    EXPECT_EQ(dialog.folder(), "/");
+    dialog.setFileName("next.csv");
+    dialog.execute();
+    EXPECT_EQ(openedOn.back(), "/next.csv");
+}
+
+TEST(UserActionGuard, RunsItsAfterActionHookAfterEveryActionHoweverItEnded) {
+    UserActionGuard guard;
+    std::vector<std::string> seen;
+    guard.report = [&](const std::string& m) { seen.push_back("report " + m); };
+    guard.afterAction = [&] {
+        seen.push_back("after");
+        throw std::runtime_error("dropped");
+    };
+    guard.run([&] { seen.push_back("action"); });
+    guard.run([] { throw std::runtime_error("failed"); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"action", "after", "report failed", "after"}));
+}
+
 // ----------------------------------------------------------- shared behaviour
 
 TEST(ControlTree, LinksParentsAndChildrenAndSurvivesEitherDestroyedFirst) {

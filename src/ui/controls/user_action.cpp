@@ -37,6 +37,12 @@ void UserActionGuard::run(const std::function<void()>& action) {
     } catch (...) {
         deliver(report, "Exception inconnue");
     }
+    if (const auto after = afterAction) {
+        try {
+            after();
+        } catch (...) {
+        }
+    }
 }
 
 UserActionGuard& UserActionGuard::silent() {

@@ -26,6 +26,7 @@ void TForm1::changelangue() {
     FitButton.setCaption(std::string(c.fitButton));
     LoupeButton.setCaption(std::string(c.loupeButton));
     showResults();
+    if (const auto shown = languageShown) shown();
 }
 
 void TForm1::RadioGroup2Click() {

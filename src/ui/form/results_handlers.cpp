@@ -60,21 +60,25 @@ void TForm1::showResults() {
 }
 
 std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
-    return tabSeparatedText(results, selectedRows, captionsFor(unit.state.langue).results);
+    std::string text = tabSeparatedText(results, selectedRows, captionsFor(unit.state.langue).results);
+    handedOut_.add(results, selectedRows);
+    return text;
 }
 
-// Rows removed by the user stay removed: an undo of an earlier press would
-// bring them back with its copy of the table, so the history starts anew.
+// Deleting and clearing are steps of the undo history, as presses are: an
+// undo brings the rows back, numbers and all, before it takes presses back.
 void TForm1::ResultsTableDeleteRows(const std::vector<int>& selectedRows) {
-    pressHistory_.clear();
+    PressSnapshot before = pressSnapshot();
     results.remove(selectedRows);
     showResults();
+    pressHistory_.record(std::move(before), pressSnapshot());
 }
 
 void TForm1::ClearResultsButtonClick() {
-    pressHistory_.clear();
+    PressSnapshot before = pressSnapshot();
     results.clear();
     showResults();
+    pressHistory_.record(std::move(before), pressSnapshot());
 }
 
 std::string TForm1::proposedExportName() const {
@@ -84,7 +88,10 @@ std::string TForm1::proposedExportName() const {
     const std::size_t name = picturePath_.size() - fileNameOf(picturePath_).size();
     const std::size_t dot = picturePath_.rfind('.');
     const bool hasExtension = dot != std::string::npos && (name == 0 || dot > name);
-    return (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + ".csv";
+    std::string proposed = (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + ".csv";
+    // Once a folder was exported to (in this session or an earlier one), the
+    // dialog opens there with the picture's name.
+    return SaveResultsDialog.folder().empty() ? proposed : fileNameOf(proposed);
 }
 
 void TForm1::ExportResultsButtonClick() {
@@ -92,6 +99,7 @@ void TForm1::ExportResultsButtonClick() {
     if (!SaveResultsDialog.execute()) return;
     writeWholeFile(SaveResultsDialog.fileName(),
                    csvText(results, captionsFor(unit.state.langue).results, decimalSeparator()));
+    handedOut_.add(results, {});
 }
 
 }  // namespace tolvara

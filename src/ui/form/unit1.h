@@ -13,6 +13,7 @@
 #include "picture/bitmap.h"
 #include "picture/picture.h"
 #include "ui/form/press_history.h"
+#include "ui/form/handed_out_rows.h"
 
 namespace tolvara {
 
@@ -101,12 +102,20 @@ public:
     void openPicture(std::string fileName);
     void userOpenPicture(const std::string& fileName);
 
-    // Takes the last press on the picture back: the measurement state, the
-    // labels it wrote and the drawing become what they were before it. Back at
+    // Takes the last press on the picture back, or the last Delete or Clear
+    // of results: the measurement state, the labels, the drawing and the
+    // results table become what they were before it. Back at
     // the start of the history (a mode change, a scale control, a scale
     // reset, a new picture or a language change starts one), nothing happens.
     void undoPress();
     void userUndoPress();
+
+    // Whether closing now would lose results: the table holds a row never
+    // exported nor copied as it is now.
+    bool resultsAtRisk() const { return !handedOut_.coverAll(results); }
+    // Called each time changelangue has written a language's captions: the
+    // view makes the toolkit's own texts follow.
+    std::function<void()> languageShown;
 
     // Event handlers.
     void FormActivate();
@@ -191,6 +200,8 @@ private:
     int zoomWheelRest_ = 0;
     void bindNavigation();
     PressHistory pressHistory_;
+    // The results exported or copied, as they were then.
+    HandedOutRows handedOut_;
 };
 
 }  // namespace tolvara

@@ -1,6 +1,7 @@
 #include "ui/qt/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -30,6 +31,7 @@
 #include "common/decimal_separator.h"
 #include "ui/form/layout.h"
 #include "ui/qt/bound_button.h"
+#include "ui/qt/close_question_box.h"
 #include "ui/qt/error_report.h"
 #include "ui/qt/file_drop.h"
 #include "ui/qt/paint_box_widget.h"
@@ -124,6 +126,7 @@ MainWindow::~MainWindow() {
     form_.OpenPictureDialog1.chooser = nullptr;
     form_.SaveResultsDialog.chooser = nullptr;
     form_.busyIndicator = nullptr;
+    form_.languageShown = nullptr;
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     unbindNavigation();
     // The widgets go while the window is whole: the bound ones unbind
@@ -318,6 +321,8 @@ void MainWindow::bindDesktop() {
     };
     form_.SaveResultsDialog.chooser = [this](const std::string& proposed) -> std::optional<std::string> {
         QFileDialog dialog(this);
+        // Qt's own dialog, as the open dialog: its texts follow the window's language.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(qtNameFilters(QString::fromStdString(form_.SaveResultsDialog.filter())));
         dialog.setDefaultSuffix(QStringLiteral("csv"));
@@ -326,6 +331,7 @@ void MainWindow::bindDesktop() {
         return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
     };
     applySystemDecimalSeparator();
+    form_.languageShown = [this] { qtTexts_.follow(form_.unit.state.langue); };
 }
 
 void MainWindow::bindShortcuts() {
@@ -372,6 +378,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The first control in tab order has the focus when the window activates.
     if (QWidget* first = widgets_.value(QStringLiteral("Button1"))) first->setFocus();
     form_.userActivate();
+    emit activated();
     if (fileToOpenWhenShown_) {
         // Once the show is over: the window is up before the loading starts
         // or an error box comes.
@@ -379,6 +386,15 @@ void MainWindow::showEvent(QShowEvent* event) {
             form_.userOpenPicture(fileName);
         });
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayCloseKeepingResults(this, form_)) {
+        event->ignore();
+        return;
+    }
+    emit closing();
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

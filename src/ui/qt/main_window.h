@@ -9,7 +9,8 @@
 // decimal separator. It also takes what the desktop hands it: files dropped
 // on it, a file named on the command line, and its keyboard shortcuts
 // (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
-// keyboard).
+// keyboard). Closing asks first when results would be lost, and Qt's own
+// texts follow the form's language.
 #include <QHash>
 #include <QKeySequence>
 #include <QWidget>
@@ -22,6 +23,8 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
+
+#include "ui/qt/qt_texts.h"
 
 namespace tolvara {
 
@@ -45,7 +48,15 @@ public:
     // first time: its errors are reported over the window.
     void openWhenShown(std::string fileName);
 
+signals:
+    // The form has just activated, at the window's first show.
+    void activated();
+    // The window is closing: the close was not refused (see closeEvent).
+    void closing();
+
 protected:
+    // Closing with results never exported nor copied asks first, and may stay open.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -83,6 +94,8 @@ private:
     TForm1& form_;
     QHash<QString, QWidget*> widgets_;
     std::optional<std::string> fileToOpenWhenShown_;
+    // Qt's own texts follow the form's language.
+    QtOwnTexts qtTexts_;
 };
 
 // Reads the decimal separator from the system's regional settings into the
