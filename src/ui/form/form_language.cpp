@@ -23,6 +23,9 @@ void TForm1::changelangue() {
     ResultsButton.setCaption(std::string(c.resultsButton));
     ClearResultsButton.setCaption(std::string(c.clearResultsButton));
     ExportResultsButton.setCaption(std::string(c.exportResultsButton));
+    const PictureExportCaptions& picture = pictureExportCaptionsFor(unit.state.langue);
+    ShowResultsButton.setCaption(std::string(picture.showResultsButton));
+    ExportPictureButton.setCaption(std::string(picture.exportPictureButton));
     showResults();
 }
 

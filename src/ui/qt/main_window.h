@@ -49,6 +49,8 @@ protected:
 private:
     void buildWidgets();
     void bindDesktop();
+    // The export of the picture with the results: its dialog, its bands' canvas, its progress.
+    void bindPictureExport();
     void bindShortcuts();
     void setTabOrders();
     // Centres the window on its screen's available area.

@@ -1,6 +1,8 @@
 #include "ui/qt/qt_canvas.h"
 
 #include <QBrush>
+#include <QFont>
+#include <QString>
 #include <QLine>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -129,6 +131,23 @@ void QtCanvas::lineTo(int x, int y) {
     if (!bounds.adjusted(-margin, -margin, margin, margin).intersects(QRectF(visible_))) return;
     applyPen();
     painter_.drawLine(QLine(from, current_));
+}
+
+void QtCanvas::drawLabel(int x, int y, int height, const std::string& text) {
+    if (height <= 0) return;
+    const QRect box(x, y, labelWidth(text, height), height);
+    if (!box.intersects(visible_)) return;
+    if (labelFontHeight_ != height) {
+        labelFont_ = QFont(QStringLiteral("Sans Serif"));
+        labelFont_.setStyleHint(QFont::SansSerif);
+        // Letters of average width fit the box that labelWidth gives.
+        labelFont_.setPixelSize(std::max(1, height * 7 / 10));
+        labelFontHeight_ = height;
+    }
+    painter_.fillRect(box, brush_);
+    painter_.setPen(QPen(toQColor(pen_.color)));
+    painter_.setFont(labelFont_);
+    painter_.drawText(box, Qt::AlignCenter, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 }  // namespace tolvara
