@@ -147,6 +147,10 @@ private:
         cinfo_.in_color_space = JCS_RGB;
         jpeg_set_defaults(&cinfo_);
         jpeg_set_quality(&cinfo_, kJpegWriteQuality, TRUE);
+        // Colour at full resolution: the drawn lines are two pixels wide, and
+        // halved chroma would wash their colour out.
+        for (int i = 0; i < cinfo_.num_components; ++i)
+            cinfo_.comp_info[i].h_samp_factor = cinfo_.comp_info[i].v_samp_factor = 1;
         cinfo_.write_JFIF_header = TRUE;
         if (dpi > 0) {
             cinfo_.density_unit = 1;  // dots per inch
