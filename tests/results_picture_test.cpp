@@ -5,6 +5,8 @@
 
 #include <dirent.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -455,7 +457,7 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
     EXPECT_FALSE(exportTo(dir.file("missing/out.png")));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Impossible de créer le fichier \"" + dir.file("missing/out.png") +
-                             "\". No such file or directory");
+                             "\". " + std::strerror(ENOENT));
     EXPECT_EQ(filesInDir(), before);
 
     // Cancelled after the first band; an existing file of that name is kept.

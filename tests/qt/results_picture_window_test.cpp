@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRadioButton>
@@ -14,12 +15,15 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "measure/number_text.h"
 #include "support/jpeg_writer.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/band_canvas.h"
@@ -197,6 +201,13 @@ TEST_F(ResultsPictureWindowTest, TheSelectedRowIsHighlightedAndAPressOnALabelSel
     zoomTo(100);
     showOnPicture();
     auto* table = child<QTableView>("ResultsTable");
+    // The labels carry the value as the table shows it, with the desktop's separator.
+    const std::vector<ResultMark> marks = form.shownResultMarks();
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(marks[0].label),
+              "1: " + table->model()->index(0, 2).data().toString() + " mm");
+    EXPECT_EQ(marks[0].label, "1: 105" + decimalSeparator() + "83 mm");
+    EXPECT_EQ(QLocale::system().decimalPoint().toStdString(), decimalSeparator());
     const QRgb result = qrgb(kResultColor), selected = qrgb(kSelectedResultColor);
     EXPECT_TRUE(colourAround(view(), 100, 20, result));
 
@@ -293,7 +304,7 @@ TEST_F(ResultsPictureWindowTest, AFailedWriteIsReportedAndCancelLeavesNoFile) {
     EXPECT_FALSE(exportTo(target));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], QString::fromUtf8("Impossible de créer le fichier \"") + QString::fromStdString(target) +
-                              "\". No such file or directory.");
+                              "\". " + QString::fromLocal8Bit(std::strerror(ENOENT)) + ".");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
 
     // The window's own progress dialog, cancelled as its button does.
