@@ -85,7 +85,7 @@ int labelWidth(std::string_view text, int height) {
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++characters;
     // Room for a character of average width at the label's font, and a margin each side.
-    return static_cast<int>(std::lround((static_cast<double>(characters) * 0.6 + 0.6) * height));
+    return static_cast<int>(std::lround((static_cast<double>(characters) * 0.5 + 0.8) * height));
 }
 
 std::string resultLabel(const ResultRow& row, const ResultsTexts& texts) {

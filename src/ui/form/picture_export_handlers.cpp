@@ -64,7 +64,9 @@ void TForm1::ExportPictureButtonClick() {
     if (unit.b.empty()) return;
     SavePictureDialog.setFileName(proposedPictureExportName());
     if (!SavePictureDialog.execute()) return;
+    // The picture is for a report: the table's selection is no part of it.
     PictureExportJob job{unit.b, shownResultMarks(), unit.state.echelle};
+    for (ResultMark& mark : job.marks) mark.selected = false;
     const ExportProgress progress = startExportProgress ? startExportProgress() : ExportProgress{};
     exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);
 }

@@ -141,7 +141,7 @@ void QtCanvas::drawLabel(int x, int y, int height, const std::string& text) {
         labelFont_ = QFont(QStringLiteral("Sans Serif"));
         labelFont_.setStyleHint(QFont::SansSerif);
         // Letters of average width fit the box that labelWidth gives.
-        labelFont_.setPixelSize(std::max(1, height * 7 / 10));
+        labelFont_.setPixelSize(std::max(1, height * 3 / 4));
         labelFontHeight_ = height;
     }
     painter_.fillRect(box, brush_);
