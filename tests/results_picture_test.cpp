@@ -217,6 +217,27 @@ TEST(PictureExport, TheMarksAndTheScaleBarInPicturePixels) {
     EXPECT_EQ(labels[1].y2, 600 - 12);
 }
 
+TEST(PictureExport, AGreyPictureIsWrittenAsColourRowsOfItsOwnLevels) {
+    TempDir dir;
+    Bitmap grey(70, 30, PixelFormat::Grey8);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 70; ++x) grey.scanLine(y)[x] = static_cast<std::uint8_t>(x * 3 + y);
+    PictureExportJob job{grey, {}, 25.4 / 200};
+    ASSERT_TRUE(exportPicture(dir.file("grey.png"), job, nullptr, nullptr));
+    Unit1 unit;
+    TForm1 form(unit);
+    form.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file("grey.png"); };
+    form.userActivate();
+    form.Button1.userClick();
+    ASSERT_EQ(unit.b.width(), 70);
+    EXPECT_EQ(form.SpinEdit1.text(), "200");
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 70; ++x) {
+            const std::uint32_t level = static_cast<std::uint32_t>(x * 3 + y);
+            ASSERT_EQ(unit.b.pixel(x, y), 0xff000000u | level << 16 | level << 8 | level) << x << ", " << y;
+        }
+}
+
 // The window with a PNG picture whose every pixel is known.
 class ResultsOnPicture : public ::testing::Test {
 protected:
