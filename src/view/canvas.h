@@ -2,6 +2,7 @@
 // The drawing surface of the picture view: the painter in the program, a
 // recording canvas in tests. Coordinates are view pixels.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,16 @@ public:
     // `height` pixels high and labelWidth(text, height) wide, holding the
     // UTF-8 `text` in the pen colour.
     virtual void drawLabel(int x, int y, int height, const std::string& text) = 0;
+
+    // Draws what `draw` draws on the canvas it is given. A canvas may keep
+    // the drawing between paints and put it back without calling `draw` when
+    // `key` (which must change whenever the drawing would) and the part of
+    // the view it shows are those of the last call; the pen is then left as
+    // it was. This one draws directly.
+    virtual void drawLayer(std::uint64_t key, const std::function<void(Canvas&)>& draw) {
+        (void)key;
+        draw(*this);
+    }
 };
 
 // The width of a label's box: the same for every canvas, so that a press can

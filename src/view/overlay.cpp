@@ -47,7 +47,10 @@ void paintOverlay(Canvas& canvas, const OverlayInputs& in) {
     if (in.resultMarks && !in.resultMarks->empty()) {
         ResultMarksStyle style;
         style.zoomPosition = zoom;
-        drawResultMarks(canvas, *in.resultMarks, style);
+        // Kept by the view between paints: a press, which changes only the
+        // marks in progress, repaints without drawing every row again.
+        canvas.drawLayer(resultMarksKey(*in.resultMarks, style),
+                         [&](Canvas& layer) { drawResultMarks(layer, *in.resultMarks, style); });
         // A result comes from a segment drawn before: the pen goes back to the
         // width that segment left it at.
         canvas.setPenWidth(2);

@@ -141,6 +141,27 @@ void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const
     }
 }
 
+std::uint64_t resultMarksKey(const std::vector<ResultMark>& marks, const ResultMarksStyle& style) {
+    // FNV-1a over the drawing's inputs.
+    std::uint64_t h = 0xcbf29ce484222325u;
+    auto add = [&h](std::int64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ static_cast<std::uint64_t>(v & 0xff)) * 0x100000001b3u;
+    };
+    add(style.zoomPosition);
+    add(style.lineWidth);
+    add(style.labelHeight);
+    add(static_cast<std::int64_t>(marks.size()));
+    for (const ResultMark& m : marks) {
+        add(m.mode);
+        add(m.selected ? 1 : 0);
+        add(static_cast<std::int64_t>(m.points.size()));
+        for (const TPoint& p : m.points) add((std::int64_t{p.X} << 32) ^ static_cast<std::uint32_t>(p.Y));
+        add(static_cast<std::int64_t>(m.label.size()));
+        for (char c : m.label) add(static_cast<unsigned char>(c));
+    }
+    return h;
+}
+
 std::optional<std::size_t> markAtLabel(const std::vector<ResultMark>& marks, const ResultMarksStyle& style, int x,
                                        int y) {
     const std::vector<std::size_t> order = drawingOrder(marks);

@@ -4,6 +4,7 @@
 // with a tick across each end, each with a label of its number and value. The
 // same drawing serves the view (at its zoom) and the exported picture (at full
 // size, with thicker lines and larger labels).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ std::optional<LabelBox> labelBox(const ResultMark& mark, const ResultMarksStyle&
 // Draws the marks in order, the selected ones last (on top); the pen is left
 // as the marks leave it.
 void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const ResultMarksStyle& style);
+
+// A digest of everything drawResultMarks draws from: equal for equal drawings.
+std::uint64_t resultMarksKey(const std::vector<ResultMark>& marks, const ResultMarksStyle& style);
 
 // The index of the mark whose label holds the view position (x, y), the topmost
 // when labels overlap; none when no label does.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "ui/form/unit1.h"
 #include "ui/qt/band_canvas.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/qt_canvas.h"
 #include "ui/qt/radio_group_widget.h"
 
 namespace tolvara {
@@ -318,6 +320,47 @@ TEST_F(ResultsPictureWindowTest, AFailedWriteIsReportedAndCancelLeavesNoFile) {
     EXPECT_TRUE(exportTo(dir.file("cancelled.png")));
     EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files), QStringList{"photo.jpg"});
     EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr) << "the dialog goes with the export";
+}
+
+// The view keeps the drawn rows between paints: the same drawing, not drawn again.
+TEST(QtCanvasLayer, KeptWhileTheKeyAndTheVisiblePartStayAndDrawnAsDirectly) {
+    ResultMark segment;
+    segment.mode = kSegmentMode;
+    segment.points = {{10, 10}, {150, 60}};
+    segment.label = "1: 12.5 mm";
+    const std::vector<ResultMark> marks{segment};
+    int drawn = 0;
+    auto paint = [&](QImage& target, std::uint64_t key, std::optional<QRect> clip, bool layered) {
+        target.fill(QColor(40, 90, 160));
+        QPainter painter(&target);
+        if (clip) painter.setClipRect(*clip);
+        CanvasPen pen;
+        QtCanvas canvas(painter, pen, QColor(240, 240, 240));
+        auto draw = [&](Canvas& c) {
+            ++drawn;
+            drawResultMarks(c, marks, ResultMarksStyle{});
+        };
+        if (layered)
+            canvas.drawLayer(key, draw);
+        else
+            draw(canvas);
+    };
+    QImage direct(200, 100, QImage::Format_RGB32), layered(200, 100, QImage::Format_RGB32);
+    paint(direct, 0, std::nullopt, false);
+    drawn = 0;
+    paint(layered, 7, std::nullopt, true);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(layered, direct);
+    paint(layered, 7, std::nullopt, true);
+    EXPECT_EQ(drawn, 1) << "put back";
+    EXPECT_EQ(layered, direct);
+    paint(layered, 8, std::nullopt, true);
+    EXPECT_EQ(drawn, 2) << "another key";
+    paint(layered, 8, QRect(0, 0, 100, 100), true);
+    EXPECT_EQ(drawn, 3) << "another visible part";
+    QImage directHalf(200, 100, QImage::Format_RGB32);
+    paint(directHalf, 0, QRect(0, 0, 100, 100), false);
+    EXPECT_EQ(layered, directHalf);
 }
 
 }  // namespace

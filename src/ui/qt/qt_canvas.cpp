@@ -133,6 +133,32 @@ void QtCanvas::lineTo(int x, int y) {
     painter_.drawLine(QLine(from, current_));
 }
 
+void QtCanvas::drawLayer(std::uint64_t key, const std::function<void(Canvas&)>& draw) {
+    struct Layer {
+        std::uint64_t key = 0;
+        QRect visible;
+        qreal ratio = 0;
+        QImage image;
+    };
+    static Layer kept;
+    const QPaintDevice* device = painter_.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    if (visible_.isEmpty()) return;
+    if (kept.image.isNull() || kept.key != key || kept.visible != visible_ || kept.ratio != ratio) {
+        QImage image(visible_.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter layerPainter(&image);
+            layerPainter.translate(-visible_.topLeft());
+            QtCanvas layer(layerPainter, pen_, brush_);
+            draw(layer);
+        }
+        kept = Layer{key, visible_, ratio, std::move(image)};
+    }
+    painter_.drawImage(visible_.topLeft(), kept.image);
+}
+
 void QtCanvas::drawLabel(int x, int y, int height, const std::string& text) {
     if (height <= 0) return;
     const QRect box(x, y, labelWidth(text, height), height);

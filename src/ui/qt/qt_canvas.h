@@ -55,6 +55,10 @@ public:
     void lineTo(int x, int y) override;
     // The text centred in its box, in a sans-serif face; skipped outside the visible part.
     void drawLabel(int x, int y, int height, const std::string& text) override;
+    // The drawing of the visible part is kept in an image (one for the
+    // process: there is one view) and put back while the key and the visible
+    // part stay.
+    void drawLayer(std::uint64_t key, const std::function<void(Canvas&)>& draw) override;
 
 private:
     void applyPen();
