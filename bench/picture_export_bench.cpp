@@ -10,7 +10,9 @@
 // and written in bands of rows), against libpng's own writer of the same
 // pixels at the same compression level (png_init_io, one png_write_row a
 // row, nothing drawn). Each side runs in a fresh process of its own, started
-// by this one; the time excludes making the picture. Goals: export with no
+// by this one; the time is the process's CPU time (steadier than the wall
+// clock on a shared machine, which is printed too), making the picture
+// left out. Goals: export with no
 // rows (the same pixels but the scale bar) / libpng at most 1.2; the export
 // processes' peak memory (VmHWM) at most the picture's bytes + 64 MiB.
 //
@@ -36,7 +38,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/shared/bench_pictures.h"
@@ -59,6 +63,13 @@ constexpr int kExportWidth = 11547, kExportHeight = 8660;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The process's CPU time: on a shared machine it varies far less than the wall clock.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 Bitmap makePicture(int width, int height) {
     Bitmap b(width, height, PixelFormat::Rgb24);
@@ -107,10 +118,11 @@ int runExport(const std::string& path, int rows) {
     const Bitmap picture = makePicture(kExportWidth, kExportHeight);
     const long long rssBefore = bench::statusBytes("VmRSS:");
     const auto t0 = Clock::now();
+    const double cpu0 = cpuMs();
     PictureExportJob job{picture, makeMarks(kExportWidth, kExportHeight, rows), 25.4 / 300};
     exportPicture(path, job, makeBandCanvas, nullptr);
-    const double ms = msSince(t0);
-    std::printf("%.1f %lld %lld %lld %lld\n", ms, bench::statusBytes("VmHWM:"),
+    const double ms = msSince(t0), cpu = cpuMs() - cpu0;
+    std::printf("%.1f %.1f %lld %lld %lld %lld\n", ms, cpu, bench::statusBytes("VmHWM:"),
                 static_cast<long long>(picture.byteCount()), rssBefore, bench::fileSize(path));
     return 0;
 }
@@ -118,6 +130,7 @@ int runExport(const std::string& path, int rows) {
 int runLibpng(const std::string& path) {
     const Bitmap picture = makePicture(kExportWidth, kExportHeight);
     const auto t0 = Clock::now();
+    const double cpu0 = cpuMs();
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return 1;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -132,14 +145,14 @@ int runLibpng(const std::string& path) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-    const double ms = msSince(t0);
-    std::printf("%.1f %lld %lld 0 %lld\n", ms, bench::statusBytes("VmHWM:"),
+    const double ms = msSince(t0), cpu = cpuMs() - cpu0;
+    std::printf("%.1f %.1f %lld %lld 0 %lld\n", ms, cpu, bench::statusBytes("VmHWM:"),
                 static_cast<long long>(picture.byteCount()), bench::fileSize(path));
     return 0;
 }
 
 struct ChildFigures {
-    double ms = 0;
+    double ms = 0, cpu = 0;
     long long hwm = 0, pictureBytes = 0, rssBefore = 0, fileBytes = 0;
 };
 
@@ -147,9 +160,9 @@ bool runChild(const char* self, const char* mode, const std::string& path, Child
     const std::string command = std::string("\"") + self + "\" " + mode + " \"" + path + "\"";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;
-    const int read = std::fscanf(pipe, "%lf %lld %lld %lld %lld", &out.ms, &out.hwm, &out.pictureBytes,
-                                 &out.rssBefore, &out.fileBytes);
-    return pclose(pipe) == 0 && read == 5;
+    const int read = std::fscanf(pipe, "%lf %lf %lld %lld %lld %lld", &out.ms, &out.cpu, &out.hwm,
+                                 &out.pictureBytes, &out.rssBefore, &out.fileBytes);
+    return pclose(pipe) == 0 && read == 6;
 }
 
 // --- the view's repaint -----------------------------------------------------
@@ -221,17 +234,15 @@ int main(int argc, char** argv) {
         std::puts("a writer failed");
         return 1;
     }
-    const double ratio = ours.ms / libpng.ms;
+    const double ratio = ours.cpu / libpng.cpu;
     const double memoryGoal = static_cast<double>(ours.pictureBytes) + 64 * kMiB;
     const bool timeOk = ratio <= 1.2;
     const bool memoryOk = static_cast<double>(std::max(ours.hwm, drawn.hwm)) <= memoryGoal;
-    std::printf("%-24s %10s %10s %10s\n", "", "ms", "file MiB", "peak MiB");
-    std::printf("%-24s %10.0f %10.1f %10.1f\n", "libpng's own write", libpng.ms, libpng.fileBytes / kMiB,
-                libpng.hwm / kMiB);
-    std::printf("%-24s %10.0f %10.1f %10.1f\n", "export, no rows", ours.ms, ours.fileBytes / kMiB, ours.hwm / kMiB);
-    std::printf("%-24s %10.0f %10.1f %10.1f\n", "export, 200 rows drawn", drawn.ms, drawn.fileBytes / kMiB,
-                drawn.hwm / kMiB);
-    std::printf("time: export / libpng = %.2f (goal <= 1.2) %s\n", ratio, verdict(timeOk));
+    std::printf("%-24s %10s %10s %10s %10s\n", "", "CPU ms", "wall ms", "file MiB", "peak MiB");
+    for (const auto& [name, f] : {std::pair<const char*, const ChildFigures&>{"libpng's own write", libpng},
+                                  {"export, no rows", ours}, {"export, 200 rows drawn", drawn}})
+        std::printf("%-24s %10.0f %10.0f %10.1f %10.1f\n", name, f.cpu, f.ms, f.fileBytes / kMiB, f.hwm / kMiB);
+    std::printf("CPU time: export / libpng = %.2f (goal <= 1.2) %s\n", ratio, verdict(timeOk));
     std::printf("peak memory %.1f MiB <= picture %.1f MiB + 64 MiB: %s (the export with rows added %.1f MiB to the "
                 "%.1f MiB resident before it)\n",
                 std::max(ours.hwm, drawn.hwm) / kMiB, ours.pictureBytes / kMiB, verdict(memoryOk),
