@@ -37,13 +37,13 @@ sudo=""
 source tests/e2e/x_session.sh
 installed=0
 remove_package() {
-    if ((installed)); then DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq tolvara >/dev/null; fi
+    if ((installed)); then DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 remove -y -qq tolvara >/dev/null; fi
     installed=0
 }
 # A failed check does not leave the package installed.
 trap 'remove_package; cleanup' EXIT
 
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --reinstall "$deb" >"$work/apt.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq --reinstall "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt could not install $deb"; }
 installed=1
 # The package's own files (the folders it shares with others aside).
