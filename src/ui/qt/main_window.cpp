@@ -325,32 +325,29 @@ void MainWindow::bindDesktop() {
         // File names go to the core in the file system's own encoding.
         return QFile::encodeName(chosen).toStdString();
     };
-    form_.SaveResultsDialog.chooser = [this](const std::string& proposed) -> std::optional<std::string> {
-        QFileDialog dialog(this);
-        // Qt's own dialog, as the open dialog: its texts follow the window's language.
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters(qtNameFilters(QString::fromStdString(form_.SaveResultsDialog.filter())));
-        dialog.setDefaultSuffix(QStringLiteral("csv"));
-        dialog.selectFile(QFile::decodeName(proposed.c_str()));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
-    };
+    bindSaveDialog(form_.SaveResultsDialog, QStringLiteral("csv"));
     bindPictureExport();
     applySystemDecimalSeparator();
     form_.languageShown = [this] { qtTexts_.follow(form_.unit.state.langue); };
 }
 
-void MainWindow::bindPictureExport() {
-    form_.SavePictureDialog.chooser = [this](const std::string& proposed) -> std::optional<std::string> {
+void MainWindow::bindSaveDialog(TSaveDialog& control, const QString& defaultSuffix) {
+    control.chooser = [this, &control, defaultSuffix](const std::string& proposed) -> std::optional<std::string> {
         QFileDialog dialog(this);
+        // Qt's own dialog, as the open dialog: its texts follow the window's language.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters(qtNameFilters(QString::fromStdString(form_.SavePictureDialog.filter())));
-        dialog.setDefaultSuffix(QStringLiteral("png"));
+        dialog.setNameFilters(qtNameFilters(QString::fromStdString(control.filter())));
+        dialog.setDefaultSuffix(defaultSuffix);
         dialog.selectFile(QFile::decodeName(proposed.c_str()));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        // File names go to the core in the file system's own encoding.
         return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
     };
+}
+
+void MainWindow::bindPictureExport() {
+    bindSaveDialog(form_.SavePictureDialog, QStringLiteral("png"));
     form_.pictureBandCanvas = makeBandCanvas;
     form_.startExportProgress = [this] { return startExportProgressDialog(this); };
 }

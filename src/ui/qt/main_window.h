@@ -33,6 +33,7 @@ class TButton;
 class TGroupBox;
 class TLabel;
 class TRadioButton;
+class TSaveDialog;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -80,6 +81,8 @@ private:
     void bindDesktop();
     // The export of the picture with the results: its dialog, its bands' canvas, its progress.
     void bindPictureExport();
+    // Lets `control` ask for a file name to save to in Qt's own dialog.
+    void bindSaveDialog(TSaveDialog& control, const QString& defaultSuffix);
     void bindShortcuts();
     void setTabOrders();
     // Moving about the picture (main_window_navigation.cpp): the fit and
