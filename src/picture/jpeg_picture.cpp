@@ -243,7 +243,8 @@ std::uint64_t cmykRowBytes(const jpeg_decompress_struct& cinfo, const HeaderFact
     return facts.fourComponents ? std::uint64_t{4} * cinfo.output_width * kRowsPerCall : 0;
 }
 
-int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts) {
+int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts,
+               DecodeProgress* progress) {
     if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
     jpeg_start_decompress(&s.cinfo);
     JSAMPARRAY cmyk = facts.fourComponents ? (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo),
@@ -261,6 +262,7 @@ int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const
         } else {
             jpeg_read_scanlines(&s.cinfo, rows, count);
         }
+        if (progress) progress->publishRows(static_cast<int>(s.cinfo.output_scanline));
     }
     // No jpeg_finish_decompress: every pixel is in, and what may follow the
     // last row (trailing markers, junk) cannot change them.
@@ -403,6 +405,16 @@ struct FillBox {
     int height;
 };
 
+// Decodes rows into memory whose pages are populated beside the decoder.
+void decodeIntoPages(Session& s, const HeaderFacts& facts, const RowTarget& target, DecodeProgress* progress) {
+    BackgroundPopulation population(target.pages);
+    const int code = decodeRows(s, target.pixels, target.bytesPerLine, facts, progress);
+    const bool populated = population.finish();
+    if (code == kAbandoned) throw DecodeAbandoned();
+    if (code) throw EJpegError(code);
+    if (!populated) throw EOutOfMemory();
+}
+
 // The decoding behind decode() and decodeToFill(): full size without a box.
 Bitmap decodeFile(const Input& input, const FillBox* box, const std::atomic<bool>* abandoned) {
     SessionOwner owner;
@@ -443,12 +455,7 @@ Bitmap decodeFile(const Input& input, const FillBox* box, const std::atomic<bool
     // that costs the same whether it writes R, G, B or B, G, R, X.
     Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format,
                   Population::Later);
-    BackgroundPopulation population(bitmap.pages());
-    const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts);
-    const bool populated = population.finish();
-    if (code == kAbandoned) throw DecodeAbandoned();
-    if (code) throw EJpegError(code);
-    if (!populated) throw EOutOfMemory();
+    decodeIntoPages(s, facts, RowTarget{bitmap.scanLine(0), bitmap.bytesPerLine(), bitmap.pages()}, nullptr);
     return bitmap;
 }
 
@@ -464,6 +471,22 @@ Bitmap JpegPicture::decode() const {
     if (!content_) return Bitmap();
     if (content_->fileFormat != PictureFormat::Jpeg) return decodeOtherFormat(content_->span(), content_->fileFormat);
     return decodeFile(content_->input(), nullptr, nullptr);
+}
+
+bool JpegPicture::decodesRowByRow() const { return content_ && content_->fileFormat == PictureFormat::Jpeg && content_->size > 0; }
+
+void JpegPicture::decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const {
+    if (!decodesRowByRow()) return;
+    SessionOwner owner;
+    Session& s = owner.get();
+    const HeaderFacts facts = startSession(s, content_->input());
+    // The target was sized from the header read at loading: a file changed
+    // since then would write past it.
+    if (static_cast<int>(s.cinfo.output_width) != content_->width ||
+        static_cast<int>(s.cinfo.output_height) != content_->height || facts.format != content_->format)
+        throw EJpegError(JERR_FILE_READ);
+    s.cinfo.client_data = const_cast<std::atomic<bool>*>(&progress.abandonedFlag());
+    decodeIntoPages(s, facts, target, &progress);
 }
 
 Bitmap JpegPicture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned) const {

@@ -17,6 +17,7 @@ struct OverlayInputs {
     int radius;                 // the circle radius in view pixels, as read (not clamped)
     int zoomPosition;           // the zoom percent
     int viewWidth, viewHeight;  // the paint box's size
+    int pictureRows = -1;       // the picture's rows decoded so far; -1: all of them
 };
 
 // The paint handler's body. The picture goes into (0, 0)-(width - 1,
