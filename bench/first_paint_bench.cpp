@@ -128,10 +128,12 @@ int runWindow(const char* file, double idle) {
     // turns from then on.
     button->click();
     stalls.start();
+    // Waiting for events, not spinning: the decoding has the other core. The
+    // meter's timer wakes the loop every few milliseconds.
     while (!app.painted && error.empty() && secondsSince(click) < 600)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     while (form.openingInProgress() && error.empty() && secondsSince(click) < 600)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ended = secondsSince(click);
     stalls.stop();
     if (!app.painted || !error.empty()) {

@@ -26,9 +26,12 @@ bool TForm1::advanceOpening() {
             if (openingCoversView()) showOpening(opening.decode->takeBitmap());
             return true;
         }
-        // Repainted only when rows came since the last paint: the caller's
-        // pace (tens of milliseconds) is the refresh's.
-        if (opening.decode->rowsReady() > opening.rowsPainted) PaintBox1.repaint();
+        // Repainted only when rows the view shows came since its last paint:
+        // the caller's pace (tens of milliseconds) is the refresh's, and rows
+        // below the view cost no paint (a paint takes the interface thread's
+        // time from the decoding's second core).
+        if (opening.decode->rowsReady() > opening.rowsPainted && opening.rowsPainted < openingRowsInView())
+            PaintBox1.repaint();
         return true;
     }
 
@@ -60,19 +63,22 @@ void TForm1::abandonOpening() {
     if (abandoned->before) restoreWindow(std::move(*abandoned->before));
 }
 
-bool TForm1::openingCoversView() const {
-    const PictureOpening& opening = *opening_;
-    const int rows = opening.decode->rowsReady();
-    if (rows <= 0) return false;
-    const int height = opening.image.height();
+int TForm1::openingRowsInView() const {
+    const int height = opening_->image.height();
     const int viewHeight = zoomedLength(height, TrackBar1.position());
-    if (viewHeight <= 0) return rows >= height;
+    if (viewHeight <= 0) return height;
     // The view's lowest visible row once the picture is shown, the scroll
-    // position kept within the new height.
+    // position kept within the new height; one picture row more for the
+    // view row that straddles two.
     const int scrolled = std::clamp(ScrollBox1.vertPosition(), 0, std::max(0, viewHeight - ScrollBox1.clientHeight()));
     const std::int64_t bottom = std::min(viewHeight, scrolled + ScrollBox1.clientHeight());
-    const std::int64_t needed = (bottom * height + viewHeight - 1) / viewHeight;
-    return rows >= std::min<std::int64_t>(needed + 1, height);
+    const std::int64_t needed = (bottom * height + viewHeight - 1) / viewHeight + 1;
+    return static_cast<int>(std::min<std::int64_t>(needed, height));
+}
+
+bool TForm1::openingCoversView() const {
+    const int rows = opening_->decode->rowsReady();
+    return rows > 0 && rows >= openingRowsInView();
 }
 
 void TForm1::showOpening(Bitmap picture) {

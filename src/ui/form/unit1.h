@@ -172,6 +172,8 @@ private:
     void adoptPicture(const std::string& fileName, JpegPicture image, std::optional<int> statedDpi, Bitmap decoded);
     // Whether the rows decoded so far fill the view at its zoom and scroll.
     bool openingCoversView() const;
+    // The picture rows the view shows at its zoom and scroll.
+    int openingRowsInView() const;
     void showOpening(Bitmap picture);
     WindowBeforeOpening windowBeforeOpening();
     void restoreWindow(WindowBeforeOpening before);
