@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "shared/bench_pictures.h"
+#include "support/picture_readers.h"
 #include "support/reference_decode.h"
 #include "ui/qt/main_window.h"
 #include "ui/form/unit1.h"
@@ -115,8 +116,8 @@ int runWindow(const char* file, double idle) {
     form.OpenPictureDialog1.chooser = [file](const std::string&) { return std::optional<std::string>(file); };
     std::string error;
     form.guard.report = [&error](const std::string& message) { error = message; };
-    QWidget* paintBox = window.widgetOf(QStringLiteral("PaintBox1"));
-    auto* button = qobject_cast<QPushButton*>(window.widgetOf(QStringLiteral("Button1")));
+    QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
+    auto* button = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     if (!paintBox || !button) return 2;
     app.watch(paintBox);
 
@@ -142,7 +143,7 @@ int runWindow(const char* file, double idle) {
     }
     const double seconds = std::chrono::duration<double>(*app.painted - click).count();
     std::printf("%.6f %lld %lld %zu %.6f %.6f\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
-                static_cast<std::size_t>(unit.image.decodeBytes()), ended, stalls.longest);
+                static_cast<std::size_t>(testing::decodeBytesOf(file)), ended, stalls.longest);
     return 0;
 }
 

@@ -9,7 +9,7 @@
 //
 // Makes its pictures once and keeps them in the cache directory: colour
 // baseline at 24, 100 and 300 megapixels, greyscale and progressive at 24.
-// For each it times JpegPicture::loadFromFile + decode() against a bare
+// For each it times Picture::loadFromFile + decode() against a bare
 // streaming decode of the same file with libjpeg into one reused row buffer
 // (same output layout: B, G, R, X for colour, one byte for grey), the best of
 // a few runs of each, and prints the ratio. Times are the thread's CPU time,
@@ -32,7 +32,7 @@
 #include <memory>
 #include <string>
 
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 #include "shared/bench_pictures.h"
 #include "support/jpeg_writer.h"
 #include "support/reference_decode.h"
@@ -42,7 +42,7 @@ namespace {
 using namespace tolvara;
 using Clock = std::chrono::steady_clock;
 
-struct Picture {
+struct BenchPicture {
     const char* name;
     int width, height;
     testing::JpegColor color;
@@ -53,7 +53,7 @@ struct Picture {
     std::string path;
 };
 
-void makePicture(Picture& p, const std::string& dir) {
+void makePicture(BenchPicture& p, const std::string& dir) {
     for (const auto& known : bench::kBenchPictures)
         if (std::strcmp(known.name, p.name) == 0) p.path = bench::ensurePicture(known, dir);
 }
@@ -94,7 +94,7 @@ Timing bareDecode(const std::string& path) {
 // What the program does to show a picture; the old bitmap is released outside the timing.
 Timing openToBitmap(const std::string& path, Bitmap& keep) {
     const Stopwatch watch;
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     Bitmap bitmap = picture.decode();
     const Timing timing = watch.stop();
@@ -117,7 +117,7 @@ long long hugeKib() {
 // Run as "open_bench --peak FILE" in a fresh process: opens FILE and prints
 // the peak resident size and the bitmap's bytes.
 int measurePeak(const std::string& path) {
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     const Bitmap bitmap = picture.decode();
     std::printf("%lld %zu %lld\n", bench::statusBytes("VmHWM:"), bitmap.byteCount(), hugeKib());
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "/tmp/tolvara-bench";
 
     using testing::JpegColor;
-    Picture pictures[] = {
+    BenchPicture pictures[] = {
         {"colour-24mp", 6000, 4000, JpegColor::Rgb, false, 7, 1.3, false, {}},
         {"grey-24mp", 6000, 4000, JpegColor::Grey, false, 7, 1.3, false, {}},
         {"progressive-24mp", 6000, 4000, JpegColor::Rgb, true, 5, 1.5, false, {}},

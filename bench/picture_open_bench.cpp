@@ -32,8 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/jpeg_picture.h"
-#include "picture/picture_density.h"
+#include "picture/picture.h"
 #include "support/jpeg_writer.h"
 #include "support/photo_pictures.h"
 #include "support/png_writer.h"
@@ -121,12 +120,11 @@ void bareTiff(const std::string& path) {
     TIFFClose(tif);
 }
 
-// What the open-image command does: the loader reads the whole file and its
-// header, the density is read, the pixels decoded.
+// What the open-image command does: the loader reads the file, its header
+// and its density, the pixels are decoded.
 void openPicture(const std::string& path) {
-    JpegPicture picture;
-    picture.loadFromFile(path);
-    sink = static_cast<std::uint32_t>(pictureDensityDpi(path));
+    Picture picture;
+    sink = static_cast<std::uint32_t>(picture.loadFromFile(path).statedDensityDpi.value_or(0));
     const Bitmap bitmap = picture.decode();
     sink = bitmap.pixel(0, 0);
 }

@@ -58,7 +58,7 @@ Selection selectAndWait(PictureFileDialog& dialog, const QString& path, QSize si
         const qint64 now = clock.nsecsElapsed();
         result.stallMs = std::max(result.stallMs, static_cast<double>(now - lastTick) * 1e-6);
         lastTick = now;
-        if (dialog.previewLabel()->pixmap().size() == size) {
+        if (dialog.findChild<QLabel*>(QStringLiteral("preview"))->pixmap().size() == size) {
             result.shown = true;
             result.ms = static_cast<double>(now) * 1e-6;
             loop.quit();

@@ -11,7 +11,7 @@
 
 #include <jpeglib.h>
 
-#include "picture/jfif_density.h"
+#include "picture/jfif_density_p.h"
 
 namespace {
 
@@ -61,14 +61,14 @@ int expectedDensity(const LibjpegJfif& jfif) {
 }
 
 [[noreturn]] void finding(const char* what, int got, int expected) {
-    std::fprintf(stderr, "fuzz_density: %s: getDPIJFIF gave %d, expected %d\n", what, got, expected);
+    std::fprintf(stderr, "fuzz_density: %s: the JFIF reader gave %d, expected %d\n", what, got, expected);
     std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int dpi = tolvara::getDPIJFIF(std::span<const std::uint8_t>(data, size));
+    const int dpi = tolvara::jfifStatedDensityDpi(std::span<const std::uint8_t>(data, size)).value_or(300);
     // 16 bits of dots per centimetre is at most 166459 dots per inch; 0 is never given.
     if (dpi < 1 || dpi > 166459) finding("out of range", dpi, 300);
 

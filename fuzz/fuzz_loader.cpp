@@ -1,60 +1,51 @@
 // Fuzz target: the picture loader on any bytes, as the open-image command runs
-// it: the file is loaded with its header, its density read, its pixels decoded.
-// The program's own errors are expected answers; anything else (a crash, a
-// leak, undefined behaviour, another kind of exception) is a finding. The same
-// bytes are also opened as a file (in memory, through /proc/self/fd), which a
-// JPEG decoder reads block by block as it goes: the two must agree exactly.
+// it: the bytes are opened as a file (in memory, through /proc/self/fd), its
+// header and density read, its pixels decoded (a JPEG file read block by
+// block as the decoder goes). The program's own errors are expected answers;
+// anything else (a crash, a leak, undefined behaviour, another kind of
+// exception, a picture that disagrees with its header) is a finding.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "common/errors.h"
-#include "picture/jpeg_picture.h"
-#include "picture/picture_density.h"
+#include "picture/picture.h"
 #include "picture_check.h"
+#include "support/picture_readers.h"
 
 using tolvara::fuzz::finding;
 
 namespace {
 
-// What opening gave: the program's error text (empty when none) and the
-// bitmap, when the picture was small enough to decode.
-struct Outcome {
-    std::string error;
-    std::optional<tolvara::Bitmap> bitmap;
-};
-
-Outcome open(std::span<const std::uint8_t> bytes, const std::function<void(tolvara::JpegPicture&)>& load) {
-    Outcome outcome;
-    tolvara::JpegPicture picture;
+// Opens the file `path` holding `bytes` and decodes it when it is small
+// enough.
+void open(const std::string& path, std::span<const std::uint8_t> bytes) {
+    tolvara::Picture picture;
+    tolvara::PictureFacts facts;
     try {
-        load(picture);
-    } catch (const tolvara::Error& e) {
+        facts = picture.loadFromFile(path);
+    } catch (const tolvara::Error&) {
         if (!picture.empty()) finding("fuzz_loader", "a failed load left a picture");
-        outcome.error = e.what();
-        return outcome;
+        return;
     }
     if (picture.fileSize() != bytes.size()) finding("fuzz_loader", "the loaded size is not the file's");
-    if (!picture.empty() && (picture.width() <= 0 || picture.height() <= 0)) finding("fuzz_loader", "a header with no area was accepted");
-    if (tolvara::fuzz::tooLargeToDecode(picture.width(), picture.height(), picture.decodeBytes())) return outcome;
+    if (!picture.empty() && (facts.width <= 0 || facts.height <= 0)) finding("fuzz_loader", "a header with no area was accepted");
+    if (facts.statedDensityDpi && *facts.statedDensityDpi < 1) finding("fuzz_loader", "a stated density below 1");
+    if (!picture.empty() && tolvara::fuzz::tooLargeToDecode(facts.width, facts.height, tolvara::testing::decodeBytesOf(path)))
+        return;
     try {
-        tolvara::Bitmap bitmap = picture.decode();
+        const tolvara::Bitmap bitmap = picture.decode();
         if (picture.empty()) finding("fuzz_loader", "an empty file decoded");
-        if (bitmap.width() != picture.width() || bitmap.height() != picture.height())
+        if (bitmap.width() != facts.width || bitmap.height() != facts.height)
             finding("fuzz_loader", "the bitmap's size is not the header's");
-        if (bitmap.format() != picture.pixelFormat()) finding("fuzz_loader", "the bitmap's format is not the header's");
+        if (bitmap.format() != facts.format) finding("fuzz_loader", "the bitmap's format is not the header's");
         tolvara::fuzz::readEveryByte(bitmap);
-        outcome.bitmap = std::move(bitmap);
-    } catch (const tolvara::Error& e) {
-        outcome.error = e.what();
+    } catch (const tolvara::Error&) {
     }
-    return outcome;
 }
 
 // The bytes as a file of their own, in memory; closed on destruction.
@@ -77,23 +68,12 @@ private:
     int fd_;
 };
 
-bool samePixels(const tolvara::Bitmap& a, const tolvara::Bitmap& b) {
-    return a.width() == b.width() && a.height() == b.height() && a.format() == b.format() &&
-           a.byteCount() == b.byteCount() && std::memcmp(a.bits(), b.bits(), a.byteCount()) == 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    if (tolvara::pictureDensityDpi(bytes) < 1) finding("fuzz_loader", "a density below 1");
-
-    const Outcome fromBytes = open(bytes, [&](tolvara::JpegPicture& p) { p.loadFromBytes(bytes); });
+    if (tolvara::testing::pictureDensityDpi(bytes) < 1) finding("fuzz_loader", "a density below 1");
     const MemoryFile file(bytes);
-    const Outcome fromFile = open(bytes, [&](tolvara::JpegPicture& p) { p.loadFromFile(file.path()); });
-    if (fromFile.error != fromBytes.error) finding("fuzz_loader", "the file and its bytes gave different errors");
-    if (fromFile.bitmap.has_value() != fromBytes.bitmap.has_value() ||
-        (fromFile.bitmap && !samePixels(*fromFile.bitmap, *fromBytes.bitmap)))
-        finding("fuzz_loader", "the file and its bytes decoded to different pixels");
+    open(file.path(), bytes);
     return 0;
 }

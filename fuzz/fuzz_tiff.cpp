@@ -6,14 +6,14 @@
 #include <span>
 
 #include "common/errors.h"
-#include "picture/tiff_decoder.h"
-#include "picture/tiff_density.h"
+#include "picture/tiff_decoder_p.h"
 #include "picture_check.h"
+#include "support/picture_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
     // Whatever the resolution, a positive 32-bit density: 0 is never given.
-    if (tolvara::tiffDensityDpi(file) < 1) tolvara::fuzz::finding("fuzz_tiff", "density out of range");
+    if (tolvara::testing::tiffDensityDpi(file) < 1) tolvara::fuzz::finding("fuzz_tiff", "density out of range");
     tolvara::fuzz::checkDecoder("fuzz_tiff", file, tolvara::readTiffHeader, tolvara::decodeTiff);
     return 0;
 }

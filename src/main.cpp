@@ -3,16 +3,19 @@
 // The start-up order of the program: the unit's objects (the measurement
 // state, the picture file and its decoded bitmap) first, then the application
 // and the window built from its layout, shown, and the event loop. Closing the
-// window ends the loop; the unit's objects go last. Nothing is saved.
+// window ends the loop; the unit's objects go last. The user's settings are
+// kept between sessions (ui/qt/settings_file.h).
 //
 // `tolvara FILE` opens FILE once the window is up, as the open dialog would;
-// further arguments are ignored.
+// further arguments are ignored. `tolvara --reset-settings` forgets the kept
+// settings and starts from the defaults.
 #include <QApplication>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "ui/qt/main_window.h"
+#include "ui/qt/settings_file.h"
 #include "ui/form/unit1.h"
 
 namespace {
@@ -34,11 +37,18 @@ int main(int argc, char** argv) {
     // Takes its own options (-platform, -style...) out of argc and argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvara"));
+    // With the application's name, where the settings are kept: ~/.config/Tolvara/Tolvara.conf.
+    QApplication::setOrganizationName(QStringLiteral("Tolvara"));
     // Lets the desktop match the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvara"));
 
+    // --reset-settings: this session starts from the defaults, the kept settings forgotten.
+    if (tolvara::takeResetSettingsOption(argc, argv)) tolvara::forgetKeptSettings();
+
     tolvara::TForm1 form(unit);
     tolvara::MainWindow window(form);
+    // The user's settings of the last session, put back once the window activates.
+    tolvara::SettingsKeeper settings(window, form);
     if (argc > 1 && argv[1][0] != '\0') window.openWhenShown(commandLineFile(argv[1]));
     window.show();
     return QApplication::exec();

@@ -12,7 +12,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "picture/picture_header.h"
+#include "picture/picture_header_p.h"
 #include "support/jpeg_writer.h"
 
 namespace tolvara::testing {

@@ -9,7 +9,6 @@
 namespace tolvara::testing {
 
 RecordedWindow::RecordedWindow() {
-    f.PaintBox1.testCanvas = &canvas;
     canvas.keepPenIn(f.PaintBox1.pen());
     f.guard.report = [this](const std::string& m) { errors.push_back(m); };
     f.OpenPictureDialog1.chooser = [this](const std::string& initial) -> std::optional<std::string> {

@@ -25,6 +25,7 @@ struct RecordedWindow {
     Unit1 unit;
     TForm1 f{unit};
     RecordingCanvas canvas;
+    RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;
     // The open dialog's answer (none: cancelled); the file is removed as it
     // is chosen when deleteOnChoosing; where the dialog last started.

@@ -69,4 +69,13 @@ void RecordingCanvas::lineTo(int x, int y) {
     y_ = y;
 }
 
+RepaintRecorder::RepaintRecorder(TPaintBox& box, Canvas& canvas) : box_(box) {
+    box_.repaintHook = [this, &canvas] {
+        ++count_;
+        if (box_.width() > 0 && box_.height() > 0) box_.paint(canvas);
+    };
+}
+
+RepaintRecorder::~RepaintRecorder() { box_.repaintHook = nullptr; }
+
 }  // namespace tolvara::testing

@@ -4,6 +4,7 @@
 // takes its brush colour back from the background at the start of each paint.
 #include <vector>
 
+#include "ui/controls/paint_box.h"
 #include "view/canvas.h"
 
 namespace tolvara::testing {
@@ -62,6 +63,25 @@ private:
     // Like the painter's, the brush is solid from the start.
     int x_ = 0, y_ = 0;
     std::vector<CanvasCall> calls_;
+};
+
+// Stands in for the view of `box` while it lives, as the window's picture
+// view does: each repaint asked of the box is counted and, when the box has
+// an area, paints it into `canvas` before it returns (a window system sends
+// no paint for an empty region).
+class RepaintRecorder {
+public:
+    RepaintRecorder(TPaintBox& box, Canvas& canvas);
+    ~RepaintRecorder();
+    RepaintRecorder(const RepaintRecorder&) = delete;
+    RepaintRecorder& operator=(const RepaintRecorder&) = delete;
+
+    // How many repaints were asked for.
+    int count() const { return count_; }
+
+private:
+    TPaintBox& box_;
+    int count_ = 0;
 };
 
 }  // namespace tolvara::testing

@@ -6,7 +6,7 @@
 #include "common/errors.h"
 #include "measure/computations.h"
 #include "measure/distance.h"
-#include "measure/extended.h"
+#include "common/extended.h"
 
 namespace tolvara {
 namespace {
@@ -85,27 +85,27 @@ TEST(Angle3PointsFaults, AnArmOfZeroLengthIsAnInvalidOperation) {
     EXPECT_THROW(angle3Points(tangle{{9, 1}, {5, 5}, {5, 5}}), EInvalidOp);
 }
 
-TEST(GetMesureSegments, SumsTheChainTimesTheScale) {
+TEST(ChainResultText, SumsTheChainTimesTheScale) {
     MeasureState s;
     s.langue = 1;
     s.echelle = 0.1;
     s.segments = {createSegment({0, 0}, {30, 40}), createSegment({30, 40}, {30, 100})};
-    EXPECT_EQ(getMesureSegments(s), "Metric : 11 mm");
+    EXPECT_EQ(chainResultText(s.langue, chainTotalText(s)), "Metric : 11 mm");
     s.langue = 0;
-    EXPECT_EQ(getMesureSegments(s), "Mesure : 11 mm");
+    EXPECT_EQ(chainResultText(s.langue, chainTotalText(s)), "Mesure : 11 mm");
     s.segments.clear();
-    EXPECT_EQ(getMesureSegments(s), "Mesure : 0 mm");
+    EXPECT_EQ(chainResultText(s.langue, chainTotalText(s)), "Mesure : 0 mm");
 }
 
-TEST(GetMesureSegments, WithoutScaleGivesTheBarePrefix) {
+TEST(ChainResultText, WithoutScaleGivesTheBarePrefix) {
     MeasureState s;
     s.langue = 1;
     s.echelle = kNoScale;
     s.segments = {createSegment({0, 0}, {30, 40})};
-    EXPECT_EQ(getMesureSegments(s), "Metric : ");
+    EXPECT_EQ(chainResultText(s.langue, chainTotalText(s)), "Metric : ");
 }
 
-TEST(GetMesureSegments, RoundsTheDoubleTotal) {
+TEST(ChainResultText, RoundsTheDoubleTotal) {
     // Each length times the scale is added to a Double: 3 x (1 x 4.115) lands
     // on the Double nearest 12.345, which writes as 12.35.
     MeasureState s;
@@ -115,7 +115,7 @@ TEST(GetMesureSegments, RoundsTheDoubleTotal) {
     double m = 0;
     for (int i = 0; i < 3; ++i) m = static_cast<double>(1.0L * 4.115 + m);
     ASSERT_EQ(m, 12.345);
-    EXPECT_EQ(getMesureSegments(s), "Metric : 12.35 mm");
+    EXPECT_EQ(chainResultText(s.langue, chainTotalText(s)), "Metric : 12.35 mm");
 }
 
 }  // namespace

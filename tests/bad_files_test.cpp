@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/jpeg_memory.h"
+#include "picture/page_memory.h"
 #include "support/bad_files.h"
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"

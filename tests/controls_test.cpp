@@ -447,33 +447,20 @@ protected:
     std::vector<Canvas*> painted;
 };
 
-TEST_F(PaintBoxTest, RepaintPaintsBeforeReturning) {
-    box.testCanvas = &canvas;
-    box.repaint();
-    ASSERT_EQ(painted.size(), 1u);
-    EXPECT_EQ(painted[0], &canvas);
-    EXPECT_EQ(canvas.calls().size(), 1u);
-    EXPECT_EQ(box.paintCount(), 1);
-
-    // Without an area there is nothing to paint, but the request counts.
-    box.setSize(0, 105);
-    box.repaint();
-    EXPECT_EQ(painted.size(), 1u);
-    EXPECT_EQ(box.paintCount(), 2);
-}
-
-TEST_F(PaintBoxTest, TheViewHookPaintsInsteadOfTheTestCanvas) {
-    testing::RecordingCanvas viewCanvas;
-    box.testCanvas = &canvas;
+TEST_F(PaintBoxTest, RepaintPaintsThroughTheViewBeforeReturning) {
     // What the Qt view does: its synchronous repaint delivers a paint event.
+    testing::RecordingCanvas viewCanvas;
     box.repaintHook = [&] { box.paint(viewCanvas); };
     box.repaint();
-    EXPECT_EQ(painted, (std::vector<Canvas*>{&viewCanvas}));
-    EXPECT_TRUE(canvas.calls().empty());
+    ASSERT_EQ(painted, (std::vector<Canvas*>{&viewCanvas}));
+    EXPECT_EQ(viewCanvas.calls().size(), 1u);
+    box.repaintHook = nullptr;
+    box.repaint();
+    EXPECT_EQ(painted.size(), 1u) << "no view, no paint";
 }
 
 TEST_F(PaintBoxTest, AnErrorOfThePaintIsReportedAndTheRequesterCarriesOn) {
-    box.testCanvas = &canvas;
+    box.repaintHook = [&] { box.paint(canvas); };
     box.OnPaint = [](Canvas&) { throw EInvalidOp(); };
     bool carriedOn = false;
     TButton button("Button1", "Open");
@@ -606,6 +593,47 @@ TEST(OpenPictureDialog, KeepsTheLastAcceptedNameOnCancel) {
     EXPECT_TRUE(dialog.execute());
     EXPECT_EQ(openedOn, (std::vector<std::string>{"", "/photos/a.jpg", "/photos/a.jpg"}));
     EXPECT_EQ(dialog.fileName(), "/photos/b.jpeg");
+}
+
+TEST(OpenPictureDialog, OpensInItsFolderWhenTheNameHasNoneAndFollowsTheFileAccepted) {
+    TSaveDialog dialog("SaveResultsDialog", "CSV|*.csv");
+    std::vector<std::string> openedOn;
+    std::optional<std::string> answer;
+    dialog.chooser = [&](const std::string& initial) {
+        openedOn.push_back(initial);
+        return answer;
+    };
+    dialog.setFolder("/kept");
+    dialog.execute();                      // nothing named: the folder alone
+    dialog.setFileName("photo.csv");
+    dialog.execute();                      // a bare name: in the folder
+    dialog.setFileName("/pictures/photo.csv");
+    dialog.execute();                      // a name with its own folder wins
+    EXPECT_EQ(openedOn, (std::vector<std::string>{"/kept/", "/kept/photo.csv", "/pictures/photo.csv"}));
+    EXPECT_EQ(dialog.folder(), "/kept") << "cancelled: the folder stays";
+
+    answer = "/out/results.csv";
+    ASSERT_TRUE(dialog.execute());
+    EXPECT_EQ(dialog.folder(), "/out");
+    answer = "/top.csv";
+    ASSERT_TRUE(dialog.execute());
+    EXPECT_EQ(dialog.folder(), "/");
+    dialog.setFileName("next.csv");
+    dialog.execute();
+    EXPECT_EQ(openedOn.back(), "/next.csv");
+}
+
+TEST(UserActionGuard, RunsItsAfterActionHookAfterEveryActionHoweverItEnded) {
+    UserActionGuard guard;
+    std::vector<std::string> seen;
+    guard.report = [&](const std::string& m) { seen.push_back("report " + m); };
+    guard.afterAction = [&] {
+        seen.push_back("after");
+        throw std::runtime_error("dropped");
+    };
+    guard.run([&] { seen.push_back("action"); });
+    guard.run([] { throw std::runtime_error("failed"); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"action", "after", "report failed", "after"}));
 }
 
 // ----------------------------------------------------------- shared behaviour

@@ -27,7 +27,6 @@ const tangle kUnsetAngle{kUnsetPoint, kUnsetPoint, kUnsetPoint};
 class Form : public ::testing::Test {
 protected:
     Form() {
-        f.PaintBox1.testCanvas = &canvas;
         f.guard.report = [this](const std::string& m) { errors.push_back(m); };
         f.OpenPictureDialog1.chooser = [this](const std::string&) { return chosen; };
     }
@@ -62,6 +61,7 @@ protected:
     Unit1 unit;
     TForm1 f{unit};
     RecordingCanvas canvas;
+    testing::RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;
     std::optional<std::string> chosen;
     TempDir dir;
@@ -77,7 +77,7 @@ TEST_F(Form, BuildingTheWindowRunsNoHandler) {
     EXPECT_EQ(f.SpinEdit1.text(), "300");
     EXPECT_TRUE(f.RadioButton1.checked());
     EXPECT_EQ(f.RadioGroup2.itemIndex(), 1);
-    EXPECT_EQ(f.PaintBox1.paintCount(), 0);
+    EXPECT_EQ(repaints.count(), 0);
 }
 
 TEST_F(Form, ActivationBringsTheWorkingStateAndEnglish) {
@@ -93,7 +93,7 @@ TEST_F(Form, ActivationBringsTheWorkingStateAndEnglish) {
     EXPECT_EQ(f.Button1.caption(), "Open an image");
     EXPECT_EQ(f.Label4.caption(), "Metric : ");
     EXPECT_EQ(f.RadioGroup1.items()[3], "Manual scale");
-    EXPECT_EQ(f.PaintBox1.paintCount(), 0);
+    EXPECT_EQ(repaints.count(), 0);
     // Only once.
     s().langue = 0;
     f.userActivate();
@@ -154,11 +154,11 @@ TEST_F(Activated, EachKeystrokeAppliesTheNumberTypedSoFar) {
 
 TEST_F(Activated, TypingADpiWithTheDpiButtonCheckedOnlySetsTheScale) {
     f.PaintBox1.userMouseDown(3, 3);
-    const int paints = f.PaintBox1.paintCount();
+    const int paints = repaints.count();
     testing::selectAllAndType(f.SpinEdit1, "600");
     EXPECT_EQ(s().debut, (TPoint{10, 10}));
     EXPECT_EQ(s().echelle, static_cast<double>(25.4L / 600));
-    EXPECT_EQ(f.PaintBox1.paintCount(), paints);
+    EXPECT_EQ(repaints.count(), paints);
 }
 
 TEST_F(Activated, EmptyingTheDpiFieldReadsAsOne) {
@@ -234,13 +234,13 @@ TEST_F(Activated, ModeChangeUnsetsOnlyTheStartPointAndKeepsEachModesPoints) {
 
 TEST_F(Activated, ResetScaleWithoutPictureUnsetsTheCalibrationAndReturnsToTheField) {
     calibrate(25);
-    const int paints = f.PaintBox1.paintCount();
+    const int paints = repaints.count();
     f.Button2.userClick();
     EXPECT_EQ(s().s_echelle, kUnsetSegment);
     EXPECT_TRUE(f.RadioButton1.checked());
     EXPECT_EQ(s().echelle, 127.0 / 1500.0);
     EXPECT_EQ(f.Label3.caption(), " mm ");
-    EXPECT_GT(f.PaintBox1.paintCount(), paints);
+    EXPECT_GT(repaints.count(), paints);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -447,12 +447,12 @@ TEST_F(Activated, ErrorsOfAPressReachTheReportAndStopTheHandler) {
     f.RadioGroup1.userSelect(kManualScaleMode);
     testing::selectAllAndType(f.SpinEdit2, "0");
     f.PaintBox1.userMouseDown(0, 0);
-    const int paints = f.PaintBox1.paintCount();
+    const int paints = repaints.count();
     f.PaintBox1.userMouseDown(30, 40);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errorReportText(errors[0]), "Division par zéro en virgule flottante.");
     EXPECT_EQ(s().echelle, 0.0);
-    EXPECT_EQ(f.PaintBox1.paintCount(), paints);
+    EXPECT_EQ(repaints.count(), paints);
 }
 
 TEST_F(Activated, TheLanguageSwitchesCaptionsAndKeepsTheMeasurement) {

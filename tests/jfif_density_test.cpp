@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "picture/jfif_density.h"
 #include "support/jpeg_writer.h"
+#include "support/picture_readers.h"
 
 namespace tolvara {
 namespace {
@@ -72,7 +72,7 @@ TEST(JfifDensity, ReadsTheHorizontalDensityOrFallsBackTo300) {
     for (const auto& c : cases) {
         const std::string path = dir.file("picture.jpg");
         testing::writeFile(path, c.bytes);
-        EXPECT_EQ(getDPIJFIF(path), c.dpi) << c.name;
+        EXPECT_EQ(testing::jfifDensityDpi(path), c.dpi) << c.name;
     }
 }
 
@@ -85,19 +85,19 @@ TEST(JfifDensity, ReadsWhatTheEncoderWrote) {
         recipe.xDensity = c.xDensity;
         const std::string path = dir.file("encoded.jpg");
         testing::writeFile(path, testing::makeJpeg(recipe));
-        EXPECT_EQ(getDPIJFIF(path), c.dpi) << "unit " << c.unit << ", density " << c.xDensity;
+        EXPECT_EQ(testing::jfifDensityDpi(path), c.dpi) << "unit " << c.unit << ", density " << c.xDensity;
     }
     testing::JpegRecipe noJfif;
     noJfif.jfif = false;
     const std::string path = dir.file("bare.jpg");
     testing::writeFile(path, testing::makeJpeg(noJfif));
-    EXPECT_EQ(getDPIJFIF(path), 300) << "no APP0 after SOI";
+    EXPECT_EQ(testing::jfifDensityDpi(path), 300) << "no APP0 after SOI";
 }
 
 // The error must come at once and carry the full name and the system's reason.
 void expectOpenError(const std::string& path, int reason) {
     try {
-        getDPIJFIF(path);
+        testing::jfifDensityDpi(path);
         ADD_FAILURE() << path << " was read";
     } catch (const EFOpenError& e) {
         EXPECT_EQ(std::string(e.what()),

@@ -35,7 +35,7 @@ bool samePicture(const Bitmap& a, const Bitmap& b) {
 
 // Decodes `picture` in a StreamingDecode, checking on the way that the rows
 // published never go back and are already the final ones; gives the result.
-Bitmap decodeStreaming(const JpegPicture& picture, const Bitmap& reference, const std::string& what) {
+Bitmap decodeStreaming(const Picture& picture, const Bitmap& reference, const std::string& what) {
     StreamingDecode decode(picture);
     int seen = 0;
     while (!decode.finished()) {
@@ -87,7 +87,7 @@ TEST(StreamingDecode, GivesThePixelsOfTheWholeDecode) {
     for (const Case& c : cases) {
         const std::string path = dir.file("p");
         testing::writeFile(path, c.bytes);
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         const Bitmap reference = picture.decode();
         const Bitmap streamed = decodeStreaming(picture, reference, c.name);
@@ -102,7 +102,7 @@ TEST(StreamingDecode, StopsSoonOnceAbandonedAndFreesEverything) {
     r.height = 3000;
     const std::string path = dir.file("big.jpg");
     testing::writeFile(path, testing::makeJpeg(r));
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     for (bool waitForRows : {false, true}) {
         auto decode = std::make_unique<StreamingDecode>(picture);
@@ -127,7 +127,7 @@ struct GatedDecoder {
     std::atomic<bool> sawAbandon{false};
 
     StreamingDecode::RowDecoder decoder() {
-        return [this](const JpegPicture& picture, const RowTarget& target, DecodeProgress& progress) {
+        return [this](const Picture& picture, const RowTarget& target, DecodeProgress& progress) {
             const Bitmap whole = picture.decode();
             const std::size_t width = static_cast<std::size_t>(whole.width()) * static_cast<std::size_t>(Bitmap::bytesPerPixel(whole.format()));
             auto copyRows = [&](int from, int to) {

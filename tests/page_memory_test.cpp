@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "picture/jpeg_memory.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 namespace {

@@ -14,11 +14,10 @@
 #include <string>
 
 #include "common/errors.h"
-#include "picture/jpeg_picture.h"
-#include "picture/picture_density.h"
+#include "picture/picture.h"
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
-#include "picture/jpeg_memory.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 namespace {
@@ -51,15 +50,14 @@ struct Outcome {
 // Opens `path` as the open-image command does: load, density, decode.
 Outcome open(const std::string& path) {
     Outcome o;
-    JpegPicture picture;
+    Picture picture;
     try {
-        picture.loadFromFile(path);
+        o.dpi = picture.loadFromFile(path).statedDensityDpi.value_or(kDefaultDensityDpi);
     } catch (const Error& e) {
         o.stage = BadFileOutcome::FailsToLoad;
         o.message = e.what();
         return o;
     }
-    o.dpi = pictureDensityDpi(path);
     try {
         o.bitmap = picture.decode();
     } catch (const Error& e) {

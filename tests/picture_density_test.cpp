@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/png_density.h"
-#include "picture/tiff_density.h"
 #include "support/bad_pictures.h"
+#include "support/picture_readers.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
 
@@ -41,7 +40,7 @@ TEST(PngDensity, PixelsPerMetreRoundedToDotsPerInch) {
         recipe.physUnit = c.unit;
         recipe.xPixelsPerUnit = c.x;
         recipe.yPixelsPerUnit = c.y;
-        EXPECT_EQ(pngDensityDpi(testing::makePng(recipe)), c.dpi);
+        EXPECT_EQ(testing::pngDensityDpi(testing::makePng(recipe)), c.dpi);
     }
 }
 
@@ -69,7 +68,7 @@ TEST(PngDensity, DamagedFilesSayWhatWasReadBeforeTheDamage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(pngDensityDpi(c.bytes), c.dpi);
+        EXPECT_EQ(testing::pngDensityDpi(c.bytes), c.dpi);
     }
 }
 
@@ -97,7 +96,7 @@ TEST(TiffDensity, XResolutionInItsUnitRoundedToDotsPerInch) {
         recipe.resolution = c.resolution;
         recipe.resolutionUnit = c.unit;
         recipe.xResolution = c.x;
-        EXPECT_EQ(tiffDensityDpi(testing::makeTiff(recipe)), c.dpi);
+        EXPECT_EQ(testing::tiffDensityDpi(testing::makeTiff(recipe)), c.dpi);
     }
 }
 
@@ -110,9 +109,9 @@ TEST(TiffDensity, AnUndefinedUnitCountsAsAbsent) {
     Bytes tiff = testing::makeTiff(recipe);
     const std::size_t unit = testing::tiffEntryValueOffset(tiff, TIFFTAG_RESOLUTIONUNIT);
     tiff[unit] = RESUNIT_CENTIMETER;
-    ASSERT_EQ(tiffDensityDpi(tiff), 254);
+    ASSERT_EQ(testing::tiffDensityDpi(tiff), 254);
     tiff[unit] = 4;
-    EXPECT_EQ(tiffDensityDpi(tiff), 100);
+    EXPECT_EQ(testing::tiffDensityDpi(tiff), 100);
 }
 
 // Only the first page counts; a file libtiff cannot open says nothing.
@@ -121,12 +120,12 @@ TEST(TiffDensity, FirstPageOnlyAndUnreadableFilesSayNothing) {
     recipe.pages = 2;
     recipe.resolution = true;
     recipe.xResolution = 150;
-    EXPECT_EQ(tiffDensityDpi(testing::makeTiff(recipe)), 150);
+    EXPECT_EQ(testing::tiffDensityDpi(testing::makeTiff(recipe)), 150);
 
     const Bytes good = testing::makeTiff(recipe);
-    EXPECT_EQ(tiffDensityDpi(Bytes{}), 300);
-    EXPECT_EQ(tiffDensityDpi(Bytes(good.begin(), good.begin() + 8)), 300);
-    EXPECT_EQ(tiffDensityDpi(Bytes{'I', 'I', 42, 0, 0xff, 0xff, 0xff, 0x7f}), 300);
+    EXPECT_EQ(testing::tiffDensityDpi(Bytes{}), 300);
+    EXPECT_EQ(testing::tiffDensityDpi(Bytes(good.begin(), good.begin() + 8)), 300);
+    EXPECT_EQ(testing::tiffDensityDpi(Bytes{'I', 'I', 42, 0, 0xff, 0xff, 0xff, 0x7f}), 300);
 }
 
 }  // namespace

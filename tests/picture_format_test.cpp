@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/picture_format.h"
+#include "picture/picture_format_p.h"
 
 namespace tolvara {
 namespace {

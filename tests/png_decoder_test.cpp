@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "picture/png_decoder.h"
+#include "picture/png_decoder_p.h"
 #include "support/pixel_check.h"
 #include "support/png_writer.h"
 

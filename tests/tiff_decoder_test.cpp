@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "picture/picture_header.h"
-#include "picture/tiff_decoder.h"
+#include "picture/picture_header_p.h"
+#include "picture/tiff_decoder_p.h"
 #include "support/pixel_check.h"
 #include "support/tiff_writer.h"
 

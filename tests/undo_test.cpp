@@ -110,9 +110,9 @@ TEST_P(UndoAPress, RepeatedWalksBackToTheModesStartAndNoFurther) {
     for (std::size_t i = 0; i < c.presses.size(); ++i) undone.f.userUndoPress();
     expectSameWindow(undone, modeJustChosen, c.name);
 
-    const int paints = undone.f.PaintBox1.paintCount();
+    const int paints = undone.repaints.count();
     undone.f.userUndoPress();
-    EXPECT_EQ(undone.f.PaintBox1.paintCount(), paints) << "nothing left to take back: not even a repaint";
+    EXPECT_EQ(undone.repaints.count(), paints) << "nothing left to take back: not even a repaint";
     expectSameWindow(undone, modeJustChosen, std::string(c.name) + ", one undo too many");
 }
 
@@ -180,6 +180,100 @@ TEST(UndoHistory, StartsAgainWhenTheScaleModeLanguageOrPictureChangeButNotTheVie
         w.f.userUndoPress();
         expectSameWindow(w, expected, a.name);
     }
+}
+
+}  // namespace
+}  // namespace tolvara
+
+namespace tolvara {
+namespace {
+
+// Clear and Delete in the results table are steps of the history: an undo
+// brings the rows back, numbers and all, then goes on with the presses.
+TEST(UndoHistory, ClearAndDeleteOfResultsAreTakenBackBeforeThePresses) {
+    Window w;
+    const std::vector<Press> segment1{{0, 0}, {30, 0}}, segment2{{0, 0}, {60, 0}}, segment3{{0, 0}, {90, 0}};
+    Window oneRow, twoRows, threeRows;
+    for (Window* x : {&w, &oneRow, &twoRows, &threeRows}) x->press(segment1);
+    for (Window* x : {&w, &twoRows, &threeRows}) x->press(segment2);
+    for (Window* x : {&w, &threeRows}) x->press(segment3);
+
+    w.f.ResultsTable.userDeleteRows({0, 2});
+    ASSERT_EQ(w.f.ResultsTable.cells().size(), 1u);
+    w.f.ClearResultsButton.userClick();
+    ASSERT_TRUE(w.f.ResultsTable.cells().empty());
+    w.f.ResultsTable.userDeleteRows({});  // nothing selected: nothing to take back
+    w.f.ClearResultsButton.userClick();   // already empty: likewise
+
+    w.f.userUndoPress();
+    ASSERT_EQ(w.f.ResultsTable.cells().size(), 1u);
+    EXPECT_EQ(w.f.ResultsTable.cells()[0][0], "2") << "the row deleted before the Clear, with its number";
+    w.f.userUndoPress();
+    expectSameWindow(w, threeRows, "Delete taken back");
+    w.f.userUndoPress();
+    w.f.userUndoPress();
+    expectSameWindow(w, twoRows, "then the presses");
+    w.f.userUndoPress();
+    w.f.userUndoPress();
+    expectSameWindow(w, oneRow, "and further");
+
+    // After an undone Clear, numbering goes on from the rows brought back.
+    Window cleared;
+    cleared.press(segment1);
+    cleared.f.ClearResultsButton.userClick();
+    cleared.f.userUndoPress();
+    cleared.press(segment2);
+    ASSERT_EQ(cleared.f.ResultsTable.cells().size(), 2u);
+    EXPECT_EQ(cleared.f.ResultsTable.cells()[1][0], "2");
+    EXPECT_TRUE(cleared.errors.empty());
+}
+
+// Closing asks about rows never exported nor copied as they are now.
+TEST(ResultsAtRisk, UntilEveryRowIsExportedOrCopiedAsItIsNow) {
+    testing::TempDir dir;
+    Window w;
+    EXPECT_FALSE(w.f.resultsAtRisk()) << "an empty table";
+    w.press({{0, 0}, {30, 0}});
+    w.press({{0, 0}, {60, 0}});
+    EXPECT_TRUE(w.f.resultsAtRisk());
+    w.f.ResultsTable.userCopy({1});
+    EXPECT_TRUE(w.f.resultsAtRisk()) << "row 1 was not copied";
+    w.f.ResultsTable.userCopy({0});
+    EXPECT_FALSE(w.f.resultsAtRisk());
+
+    // A chain's row changes with every press: handed out only as it was.
+    w.f.RadioGroup1.userSelect(kSegmentsMode);
+    w.press({{0, 0}, {30, 0}});
+    w.f.ResultsTable.userCopy({});
+    EXPECT_FALSE(w.f.resultsAtRisk());
+    w.press({30, 30});
+    EXPECT_TRUE(w.f.resultsAtRisk());
+
+    // An export: cancelled, failed, then done.
+    std::optional<std::string> answer;
+    w.f.SaveResultsDialog.chooser = [&](const std::string&) { return answer; };
+    w.f.ExportResultsButton.userClick();
+    EXPECT_TRUE(w.f.resultsAtRisk()) << "cancelled";
+    answer = dir.file("missing/out.csv");
+    w.f.ExportResultsButton.userClick();
+    EXPECT_TRUE(w.f.resultsAtRisk()) << "failed";
+    EXPECT_EQ(w.errors.size(), 1u);
+    answer = dir.file("out.csv");
+    w.f.ExportResultsButton.userClick();
+    EXPECT_FALSE(w.f.resultsAtRisk());
+
+    // Deleting or clearing loses nothing handed out; numbers start again
+    // after a Clear, and a new row 1 is a new row.
+    w.f.ResultsTable.userDeleteRows({0});
+    EXPECT_FALSE(w.f.resultsAtRisk());
+    w.f.ClearResultsButton.userClick();
+    EXPECT_FALSE(w.f.resultsAtRisk());
+    w.f.userUndoPress();
+    EXPECT_FALSE(w.f.resultsAtRisk()) << "the rows brought back were exported";
+    w.f.ClearResultsButton.userClick();
+    w.f.RadioGroup1.userSelect(kSegmentMode);
+    w.press({{0, 0}, {90, 0}});
+    EXPECT_TRUE(w.f.resultsAtRisk());
 }
 
 }  // namespace

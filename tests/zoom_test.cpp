@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "common/errors.h"
-#include "measure/extended.h"
+#include "common/extended.h"
 #include "view/zoom.h"
 
 namespace tolvara {

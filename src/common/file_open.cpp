@@ -48,4 +48,12 @@ std::size_t ReadOnlyFile::read(void* buffer, std::size_t count) {
     return done;
 }
 
+ssize_t readAt(int fd, void* buffer, std::size_t count, std::uint64_t offset) {
+    ssize_t n;
+    do {
+        n = ::pread(fd, buffer, count, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
 }  // namespace tolvara

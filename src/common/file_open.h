@@ -1,5 +1,9 @@
 #pragma once
+// Reading files: a regular file opened for reading, and reads at an offset.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 namespace tolvara {
 
@@ -26,5 +30,10 @@ private:
     long long size_ = 0;
     std::string path_;
 };
+
+// One pread of up to `count` bytes at `offset` of the open file `fd` (its own
+// position left alone), tried again when a signal interrupts it: the bytes
+// read, 0 at the end of the file, -1 on a read error.
+ssize_t readAt(int fd, void* buffer, std::size_t count, std::uint64_t offset);
 
 }  // namespace tolvara

@@ -31,12 +31,6 @@ std::string angle3Points(const tangle& angle) {
     return twoDecimalText(div(mul(res, 180.0L), std::numbers::pi_v<Extended>));
 }
 
-double densityScale(int dpi) { return ext::toDouble(ext::div(25.4L, dpi)); }
-
-std::string getMesureSegments(const MeasureState& state) {
-    return chainResultText(state.langue, chainTotalText(state));
-}
-
 std::optional<std::string> chainTotalText(const MeasureState& state) {
     if (state.echelle == kNoScale) return std::nullopt;
     return twoDecimalText(chainLength(state));

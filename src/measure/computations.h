@@ -11,12 +11,11 @@ namespace tolvara {
 // zero by zero and raises the invalid-operation error.
 std::string angle3Points(const tangle& angle);
 
-// The result prefix, then, when a scale is set, the chain's total length
-// (each segment's length times the scale, summed as a Double) and " mm".
-std::string getMesureSegments(const MeasureState& state);
-
-// The two parts of that text, so that the total is summed once: the total
-// as a two-decimal text (none without a scale), and the result text it makes.
+// The result text of the chain of Segments mode, in two parts so that the
+// total is summed once: the chain's total length (each segment's length
+// times the scale, summed as a Double) as a two-decimal text, none without a
+// scale; and the text it makes, the result prefix, then the total and " mm"
+// when there is one.
 std::optional<std::string> chainTotalText(const MeasureState& state);
 std::string chainResultText(int langue, const std::optional<std::string>& total);
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "measure/extended.h"
+#include "common/extended.h"
 
 namespace tolvara {
 

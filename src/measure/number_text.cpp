@@ -8,19 +8,6 @@
 
 namespace tolvara {
 
-namespace {
-std::string& separatorStorage() {
-    static std::string separator = ".";
-    return separator;
-}
-}  // namespace
-
-const std::string& decimalSeparator() { return separatorStorage(); }
-
-void setDecimalSeparator(std::string separator) {
-    separatorStorage() = separator.empty() ? std::string(".") : std::move(separator);
-}
-
 std::string formatGeneral15(Extended v) {
     if (!std::isfinite(v)) throw EInvalidOp();
     if (v == 0) return "0";

@@ -2,15 +2,10 @@
 // The text of every reported number.
 #include <string>
 
-#include "measure/extended.h"
+#include "common/decimal_separator.h"
+#include "common/extended.h"
 
 namespace tolvara {
-
-// The decimal separator used in number texts: the user's regional symbol,
-// which the window sets at start-up and on a change of regional settings.
-// It is one character (possibly several bytes of UTF-8); "." by default.
-const std::string& decimalSeparator();
-void setDecimalSeparator(std::string separator);
 
 // `v` rounded to two decimals, R(v * 100) * 0.01 in extended precision with
 // R rounding halves to even, then written by formatGeneral15. A value that is

@@ -2,7 +2,7 @@
 
 #include "measure/computations.h"
 #include "measure/distance.h"
-#include "measure/extended.h"
+#include "common/extended.h"
 #include "measure/number_text.h"
 
 namespace tolvara {
@@ -98,7 +98,7 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
         return showingScale(" mm / " + twoDecimalText(d) + " = " + pixelsPerMm + " pixels / mm", pixelsPerMm);
     }
     s.s_echelle = {p, kUnsetPoint};
-    return showingScale(" mm ");
+    return showingScale(std::string(kUncalibratedScaleText));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // advances that mode's state machine and says what the window shows next.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "measure/state.h"
 
@@ -26,6 +27,10 @@ struct PressResult {
     // shown, as for a length without a scale.
     std::optional<std::string> number;
 };
+
+// The scale label with no calibration made: a first calibration point
+// placed, or the scale reset.
+inline constexpr std::string_view kUncalibratedScaleText = " mm ";
 
 // The pixel distance between the two ends of a calibration, as a calibration
 // holds it (a Double).

@@ -1,15 +1,9 @@
 #pragma once
 // Points and records of the measurement state. Every point is in pixels of the
 // decoded picture (origin top-left, Y downwards), never in view pixels.
-#include <cstdint>
+#include "common/point.h"
 
 namespace tolvara {
-
-struct TPoint {
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
-};
 
 // A point not placed. A press never yields a negative picture coordinate, so a
 // placed point never equals it.

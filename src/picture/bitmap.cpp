@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "common/errors.h"
-#include "picture/jpeg_memory.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 

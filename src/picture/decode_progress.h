@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/jpeg_memory.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 

@@ -1,11 +1,10 @@
-#include "picture/jfif_density.h"
+#include "picture/jfif_density_p.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "common/file_open.h"
-#include "measure/extended.h"
+#include "common/extended.h"
 
 namespace tolvara {
 namespace {
@@ -62,21 +61,10 @@ int statedDensity(HeaderReader FichierJPEG) {
 
 }  // namespace
 
-std::optional<int> statedDensityDpi(std::span<const std::uint8_t> bytes) {
-    const int density = statedDensity(HeaderReader(bytes));
+std::optional<int> jfifStatedDensityDpi(std::span<const std::uint8_t> head) {
+    const int density = statedDensity(HeaderReader(head));
     if (density == 0) return std::nullopt;
     return density;
 }
-
-std::optional<int> statedDensityDpi(const std::string& NomFichier) {
-    ReadOnlyFile FichierJPEG(NomFichier);  // closed however this ends
-    std::uint8_t header[kJfifHeaderBytes];
-    const std::size_t got = FichierJPEG.read(header, sizeof header);
-    return statedDensityDpi(std::span<const std::uint8_t>(header, got));
-}
-
-int getDPIJFIF(std::span<const std::uint8_t> bytes) { return statedDensityDpi(bytes).value_or(kDefaultDensityDpi); }
-
-int getDPIJFIF(const std::string& NomFichier) { return statedDensityDpi(NomFichier).value_or(kDefaultDensityDpi); }
 
 }  // namespace tolvara

@@ -1,4 +1,4 @@
-#include "picture/picture_format.h"
+#include "picture/picture_format_p.h"
 
 #include <algorithm>
 #include <array>

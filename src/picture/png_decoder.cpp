@@ -1,12 +1,13 @@
-#include "picture/png_decoder.h"
+#include "picture/png_decoder_p.h"
 
 #include <csetjmp>
 #include <vector>
 
 #include "common/errors.h"
-#include "picture/over_white.h"
-#include "picture/png_session.h"
-#include "picture/jpeg_memory.h"
+#include "picture/over_white_p.h"
+#include "picture/png_density_p.h"
+#include "picture/png_session_p.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 namespace {
@@ -124,7 +125,7 @@ private:
 PictureHeader readPngHeader(std::span<const std::uint8_t> file) {
     PngSession s(file);
     const Layout l = startReading(s);
-    return {static_cast<int>(l.width), static_cast<int>(l.height), l.format, decodeBytesOf(l)};
+    return {static_cast<int>(l.width), static_cast<int>(l.height), l.format, decodeBytesOf(l), pngStatedDensityDpi(s)};
 }
 
 Bitmap decodePng(std::span<const std::uint8_t> file) {

@@ -1,19 +1,12 @@
-#include "picture/png_session.h"
+#include "picture/png_session_p.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "common/errors.h"
 
 namespace tolvara {
 
-PngSession::PngSession(std::span<const std::uint8_t> file) : source_{file.data(), file.size(), 0, -1} { create(); }
-
-PngSession::PngSession(int fd) : source_{nullptr, 0, 0, fd} { create(); }
-
-void PngSession::create() {
+PngSession::PngSession(std::span<const std::uint8_t> file) : source_{file.data(), file.size(), 0} {
     png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
     if (png_) info_ = png_create_info_struct(png_);
     if (!png_ || !info_) {
@@ -38,17 +31,6 @@ PngSession::~PngSession() { png_destroy_read_struct(&png_, &info_, nullptr); }
 
 void PngSession::read(png_structp png, png_bytep out, std::size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (source->fd >= 0) {
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t n = ::pread(source->fd, out + done, length - done, static_cast<off_t>(source->position + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) png_error(png, "read beyond end of data");
-            done += static_cast<std::size_t>(n);
-        }
-        source->position += length;
-        return;
-    }
     // libpng's own reader from memory says this when a file ends early.
     if (length > source->size - source->position) png_error(png, "read beyond end of data");
     std::memcpy(out, source->data + source->position, length);

@@ -2,20 +2,16 @@
 
 #include <utility>
 
-#include "common/errors.h"
-#include "picture/jpeg_memory.h"
 
 namespace tolvara {
 
-StreamingDecode::StreamingDecode(const JpegPicture& picture, RowDecoder decoder) {
+StreamingDecode::StreamingDecode(const Picture& picture, RowDecoder decoder) {
     const bool byRows = picture.decodesRowByRow();
-    if (byRows) {
-        // Refused before the bitmap is mapped, as the decoding whole refuses it.
-        if (!fitsInMemory(picture.decodeBytes(), availableMemoryBytes())) throw EOutOfMemory();
-        bitmap_ = Bitmap(picture.width(), picture.height(), picture.pixelFormat(), Population::Later);
-    }
+    // Only mapped here: the decoding refuses a picture too large for the
+    // memory before it writes any of it.
+    if (byRows) bitmap_ = Bitmap(picture.width(), picture.height(), picture.pixelFormat(), Population::Later);
     if (!decoder)
-        decoder = [](const JpegPicture& p, const RowTarget& target, DecodeProgress& progress) {
+        decoder = [](const Picture& p, const RowTarget& target, DecodeProgress& progress) {
             p.decodeRowsInto(target, progress);
         };
     // The thread gets its own copy of the picture (its file is shared) and

@@ -8,21 +8,21 @@
 
 #include "picture/bitmap.h"
 #include "picture/decode_progress.h"
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 
 namespace tolvara {
 
 class StreamingDecode {
 public:
     // Writes the picture's rows into `target`, publishing them in `progress`
-    // as they complete; throws as JpegPicture::decode does, or
+    // as they complete; throws as Picture::decode does, or
     // DecodeAbandoned once `progress` is abandoned. Replaceable in tests.
-    using RowDecoder = std::function<void(const JpegPicture&, const RowTarget&, DecodeProgress&)>;
+    using RowDecoder = std::function<void(const Picture&, const RowTarget&, DecodeProgress&)>;
 
     // Allocates the bitmap (throwing EOutOfMemory when the picture does not
     // fit, before anything starts) and starts decoding `picture`. With no
-    // decoder: JpegPicture::decodeRowsInto.
-    explicit StreamingDecode(const JpegPicture& picture, RowDecoder decoder = {});
+    // decoder: Picture::decodeRowsInto.
+    explicit StreamingDecode(const Picture& picture, RowDecoder decoder = {});
     // Abandons the decoding and waits for its thread.
     ~StreamingDecode();
     StreamingDecode(const StreamingDecode&) = delete;

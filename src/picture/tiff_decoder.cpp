@@ -1,4 +1,4 @@
-#include "picture/tiff_decoder.h"
+#include "picture/tiff_decoder_p.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "picture/over_white.h"
-#include "picture/tiff_session.h"
-#include "picture/jpeg_memory.h"
+#include "picture/cmyk_p.h"
+#include "picture/over_white_p.h"
+#include "picture/tiff_density_p.h"
+#include "picture/tiff_session_p.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 namespace {
@@ -183,7 +185,6 @@ void readRgbRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
 // 16 bits to 8, to nearest: v / 257 rounded, (v * 255 + 32767) / 65535 exactly.
 inline unsigned roundTo8(unsigned v) { return (v * 255 + 32767) / 65535; }
 
-// Each ink darkens its light: red is what cyan and black leave, and so on.
 void readCmykRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
     RowReader rows(s);
     for (std::uint32_t y = 0; y < f.height; ++y) {
@@ -198,10 +199,7 @@ void readCmykRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
             } else {
                 for (int i = 0; i < 4; ++i) ink[i] = in[4 * static_cast<std::size_t>(x) + static_cast<std::size_t>(i)];
             }
-            const unsigned k = 255 - ink[3];
-            out[0] = static_cast<std::uint8_t>(((255 - ink[0]) * k + 127) / 255);
-            out[1] = static_cast<std::uint8_t>(((255 - ink[1]) * k + 127) / 255);
-            out[2] = static_cast<std::uint8_t>(((255 - ink[2]) * k + 127) / 255);
+            inksToRgb(ink[0], ink[1], ink[2], ink[3], out);
         }
     }
 }
@@ -301,7 +299,7 @@ PictureHeader readTiffHeader(std::span<const std::uint8_t> file) {
     const TiffSession s(file);
     const Facts f = inspect(s);
     if (f.width > INT_MAX || f.height > INT_MAX) throw EOutOfMemory();
-    return {static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes};
+    return {static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes, tiffStatedDensityDpi(s)};
 }
 
 Bitmap decodeTiff(std::span<const std::uint8_t> file) {

@@ -1,8 +1,7 @@
-#include "picture/tiff_density.h"
+#include "picture/tiff_density_p.h"
 
-#include "common/errors.h"
 #include "picture/density_rule.h"
-#include "picture/tiff_session.h"
+#include "picture/tiff_session_p.h"
 
 namespace tolvara {
 
@@ -24,25 +23,6 @@ std::optional<int> densityOf(const TiffSession& s) {
 
 }  // namespace
 
-// A file libtiff cannot open says nothing.
-std::optional<int> tiffStatedDensityDpi(std::span<const std::uint8_t> file) {
-    try {
-        return densityOf(TiffSession(file));
-    } catch (const ETiffError&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<int> tiffStatedDensityDpi(int fd, std::uint64_t size) {
-    try {
-        return densityOf(TiffSession(fd, size));
-    } catch (const ETiffError&) {
-        return std::nullopt;
-    }
-}
-
-int tiffDensityDpi(std::span<const std::uint8_t> file) { return tiffStatedDensityDpi(file).value_or(kDefaultDensityDpi); }
-
-int tiffDensityDpi(int fd, std::uint64_t size) { return tiffStatedDensityDpi(fd, size).value_or(kDefaultDensityDpi); }
+std::optional<int> tiffStatedDensityDpi(const TiffSession& s) { return densityOf(s); }
 
 }  // namespace tolvara

@@ -1,8 +1,5 @@
-#include "picture/tiff_session.h"
+#include "picture/tiff_session_p.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <algorithm>
@@ -15,7 +12,8 @@
 namespace tolvara {
 namespace {
 
-// The client procedures: the file's bytes in memory, every access bounds-checked.
+// The client procedures: the file's bytes in memory, every access
+// bounds-checked.
 using Source = TiffSession::Source;
 
 constexpr const char* kClientName = "picture";
@@ -24,14 +22,6 @@ tmsize_t readProc(thandle_t handle, void* out, tmsize_t count) {
     auto* s = static_cast<Source*>(handle);
     if (count <= 0 || s->position >= s->size) return 0;
     const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(count), s->size - s->position);
-    if (s->fd >= 0) {
-        ssize_t got;
-        do got = ::pread(s->fd, out, n, static_cast<off_t>(s->position));
-        while (got < 0 && errno == EINTR);
-        if (got <= 0) return got < 0 ? -1 : 0;
-        s->position += static_cast<std::uint64_t>(got);
-        return got;
-    }
     std::memcpy(out, s->data + s->position, n);
     s->position += n;
     return static_cast<tmsize_t>(n);
@@ -75,9 +65,7 @@ struct OptionsDeleter {
 
 }  // namespace
 
-TiffSession::TiffSession(std::span<const std::uint8_t> file) : source_{file.data(), file.size(), 0, -1} { open(); }
-
-TiffSession::TiffSession(int fd, std::uint64_t size) : source_{nullptr, size, 0, fd} { open(); }
+TiffSession::TiffSession(std::span<const std::uint8_t> file) : source_{file.data(), file.size(), 0} { open(); }
 
 void TiffSession::open() {
     silenceGlobalHandlers();

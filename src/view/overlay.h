@@ -2,7 +2,6 @@
 // The paint of the picture view: the picture stretched to the view and, over
 // it, the marks of the current measurement mode (placed points as filled
 // circles, segments as lines two pixels wide). It draws from its inputs alone.
-#include "measure/press.h"
 #include "measure/state.h"
 #include "measure/types.h"
 #include "picture/bitmap.h"

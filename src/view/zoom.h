@@ -3,7 +3,7 @@
 // 0 ... 100). Both functions take the integer product exactly, divide it by 100
 // in extended precision and round halves to even, so a coordinate and a length
 // of the same picture land on the same view pixel.
-#include "measure/types.h"
+#include "common/point.h"
 
 namespace tolvara {
 

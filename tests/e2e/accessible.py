@@ -4,6 +4,8 @@
     accessible.py labels              the text of every label, one a line
     accessible.py where GROUP ITEM    the screen point "X Y" at the middle of the radio
                                       button ITEM of the group box GROUP, to click on
+    accessible.py checked GROUP       the checked radio buttons of the group box GROUP
+    accessible.py spins               the text of every spin box, one a line, in window order
 """
 import sys
 
@@ -46,6 +48,17 @@ def main():
                 print(box.x + box.width // 2, box.y + box.height // 2)
                 return
         sys.exit(f"no radio button {item!r} in {group!r}")
+    if len(sys.argv) == 3 and sys.argv[1] == "checked":
+        for node, parent in nodes(program()):
+            if (node.get_role() == Atspi.Role.RADIO_BUTTON and parent == sys.argv[2]
+                    and node.get_state_set().contains(Atspi.StateType.CHECKED)):
+                print(node.get_name())
+        return
+    if sys.argv[1:] == ["spins"]:
+        for node, _ in nodes(program()):
+            if node.get_role() == Atspi.Role.SPIN_BUTTON:
+                print(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
+        return
     sys.exit(__doc__)
 
 

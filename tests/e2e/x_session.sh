@@ -81,3 +81,6 @@ wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xv
 export DISPLAY=":$(head -1 "$work/display")"
 # The program goes to that server, whatever platform the caller's tests use.
 unset QT_QPA_PLATFORM
+# Its settings are kept in the test's scratch folder: every run starts as at a
+# first start, whatever the user running the tests has set.
+export XDG_CONFIG_HOME=$work/config

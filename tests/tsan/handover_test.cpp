@@ -12,7 +12,7 @@
 namespace tolvara {
 namespace {
 
-JpegPicture writtenPicture(const testing::TempDir& dir, testing::JpegColor color, bool progressive = false) {
+Picture writtenPicture(const testing::TempDir& dir, testing::JpegColor color, bool progressive = false) {
     testing::JpegRecipe r;
     r.width = 1200;
     r.height = 900;
@@ -20,7 +20,7 @@ JpegPicture writtenPicture(const testing::TempDir& dir, testing::JpegColor color
     r.progressive = progressive;
     const std::string path = dir.file("p.jpg");
     testing::writeFile(path, testing::makeJpeg(r));
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     return picture;
 }
@@ -35,7 +35,7 @@ TEST(DecodeHandOver, RowsReadWhileDecodingAreTheFinalOnes) {
     };
     for (const Kind kind : {Kind{testing::JpegColor::Cmyk, false}, Kind{testing::JpegColor::Cmyk, true},
                             Kind{testing::JpegColor::Rgb, false}}) {
-        const JpegPicture picture = writtenPicture(dir, kind.color, kind.progressive);
+        const Picture picture = writtenPicture(dir, kind.color, kind.progressive);
         const Bitmap reference = picture.decode();
         const std::size_t width = reference.bytesPerLine();
         StreamingDecode decode(picture);
@@ -54,7 +54,7 @@ TEST(DecodeHandOver, RowsReadWhileDecodingAreTheFinalOnes) {
 
 TEST(DecodeHandOver, AbandonedFromTheReaderItStops) {
     testing::TempDir dir;
-    const JpegPicture picture = writtenPicture(dir, testing::JpegColor::Cmyk);
+    const Picture picture = writtenPicture(dir, testing::JpegColor::Cmyk);
     for (int waitRows : {0, 1, 300}) {
         StreamingDecode decode(picture);
         while (decode.rowsReady() < waitRows && !decode.finished()) std::this_thread::yield();

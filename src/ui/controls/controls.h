@@ -1,6 +1,7 @@
 #pragma once
 // Every control of the window, for the form and its view.
 #include "ui/controls/control.h"
+#include "ui/controls/loupe.h"
 #include "ui/controls/open_picture_dialog.h"
 #include "ui/controls/paint_box.h"
 #include "ui/controls/radio_button.h"

@@ -7,9 +7,14 @@ TFileDialog::TFileDialog(std::string name, std::string filter)
 
 bool TFileDialog::execute() {
     if (!chooser) return false;
-    std::optional<std::string> chosen = chooser(fileName_);
+    std::string initial = fileName_;
+    if (fileName_.find('/') == std::string::npos && !folder_.empty())
+        initial = (folder_.back() == '/' ? folder_ : folder_ + "/") + fileName_;
+    std::optional<std::string> chosen = chooser(initial);
     if (!chosen) return false;
     fileName_ = std::move(*chosen);
+    if (const std::size_t slash = fileName_.rfind('/'); slash != std::string::npos)
+        folder_ = slash == 0 ? "/" : fileName_.substr(0, slash);
     return true;
 }
 

@@ -22,7 +22,14 @@ public:
     const std::string& fileName() const { return fileName_; }
     void setFileName(std::string fileName) { fileName_ = std::move(fileName); }
 
-    // Shows the dialog, modal, opening on fileName(). Receives it and returns
+    // The folder of the file last accepted, or one set by code before any
+    // (where an earlier session left the dialog); empty when neither. A
+    // fileName() without a folder of its own is shown in this folder.
+    const std::string& folder() const { return folder_; }
+    void setFolder(std::string folder) { folder_ = std::move(folder); }
+
+    // Shows the dialog, modal, opening on fileName() (in folder() when the
+    // name has no folder: "folder/" alone when it is empty). Receives it and returns
     // the chosen file's full name, or nothing when the user cancels. Set by
     // the view; unset, every execute() is a cancel.
     std::function<std::optional<std::string>(const std::string& initialFileName)> chooser;
@@ -35,6 +42,7 @@ private:
     std::string name_;
     std::string filter_;
     std::string fileName_;
+    std::string folder_;
 };
 
 class TOpenPictureDialog : public TFileDialog {

@@ -11,13 +11,21 @@ void TPaintBox::userMouseDown(int x, int y) {
     });
 }
 
+void TPaintBox::userMouseMove(int x, int y) {
+    runUserAction([&] {
+        if (const auto handler = OnMouseMove) handler(x, y);
+    });
+}
+
+void TPaintBox::userMouseLeave() {
+    runUserAction([&] {
+        if (const auto handler = OnMouseLeave) handler();
+    });
+}
+
 void TPaintBox::repaint() {
-    ++paintCount_;
-    if (const auto hook = repaintHook) {
-        hook();
-        return;
-    }
-    if (testCanvas && width() > 0 && height() > 0) paint(*testCanvas);
+    if (const auto hook = repaintHook) hook();
+    if (const auto after = AfterRepaint) after();
 }
 
 void TPaintBox::paint(Canvas& canvas) {

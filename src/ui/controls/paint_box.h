@@ -19,29 +19,32 @@ public:
     std::function<void(Canvas& canvas)> OnPaint;
     // A press of any mouse button at (x, y) in the box's pixels.
     std::function<void(int x, int y)> OnMouseDown;
+    // The pointer moved to (x, y) over the box; it left the box.
+    std::function<void(int x, int y)> OnMouseMove;
+    std::function<void()> OnMouseLeave;
 
     // User action: a press of any button (a double click is two presses).
     // Ignored when the box has no area (width or height 0): nothing there can
     // be pressed.
     void userMouseDown(int x, int y);
+    // User actions: the pointer moved over the box, or left it.
+    void userMouseMove(int x, int y);
+    void userMouseLeave();
 
-    // Paints the box now and returns when the paint is done. Through
-    // repaintHook when the view has set one (the view's paint event then calls
-    // paint()); otherwise into testCanvas when set. A box without area
-    // paints nothing, as a window system sends no paint for an empty region.
+    // Paints the box now and returns when the paint is done, through the
+    // view's repaintHook (its paint event then calls paint()); nothing
+    // without a view.
     void repaint();
+    // Runs after every repaint() (what the box shows may have changed), once
+    // the paint is done.
+    std::function<void()> AfterRepaint;
     // The view's synchronous repaint (QWidget::repaint in the program).
     std::function<void()> repaintHook;
-    // Where repaint() paints when there is no repaintHook.
-    Canvas* testCanvas = nullptr;
 
     // The paint event: runs OnPaint on `canvas`. Like every message the
     // window dispatches, it runs through the guard: an error of OnPaint is
     // reported there, and a handler that asked for the repaint carries on.
     void paint(Canvas& canvas);
-
-    // How many repaints were asked for (calls of repaint()).
-    int paintCount() const { return paintCount_; }
 
     // The pen the canvas keeps from one paint to the next: the view's canvas
     // starts each paint with it and leaves its changes in it.
@@ -49,7 +52,6 @@ public:
     const CanvasPen& pen() const { return pen_; }
 
 private:
-    int paintCount_ = 0;
     CanvasPen pen_;
 };
 

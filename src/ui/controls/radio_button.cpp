@@ -3,13 +3,7 @@
 namespace tolvara {
 
 TRadioButton::TRadioButton(std::string name, std::string caption, bool checked)
-    : Control(std::move(name)), caption_(std::move(caption)), checked_(checked) {}
-
-void TRadioButton::setCaption(std::string caption) {
-    if (caption == caption_) return;
-    caption_ = std::move(caption);
-    viewChanged();
-}
+    : CaptionedControl(std::move(name), std::move(caption)), checked_(checked) {}
 
 void TRadioButton::setChecked(bool checked) {
     if (checked == checked_) return;

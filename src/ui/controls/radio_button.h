@@ -4,16 +4,13 @@
 #include <functional>
 #include <string>
 
-#include "ui/controls/control.h"
+#include "ui/controls/simple_controls.h"
 
 namespace tolvara {
 
-class TRadioButton : public Control {
+class TRadioButton : public CaptionedControl {
 public:
     TRadioButton(std::string name, std::string caption, bool checked = false);
-
-    const std::string& caption() const { return caption_; }
-    void setCaption(std::string caption);
 
     bool checked() const { return checked_; }
 
@@ -30,7 +27,6 @@ public:
     void userClick();
 
 private:
-    std::string caption_;
     bool checked_;
 };
 

@@ -5,14 +5,8 @@
 namespace tolvara {
 
 TRadioGroup::TRadioGroup(std::string name, std::string caption, std::vector<std::string> items, int itemIndex)
-    : Control(std::move(name)), caption_(std::move(caption)), items_(std::move(items)) {
+    : CaptionedControl(std::move(name), std::move(caption)), items_(std::move(items)) {
     itemIndex_ = std::clamp(itemIndex, -1, static_cast<int>(items_.size()) - 1);
-}
-
-void TRadioGroup::setCaption(std::string caption) {
-    if (caption == caption_) return;
-    caption_ = std::move(caption);
-    viewChanged();
 }
 
 void TRadioGroup::setItem(int i, std::string caption) {

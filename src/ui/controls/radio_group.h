@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/control.h"
+#include "ui/controls/simple_controls.h"
 
 namespace tolvara {
 
-class TRadioGroup : public Control {
+class TRadioGroup : public CaptionedControl {
 public:
     // `itemIndex` as setItemIndex takes it; no event runs.
     TRadioGroup(std::string name, std::string caption, std::vector<std::string> items, int itemIndex);
-
-    const std::string& caption() const { return caption_; }
-    void setCaption(std::string caption);
 
     const std::vector<std::string>& items() const { return items_; }
     // Replaces item i's caption in place: the number of items and the
@@ -36,7 +33,6 @@ public:
     void userSelect(int i);
 
 private:
-    std::string caption_;
     std::vector<std::string> items_;
     int itemIndex_ = -1;
 };

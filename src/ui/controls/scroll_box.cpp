@@ -14,6 +14,7 @@ void TScrollBox::setClientSize(int width, int height) {
     clientWidth_ = width;
     clientHeight_ = height;
     vertPosition_ = std::clamp(vertPosition_, 0, vertRange());
+    horzPosition_ = std::clamp(horzPosition_, 0, horzRange());
     viewChanged();
 }
 
@@ -32,6 +33,26 @@ void TScrollBox::setVertPosition(int position) {
     viewChanged();
 }
 
+void TScrollBox::setAreaSize(int width, int height) {
+    areaWidth_ = std::max(width, 0);
+    areaHeight_ = std::max(height, 0);
+}
+
+int TScrollBox::contentWidth() const {
+    int extent = 0;
+    for (const Control* child : children()) extent = std::max(extent, child->left() + child->width());
+    return extent;
+}
+
+int TScrollBox::horzRange() const { return std::max(0, contentWidth() - clientWidth_); }
+
+void TScrollBox::setHorzPosition(int position) {
+    position = std::clamp(position, 0, horzRange());
+    if (position == horzPosition_) return;
+    horzPosition_ = position;
+    viewChanged();
+}
+
 bool TScrollBox::clientContains(TPoint p) const {
     return p.X >= 0 && p.Y >= 0 && p.X < clientWidth_ && p.Y < clientHeight_;
 }
@@ -44,12 +65,30 @@ bool TScrollBox::userWheel(int delta, TPoint screenPos) {
     return handled;
 }
 
+bool TScrollBox::userZoomWheel(int delta, TPoint screenPos) {
+    bool handled = false;
+    runUserAction([&] {
+        if (const auto handler = OnZoomWheel) handler(delta, screenPos, handled);
+    });
+    return handled;
+}
+
+bool TScrollBox::userSideWheel(int delta, TPoint screenPos) {
+    bool handled = false;
+    runUserAction([&] {
+        if (const auto handler = OnSideWheel) handler(delta, screenPos, handled);
+    });
+    return handled;
+}
+
 void TScrollBox::childrenChanged() {
     // The content shrank (a smaller zoom): the position follows the range.
     // The view learns of the new content size from the child itself.
     const int position = std::clamp(vertPosition_, 0, vertRange());
-    if (position == vertPosition_) return;
+    const int horzPosition = std::clamp(horzPosition_, 0, horzRange());
+    if (position == vertPosition_ && horzPosition == horzPosition_) return;
     vertPosition_ = position;
+    horzPosition_ = horzPosition;
     viewChanged();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The scroll box: a client area showing part of its children (the paint
-// box), scrolled vertically by lines of 8 pixels.
+// box), scrolled by lines of 8 pixels, vertically and sideways.
 #include <functional>
 #include <string>
 
-#include "measure/types.h"
+#include "common/point.h"
 #include "ui/controls/control.h"
 
 namespace tolvara {
@@ -22,6 +22,12 @@ public:
     int clientHeight() const { return clientHeight_; }
     void setClientSize(int width, int height);
 
+    // The visible area when no scroll bar shows (the client area grows to it
+    // when the content fits); the view sets it. Starts as the layout's size.
+    int areaWidth() const { return areaWidth_ < 0 ? clientWidth_ : areaWidth_; }
+    int areaHeight() const { return areaHeight_ < 0 ? clientHeight_ : areaHeight_; }
+    void setAreaSize(int width, int height);
+
     // The extent of the children: the furthest bottom edge.
     int contentHeight() const;
 
@@ -34,6 +40,15 @@ public:
     // Vertical-scroll messages.
     void scrollLineUp() { setVertPosition(vertPosition_ - kLineIncrement); }
     void scrollLineDown() { setVertPosition(vertPosition_ + kLineIncrement); }
+
+    // The same sideways: the extent of the children to their furthest right
+    // edge, and a position always within 0 ... horzRange().
+    int contentWidth() const;
+    int horzRange() const;  // max(0, content width - client width)
+    int horzPosition() const { return horzPosition_; }
+    void setHorzPosition(int position);
+    void scrollLineLeft() { setHorzPosition(horzPosition_ - kLineIncrement); }
+    void scrollLineRight() { setHorzPosition(horzPosition_ + kLineIncrement); }
 
     // True when `clientPoint` lies in the client rectangle (right and bottom
     // edges excluded).
@@ -51,6 +66,13 @@ public:
     // (false without a handler, or as it stood when the handler failed).
     bool userWheel(int delta, TPoint screenPos);
 
+    // The wheel with Ctrl held (zoom), and the sideways wheel (Shift held, or
+    // a horizontal wheel): the same arguments as OnMouseWheel.
+    std::function<void(int delta, TPoint mouseScreenPos, bool& handled)> OnZoomWheel;
+    std::function<void(int delta, TPoint mouseScreenPos, bool& handled)> OnSideWheel;
+    bool userZoomWheel(int delta, TPoint screenPos);
+    bool userSideWheel(int delta, TPoint screenPos);
+
 protected:
     void childrenChanged() override;
 
@@ -58,6 +80,9 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     int vertPosition_ = 0;
+    int horzPosition_ = 0;
+    int areaWidth_ = -1;  // until set: the client area's
+    int areaHeight_ = -1;
 };
 
 }  // namespace tolvara

@@ -8,7 +8,8 @@
 
 namespace tolvara {
 
-// A control showing one caption, changed by code only.
+// A control showing one caption, changed by code only: the base of every
+// control with a caption.
 class CaptionedControl : public Control {
 public:
     CaptionedControl(std::string name, std::string caption);

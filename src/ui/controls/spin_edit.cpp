@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "measure/number_text.h"
+#include "common/decimal_separator.h"
 
 namespace tolvara {
 

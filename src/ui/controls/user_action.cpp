@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/file_name.h"
 #include "ui/controls/utf8.h"
 
 namespace tolvara {
@@ -36,6 +37,12 @@ void UserActionGuard::run(const std::function<void()>& action) {
     } catch (...) {
         deliver(report, "Exception inconnue");
     }
+    if (const auto after = afterAction) {
+        try {
+            after();
+        } catch (...) {
+        }
+    }
 }
 
 UserActionGuard& UserActionGuard::silent() {
@@ -52,8 +59,7 @@ std::string errorReportText(const std::string& message) {
 }
 
 std::string applicationTitle(const std::string& executablePath) {
-    const std::size_t slash = executablePath.rfind('/');
-    std::string name = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
+    std::string name = fileNameOf(executablePath);
     name = name.substr(0, name.find('.'));
     if (name.empty()) return name;
 

@@ -16,6 +16,10 @@ public:
     // text the box shows. May be empty: errors are then still caught.
     std::function<void(const std::string& message)> report;
 
+    // Runs after each action, however it ended (the window's kept settings
+    // follow the user's changes from here). Its own errors are dropped.
+    std::function<void()> afterAction;
+
     // Runs `action`. A std::exception escaping it goes to `report` with its
     // what() text; anything else thrown is reported as "Exception inconnue".
     // Nothing escapes, the report's own errors included.

@@ -16,7 +16,8 @@ constexpr Captions kFrench{
     "Résultats", "Effacer", "Exporter…",
     {{"#", "Mode", "Valeur", "Unité", "mm / pixel", "Origine de l'échelle", "Image", "Points (pixels)"},
      kFrenchModes,
-     "Densité du fichier : ", "Par défaut : ", "Saisie : ", "Echelle manuelle : ", " sur "}};
+     "Densité du fichier : ", "Par défaut : ", "Saisie : ", "Echelle manuelle : ", " sur "},
+    "Ajuster", "Loupe"};
 constexpr Captions kEnglish{
     "Open an image", "Reset scale", kEnglishResultPrefix, "Scale", "Scale in DPI", "Manual scale",
     "Radius of drawing circles :", "Metric", kEnglishModes,
@@ -24,7 +25,8 @@ constexpr Captions kEnglish{
     "Results", "Clear", "Export…",
     {{"#", "Mode", "Value", "Unit", "mm / pixel", "Scale from", "Picture", "Points (pixels)"},
      kEnglishModes,
-     "File density: ", "Default: ", "Typed: ", "Manual scale: ", " over "}};
+     "File density: ", "Default: ", "Typed: ", "Manual scale: ", " over "},
+    "Fit", "Loupe"};
 }  // namespace
 
 const Captions& captionsFor(int langue) { return langue == 0 ? kFrench : kEnglish; }

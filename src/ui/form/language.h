@@ -15,9 +15,16 @@ struct Captions {
     std::array<std::string_view, 2> radioGroup2Items;
     std::string_view resultsButton, clearResultsButton, exportResultsButton;
     ResultsTexts results;  // the results table's headers and cells
+    std::string_view fitButton, loupeButton;
 };
 
 // langue 0 is French, any other value English.
 const Captions& captionsFor(int langue);
+
+// The window is built with the French captions but for two labels, whose
+// designed text differs from their French caption until the language is
+// first applied.
+inline constexpr std::string_view kStartLabel4 = "Mesure :";
+inline constexpr std::string_view kStartLabel5 = "Rayon des cercles de dessin";
 
 }  // namespace tolvara

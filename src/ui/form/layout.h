@@ -50,6 +50,13 @@ inline constexpr std::array<ControlPlacement, 20> kLayout{{
     {"ResultsButton", "Panel1", 32, 130, 105, 25},
 }};
 
+// The zoom and loupe buttons, in Panel1's free space right of ResultsButton,
+// in line with Button2 and clear of GroupBox1 (from left 304).
+inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
+    {"FitButton", "Panel1", 160, 130, 64, 25},
+    {"LoupeButton", "Panel1", 232, 130, 64, 25},
+}};
+
 // The results panel stands right of the picture view while ResultsButton is
 // down; the view gives up this width.
 inline constexpr int kResultsPanelWidth = 560;
@@ -57,9 +64,9 @@ inline constexpr std::string_view kExportDialogFilter = "CSV|*.csv";
 
 // Keyboard focus order within each parent (in the window itself: Panel1,
 // then ScrollBox1, as they are created).
-inline constexpr std::array<std::string_view, 7> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
+inline constexpr std::array<std::string_view, 9> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
                                                                  "RadioGroup1", "Button2",   "RadioGroup2",
-                                                                 "ResultsButton"};
+                                                                 "ResultsButton", "FitButton", "LoupeButton"};
 inline constexpr std::array<std::string_view, 5> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
                                                                     "SpinEdit2", "SpinEdit3"};
 

@@ -1,7 +1,6 @@
 // Opening a picture, the zoom and the wheel.
 #include <string>
 
-#include "picture/picture_density.h"
 #include "ui/form/unit1.h"
 #include "view/zoom.h"
 
@@ -47,9 +46,8 @@ void TForm1::openPicture(std::string fileName) {
     // Every step that can fail, into locals: a file that cannot be opened, is
     // no picture, stops the decoder or is refused memory leaves the window
     // exactly as it was, the DPI field and a manual calibration included.
-    JpegPicture image;
-    image.loadFromFile(fileName);
-    const std::optional<int> stated = statedPictureDensityDpi(fileName);
+    Picture image;
+    const std::optional<int> stated = image.loadFromFile(fileName).statedDensityDpi;
     if (onOpeningStarted) {
         auto opening = std::make_unique<PictureOpening>();
         opening->decode = std::make_unique<StreamingDecode>(image, openingDecoder);
@@ -64,13 +62,10 @@ void TForm1::openPicture(std::string fileName) {
     adoptPicture(fileName, std::move(image), stated, std::move(decoded));
 }
 
-void TForm1::adoptPicture(const std::string& fileName, JpegPicture image, std::optional<int> stated, Bitmap decoded) {
+void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optional<int> stated, Bitmap decoded) {
     unit.image = std::move(image);
-    // Known before the field shows it: the chain of handlers that may run
-    // sees where the number came from.
-    densitySource_ = densityOfFile(stated);
     // May run the DPI field's chain of handlers, over the old picture still shown.
-    SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
+    setFieldToFileDensity(stated);
     unit.b = std::move(decoded);
     picturePath_ = fileName;
     TrackBar1Change();

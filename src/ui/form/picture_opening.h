@@ -8,7 +8,7 @@
 
 #include "measure/results.h"
 #include "picture/bitmap.h"
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 #include "picture/streaming_decode.h"
 #include "ui/form/press_history.h"
 
@@ -20,7 +20,7 @@ namespace tolvara {
 struct WindowBeforeOpening {
     PressSnapshot press;
     PressHistory history;
-    JpegPicture image;
+    Picture image;
     Bitmap picture;
     ScaleSource densitySource;
     std::string densityText;  // the DPI field as it read
@@ -31,7 +31,7 @@ struct WindowBeforeOpening {
 
 struct PictureOpening {
     std::string fileName;
-    JpegPicture image;
+    Picture image;
     std::optional<int> statedDpi;
     std::unique_ptr<StreamingDecode> decode;
     // Set once the picture is shown: the window from before, to put back.

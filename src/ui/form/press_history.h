@@ -1,7 +1,8 @@
 #pragma once
 // Taking presses on the picture back, one at a time. Before each press that
 // changes anything, the window as it was is kept, newest last; taking a press
-// back hands that state out again. Whatever changes the state in another way
+// back hands that state out again. Deleting or clearing results is kept the
+// same way, as one more step. Whatever changes the state in another way
 // (a mode change, the scale controls, a new picture...) starts a new history,
 // so that a kept state never brings back what such a change replaced.
 #include <optional>
@@ -41,7 +42,6 @@ public:
     // once the history is back at its start.
     std::optional<PressSnapshot> takeBack();
     void clear() { before_.clear(); }
-    bool empty() const { return before_.empty(); }
 
 private:
     std::vector<PressSnapshot> before_;

@@ -1,5 +1,6 @@
 // The results table: rows from the presses, the copy and delete commands,
 // clearing and exporting.
+#include "common/file_name.h"
 #include "common/file_write.h"
 #include "measure/number_text.h"
 #include "ui/form/language.h"
@@ -25,21 +26,7 @@ std::vector<TPoint> pointsOf(const MeasureState& s, int mode) {
     }
 }
 
-std::string withoutFolder(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
-
-ScaleSource TForm1::densityOfFile(std::optional<int> stated) {
-    if (stated) return ScaleSource::density(ScaleSource::Kind::FileDensity, *stated);
-    return ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
-}
-
-ScaleSource TForm1::calibrationSource(int knownLength) const {
-    return ScaleSource::calibration(knownLength, twoDecimalText(calibrationDistance(unit.state.s_echelle)));
-}
 
 void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) {
     // A calibration's number is its pixels per mm: the scale is already the new one.
@@ -52,7 +39,7 @@ void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) 
     row.value = *result.number;
     row.scale = s.echelle == kNoScale ? std::string() : formatGeneral15(s.echelle);
     row.scaleSource = s.echelle == kNoScale ? ScaleSource{} : scaleSource;
-    row.picture = withoutFolder(picturePath_);
+    row.picture = fileNameOf(picturePath_);
     row.points = pointsOf(s, inputs.mode);
     if (inputs.mode == kSegmentsMode) {
         // A chain of one segment has just started: a new row.
@@ -73,29 +60,38 @@ void TForm1::showResults() {
 }
 
 std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
-    return tabSeparatedText(results, selectedRows, captionsFor(unit.state.langue).results);
+    std::string text = tabSeparatedText(results, selectedRows, captionsFor(unit.state.langue).results);
+    handedOut_.add(results, selectedRows);
+    return text;
 }
 
-// Rows removed by the user stay removed: an undo of an earlier press would
-// bring them back with its copy of the table, so the history starts anew.
+// Deleting and clearing are steps of the undo history, as presses are: an
+// undo brings the rows back, numbers and all, before it takes presses back.
 void TForm1::ResultsTableDeleteRows(const std::vector<int>& selectedRows) {
-    pressHistory_.clear();
+    PressSnapshot before = pressSnapshot();
     results.remove(selectedRows);
     showResults();
+    pressHistory_.record(std::move(before), pressSnapshot());
 }
 
 void TForm1::ClearResultsButtonClick() {
-    pressHistory_.clear();
+    PressSnapshot before = pressSnapshot();
     results.clear();
     showResults();
+    pressHistory_.record(std::move(before), pressSnapshot());
 }
 
 std::string TForm1::proposedExportName() const {
     if (picturePath_.empty()) return "results.csv";
-    const std::size_t slash = picturePath_.rfind('/');
+    // Where the file's name starts, and the dot of its extension: a dot that
+    // starts the name does not count, but for a name without folder.
+    const std::size_t name = picturePath_.size() - fileNameOf(picturePath_).size();
     const std::size_t dot = picturePath_.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + ".csv";
+    const bool hasExtension = dot != std::string::npos && (name == 0 || dot > name);
+    std::string proposed = (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + ".csv";
+    // Once a folder was exported to (in this session or an earlier one), the
+    // dialog opens there with the picture's name.
+    return SaveResultsDialog.folder().empty() ? proposed : fileNameOf(proposed);
 }
 
 void TForm1::ExportResultsButtonClick() {
@@ -103,6 +99,7 @@ void TForm1::ExportResultsButtonClick() {
     if (!SaveResultsDialog.execute()) return;
     writeWholeFile(SaveResultsDialog.fileName(),
                    csvText(results, captionsFor(unit.state.langue).results, decimalSeparator()));
+    handedOut_.add(results, {});
 }
 
 }  // namespace tolvara

@@ -1,6 +1,6 @@
 // The scale controls' handlers: the DPI field, the two scale radio buttons and
-// the reset-scale button.
-#include "picture/picture_density.h"
+// the reset-scale button; and where the scale in force came from.
+#include "measure/number_text.h"
 #include "ui/form/unit1.h"
 
 namespace tolvara {
@@ -16,6 +16,22 @@ void discardingErrors(F&& f) {
     }
 }
 }  // namespace
+
+ScaleSource TForm1::densityOfFile(std::optional<int> stated) {
+    if (stated) return ScaleSource::density(ScaleSource::Kind::FileDensity, *stated);
+    return ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
+}
+
+ScaleSource TForm1::calibrationSource(int knownLength) const {
+    return ScaleSource::calibration(knownLength, twoDecimalText(calibrationDistance(unit.state.s_echelle)));
+}
+
+void TForm1::setFieldToFileDensity(std::optional<int> stated) {
+    // Known before the field shows it: the chain of handlers that may run
+    // sees where the number came from.
+    densitySource_ = densityOfFile(stated);
+    SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
+}
 
 void TForm1::setDensityScale() {
     unit.state.echelle = densityScale(SpinEdit1.value());
@@ -65,16 +81,12 @@ void TForm1::Button2Click() {
     pressHistory_.clear();
     unit.state.unsetCalibration();
     // The picture on display: the dialog may name a file that failed to open.
-    if (!picturePath_.empty()) {
-        const std::optional<int> stated = statedPictureDensityDpi(picturePath_);
-        densitySource_ = densityOfFile(stated);
-        SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
-    }
+    if (!picturePath_.empty()) setFieldToFileDensity(unit.image.facts().statedDensityDpi);
     // Back to the density scale even when the DPI field already showed the
     // file's density, so that a manual calibration is really reset.
     RadioButton1.setChecked(true);
     discardingErrors([this] { setDensityScale(); });
-    Label3.setCaption(" mm ");
+    Label3.setCaption(std::string(kUncalibratedScaleText));
     PaintBox1.repaint();
 }
 

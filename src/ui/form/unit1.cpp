@@ -1,38 +1,50 @@
 #include "ui/form/unit1.h"
 
 #include "measure/press.h"
-#include "picture/jfif_density.h"
+#include "ui/form/language.h"
 #include "ui/form/layout.h"
 #include "view/overlay.h"
 
 namespace tolvara {
 
+namespace {
+const Captions& french() { return captionsFor(0); }
+std::string text(std::string_view caption) { return std::string(caption); }
+template <std::size_t N>
+std::vector<std::string> texts(const std::array<std::string_view, N>& captions) {
+    return {captions.begin(), captions.end()};
+}
+}  // namespace
+
 TForm1::TForm1(Unit1& unit_)
     : Panel1("Panel1"),
-      Button1("Button1", "Ouvrir une image"),
-      Button2("Button2", "Réinitialiser l'échelle"),
-      Label4("Label4", "Mesure :"),
+      Button1("Button1", text(french().button1)),
+      Button2("Button2", text(french().button2)),
+      Label4("Label4", text(kStartLabel4)),
       Label1("Label1", "Zoom :"),
       TrackBar1("TrackBar1", 0, 100, 30),
-      GroupBox1("GroupBox1", "Echelle"),
-      RadioButton1("RadioButton1", "Echelle en DPI", true),
-      RadioButton2("RadioButton2", "Echelle manuelle", false),
+      GroupBox1("GroupBox1", text(french().groupBox1)),
+      RadioButton1("RadioButton1", text(french().radioButton1), true),
+      RadioButton2("RadioButton2", text(french().radioButton2), false),
       SpinEdit1("SpinEdit1", 1, 1000000, kDefaultDensityDpi),
       Label2("Label2", "DPI"),
       SpinEdit2("SpinEdit2", 1, 1000000, 10),
       Label3("Label3", "mm"),
-      Label5("Label5", "Rayon des cercles de dessin"),
+      Label5("Label5", text(kStartLabel5)),
       SpinEdit3("SpinEdit3", 2, 50, 3),
-      RadioGroup1("RadioGroup1", "Mesure", {"Segment", "Angle", "Segments", "Echelle manuelle"}, 0),
-      RadioGroup2("RadioGroup2", "Langue", {"Français", "Anglais"}, 1),
+      RadioGroup1("RadioGroup1", text(french().radioGroup1), texts(french().radioGroup1Items), 0),
+      RadioGroup2("RadioGroup2", text(french().radioGroup2), texts(french().radioGroup2Items), 1),
       ScrollBox1("ScrollBox1"),
       PaintBox1("PaintBox1"),
       OpenPictureDialog1("OpenPictureDialog1", std::string(kOpenDialogFilter)),
-      ResultsButton("ResultsButton", "Résultats"),
+      ResultsButton("ResultsButton", text(french().resultsButton)),
       ResultsTable("ResultsTable"),
-      ClearResultsButton("ClearResultsButton", "Effacer"),
-      ExportResultsButton("ExportResultsButton", "Exporter…"),
+      ClearResultsButton("ClearResultsButton", text(french().clearResultsButton)),
+      ExportResultsButton("ExportResultsButton", text(french().exportResultsButton)),
       SaveResultsDialog("SaveResultsDialog", std::string(kExportDialogFilter)),
+      FitButton("FitButton", "Ajuster"),
+      LoupeButton("LoupeButton", "Loupe"),
+      Loupe("Loupe"),
       unit(unit_),
       controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
                 &RadioButton1, &RadioButton2, &SpinEdit1, &Label2, &SpinEdit2, &Label3,    &Label5,
@@ -73,6 +85,7 @@ TForm1::TForm1(Unit1& unit_)
     ExportResultsButton.OnClick = [this] { ExportResultsButtonClick(); };
     ResultsTable.OnCopy = [this](const std::vector<int>& rows) { return ResultsTableCopy(rows); };
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
+    bindNavigation();
 }
 
 void TForm1::userActivate() {

@@ -5,24 +5,25 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "measure/press.h"
 #include "measure/results.h"
 #include "measure/state.h"
 #include "ui/controls/controls.h"
 #include "picture/bitmap.h"
-#include "picture/jfif_density.h"
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 #include "ui/form/picture_opening.h"
 #include "ui/form/press_history.h"
+#include "ui/form/handed_out_rows.h"
 
 namespace tolvara {
 
 // The process-wide objects the window works on: the measurement state, the
-// JPEG file last loaded and its decoded picture.
+// picture file last loaded and its decoded picture.
 struct Unit1 {
     MeasureState state;
-    JpegPicture image;
+    Picture image;
     Bitmap b;
 };
 
@@ -62,12 +63,20 @@ public:
     TButton ExportResultsButton;      // writes the results as CSV
     TSaveDialog SaveResultsDialog;    // where the results are exported
 
+    // Moving about the picture, and the loupe (navigation_handlers.cpp).
+    TButton FitButton;          // the zoom that shows the whole picture
+    TToggleButton LoupeButton;  // the loupe follows the pointer while down
+    TLoupe Loupe;               // the lens, placed in ScrollBox1's client area
+
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
     // The results panel's controls, which the view lays out itself.
     std::array<Control*, 3> resultsPanelControls() {
         return {&ResultsTable, &ClearResultsButton, &ExportResultsButton};
     }
+
+    // FitButton and LoupeButton, placed in Panel1 from their own layout table.
+    std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
 
     // The results the window has reported, shown in ResultsTable. A plain
     // value: a copy can be kept and put back (then call showResults()).
@@ -115,12 +124,20 @@ public:
     // was before the picture was shown.
     void abandonOpening();
 
-    // Takes the last press on the picture back: the measurement state, the
-    // labels it wrote and the drawing become what they were before it. Back at
+    // Takes the last press on the picture back, or the last Delete or Clear
+    // of results: the measurement state, the labels, the drawing and the
+    // results table become what they were before it. Back at
     // the start of the history (a mode change, a scale control, a scale
     // reset, a new picture or a language change starts one), nothing happens.
     void undoPress();
     void userUndoPress();
+
+    // Whether closing now would lose results: the table holds a row never
+    // exported nor copied as it is now.
+    bool resultsAtRisk() const { return !handedOut_.coverAll(results); }
+    // Called each time changelangue has written a language's captions: the
+    // view makes the toolkit's own texts follow.
+    std::function<void()> languageShown;
 
     // Event handlers.
     void FormActivate();
@@ -142,6 +159,31 @@ public:
     void ResultsTableDeleteRows(const std::vector<int>& selectedRows);
     void changelangue();
 
+    // Zoom and scroll from the wheel and the keys, and the loupe. Without a
+    // picture they do nothing. The zoom is set as code sets it: TrackBar1Change
+    // runs when the position changes.
+    void FitButtonClick();                  // also Ctrl+0
+    void zoomActualSize();                  // Ctrl+1: 100 %
+    void zoomStep(int steps);               // Ctrl++ (1) and Ctrl+- (-1): kKeyZoomStep each
+    // Ctrl+wheel over the view: the zoom moves kWheelZoomStep a notch (of
+    // 120), the picture pixel under the pointer staying under it.
+    void ScrollBox1ZoomWheel(int WheelDelta, TPoint MousePos, bool& Handled);
+    // Shift+wheel or a horizontal wheel: sideways, by the lines of the vertical
+    // wheel; a positive delta scrolls left.
+    void ScrollBox1SideWheel(int WheelDelta, TPoint MousePos, bool& Handled);
+    void LoupeButtonClick();
+    void PaintBox1MouseMove(int X, int Y);
+    void PaintBox1MouseLeave();
+    void LoupePaint(Canvas& canvas);
+    // Shows, moves or hides the lens for the pointer, the picture, the zoom and
+    // the scroll as they are now.
+    void loupeFollow();
+    // The same, as user actions entering through the guard.
+    void userFit() { guard.run([this] { FitButtonClick(); }); }
+    void userZoomActualSize() { guard.run([this] { zoomActualSize(); }); }
+    void userZoomStep(int steps) { guard.run([this, steps] { zoomStep(steps); }); }
+    void userLoupeFollow() { guard.run([this] { loupeFollow(); }); }
+
     Unit1& unit;
 
 private:
@@ -155,6 +197,9 @@ private:
     std::string proposedExportName() const;
     // The density of a file that states `stated` DPI, or says nothing.
     static ScaleSource densityOfFile(std::optional<int> stated);
+    // Puts that density into the DPI field, its source known first: the
+    // field's chain of handlers may run.
+    void setFieldToFileDensity(std::optional<int> stated);
 
     // Where the DPI field's number came from: a file, the default or the user.
     ScaleSource densitySource_ = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
@@ -169,7 +214,7 @@ private:
     void applyPress(int X, int Y);
 
     // The steps of an opening once its picture is decoded, or shown decoding.
-    void adoptPicture(const std::string& fileName, JpegPicture image, std::optional<int> statedDpi, Bitmap decoded);
+    void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
     // Whether the rows decoded so far fill the view at its zoom and scroll.
     bool openingCoversView() const;
     // The picture rows the view shows at its zoom and scroll.
@@ -181,7 +226,15 @@ private:
     std::unique_ptr<PictureOpening> opening_;
     std::array<Control*, 20> controls_;
     bool activated_ = false;
+    // The pointer over the picture view, in ScrollBox1's client pixels; none
+    // once it has left.
+    std::optional<TPoint> loupePointer_;
+    // Ctrl+wheel deltas short of a whole notch (fine-grained wheels, touchpads).
+    int zoomWheelRest_ = 0;
+    void bindNavigation();
     PressHistory pressHistory_;
+    // The results exported or copied, as they were then.
+    HandedOutRows handedOut_;
 };
 
 }  // namespace tolvara

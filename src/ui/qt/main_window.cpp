@@ -1,6 +1,7 @@
 #include "ui/qt/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -27,8 +28,10 @@
 #include <utility>
 #include <vector>
 
-#include "measure/number_text.h"
+#include "common/decimal_separator.h"
 #include "ui/form/layout.h"
+#include "ui/qt/bound_button.h"
+#include "ui/qt/close_question_box.h"
 #include "ui/qt/error_report.h"
 #include "ui/qt/file_drop.h"
 #include "ui/qt/opening_watcher.h"
@@ -107,15 +110,16 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     setWindowTitle(qstr(kWindowCaption));
     setFont(windowFont());
     buildWidgets();
+    buildNavigation();
     setTabOrders();
     bindDesktop();
     bindShortcuts();
+    bindNavigationKeys();
     // A drop goes to the widget under the pointer that takes drops, or up to
     // its first parent that does: no control takes any (a spin edit's editor
     // is kept from it by Qt), so every drop on the window comes here.
     setAcceptDrops(true);
-    resize(kClientWidth, kClientHeight);
-    centreOnScreen();
+    placeOnScreen();
 }
 
 MainWindow::~MainWindow() {
@@ -123,10 +127,12 @@ MainWindow::~MainWindow() {
     form_.OpenPictureDialog1.chooser = nullptr;
     form_.SaveResultsDialog.chooser = nullptr;
     form_.busyIndicator = nullptr;
+    form_.languageShown = nullptr;
     // The watcher unbinds itself; a decoding still running is the form's,
     // which stops it when it goes.
     qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
+    unbindNavigation();
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -137,102 +143,114 @@ void MainWindow::buildWidgets() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    buildPanel(*column);
+    buildPanelControls();
+    buildViewAndResults(*column);
+}
 
+void MainWindow::buildPanel(QVBoxLayout& column) {
     // Panel1 is aligned to the top: its height stays, its width follows the window.
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setFixedHeight(kPanelHeight);
-    column->addWidget(panel);
+    column.addWidget(panel);
     widgets_.insert(panel->objectName(), panel);
+}
 
-    // Placed from the table, in its order: parents come before their children
-    // and later controls lie over earlier ones.
-    auto place = [this](QWidget* widget, std::string_view name) {
-        const ControlPlacement& p = placementOf(name);
-        widget->setParent(widgets_.value(qstr(p.parent)));
-        widget->setObjectName(qstr(name));
-        widget->setGeometry(p.left, p.top, p.width, p.height);
-        widgets_.insert(qstr(name), widget);
-    };
-    auto label = [this, &place](TLabel& control) {
-        auto* widget = new QLabel;
-        widget->setTextFormat(Qt::PlainText);
-        place(widget, control.name());
-        const QPoint topLeft = widget->pos();
-        // Labels size themselves to their caption, from their top-left corner.
-        auto show = [widget, &control, topLeft] {
-            widget->setText(QString::fromStdString(control.caption()));
-            widget->adjustSize();
-            widget->move(topLeft);
-        };
-        show();
-        control.onViewUpdate = show;
-        return widget;
-    };
-    auto button = [&place](TButton& control) {
-        auto* widget = new QPushButton;
-        place(widget, control.name());
-        auto show = [widget, &control] { widget->setText(QString::fromStdString(control.caption())); };
-        show();
-        control.onViewUpdate = show;
-        connect(widget, &QPushButton::clicked, widget, [&control] { control.userClick(); });
-        return widget;
-    };
-    auto radioButton = [this, &place](TRadioButton& control) {
-        auto* widget = new QRadioButton;
-        place(widget, control.name());
-        auto show = [widget, &control] {
-            widget->setText(QString::fromStdString(control.caption()));
-            showChecked(*widget, control.checked());
-        };
-        show();
-        control.onViewUpdate = show;
-        // Qt has already checked the button (and unchecked its sibling): the
-        // control decides, and both buttons then show what it decided.
-        connect(widget, &QRadioButton::clicked, widget, [this, &control] {
-            control.userClick();
-            for (TRadioButton* r : {&form_.RadioButton1, &form_.RadioButton2})
-                if (r->onViewUpdate) r->onViewUpdate();
-        });
-        return widget;
-    };
+// Placed from the table, in its order: parents come before their children
+// and later controls lie over earlier ones.
+void MainWindow::place(QWidget* widget, std::string_view name) {
+    const ControlPlacement& p = placementOf(name);
+    widget->setParent(widgets_.value(qstr(p.parent)));
+    widget->setObjectName(qstr(name));
+    widget->setGeometry(p.left, p.top, p.width, p.height);
+    widgets_.insert(qstr(name), widget);
+}
 
-    button(form_.Button1);
-    button(form_.Button2);
-    label(form_.Label4)->setFont([this] {
+QLabel* MainWindow::addLabel(TLabel& control) {
+    auto* widget = new QLabel;
+    widget->setTextFormat(Qt::PlainText);
+    place(widget, control.name());
+    const QPoint topLeft = widget->pos();
+    // Labels size themselves to their caption, from their top-left corner.
+    auto show = [widget, &control, topLeft] {
+        widget->setText(QString::fromStdString(control.caption()));
+        widget->adjustSize();
+        widget->move(topLeft);
+    };
+    show();
+    control.onViewUpdate = show;
+    return widget;
+}
+
+QPushButton* MainWindow::addButton(TButton& control) {
+    auto* widget = new BoundButton(control);
+    place(widget, control.name());
+    return widget;
+}
+
+QRadioButton* MainWindow::addRadioButton(TRadioButton& control) {
+    auto* widget = new QRadioButton;
+    place(widget, control.name());
+    auto show = [widget, &control] {
+        widget->setText(QString::fromStdString(control.caption()));
+        showChecked(*widget, control.checked());
+    };
+    show();
+    control.onViewUpdate = show;
+    // Qt has already checked the button (and unchecked its sibling): the
+    // control decides, and both buttons then show what it decided.
+    connect(widget, &QRadioButton::clicked, widget, [this, &control] {
+        control.userClick();
+        for (TRadioButton* r : {&form_.RadioButton1, &form_.RadioButton2})
+            if (r->onViewUpdate) r->onViewUpdate();
+    });
+    return widget;
+}
+
+QGroupBox* MainWindow::addGroupBox(TGroupBox& control) {
+    auto* group = new QGroupBox;
+    place(group, control.name());
+    auto showGroup = [group, &control] { group->setTitle(QString::fromStdString(control.caption())); };
+    showGroup();
+    control.onViewUpdate = showGroup;
+    return group;
+}
+
+void MainWindow::buildPanelControls() {
+    addButton(form_.Button1);
+    addButton(form_.Button2);
+    addLabel(form_.Label4)->setFont([this] {
         QFont big = font();
         big.setPixelSize(16);
         return big;
     }());
     // The new font changes the caption's size.
     form_.Label4.onViewUpdate();
-    label(form_.Label1);
+    addLabel(form_.Label1);
     place(new TrackBarWidget(form_.TrackBar1), "TrackBar1");
 
-    auto* group = new QGroupBox;
-    place(group, "GroupBox1");
-    auto showGroup = [group, this] { group->setTitle(QString::fromStdString(form_.GroupBox1.caption())); };
-    showGroup();
-    form_.GroupBox1.onViewUpdate = showGroup;
-
-    radioButton(form_.RadioButton1);
-    radioButton(form_.RadioButton2);
+    addGroupBox(form_.GroupBox1);
+    addRadioButton(form_.RadioButton1);
+    addRadioButton(form_.RadioButton2);
     place(new SpinEditWidget(form_.SpinEdit1), "SpinEdit1");
-    label(form_.Label2);
+    addLabel(form_.Label2);
     place(new SpinEditWidget(form_.SpinEdit2), "SpinEdit2");
-    label(form_.Label3);
-    label(form_.Label5);
+    addLabel(form_.Label3);
+    addLabel(form_.Label5);
     place(new SpinEditWidget(form_.SpinEdit3), "SpinEdit3");
     place(new RadioGroupWidget(form_.RadioGroup1), "RadioGroup1");
     place(new RadioGroupWidget(form_.RadioGroup2), "RadioGroup2");
+}
 
+void MainWindow::buildViewAndResults(QVBoxLayout& column) {
     // ScrollBox1 takes the rest of the window, the picture view at its
     // top-left; the results panel, while shown, takes its width from it.
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    column->addLayout(row, 1);
+    column.addLayout(row, 1);
     auto* scroll = new ScrollBoxWidget(form_.ScrollBox1, this);
     row->addWidget(scroll, 1);
     widgets_.insert(scroll->objectName(), scroll);
@@ -309,6 +327,8 @@ void MainWindow::bindDesktop() {
     };
     form_.SaveResultsDialog.chooser = [this](const std::string& proposed) -> std::optional<std::string> {
         QFileDialog dialog(this);
+        // Qt's own dialog, as the open dialog: its texts follow the window's language.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(qtNameFilters(QString::fromStdString(form_.SaveResultsDialog.filter())));
         dialog.setDefaultSuffix(QStringLiteral("csv"));
@@ -317,6 +337,7 @@ void MainWindow::bindDesktop() {
         return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
     };
     applySystemDecimalSeparator();
+    form_.languageShown = [this] { qtTexts_.follow(form_.unit.state.langue); };
 }
 
 void MainWindow::bindShortcuts() {
@@ -334,7 +355,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        if (pressed == kOpenKeys || pressed == kUndoKeys) {
+        if (pressed == kOpenKeys || pressed == kUndoKeys || isNavigationKeys(pressed)) {
             // Left unaccepted and kept from the editor: the shortcut runs.
             event->ignore();
             return true;
@@ -357,20 +378,13 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::openWhenShown(std::string fileName) { fileToOpenWhenShown_ = std::move(fileName); }
 
-void MainWindow::centreOnScreen() {
-    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!where) return;
-    QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(where->availableGeometry().center());
-    move(frame.topLeft());
-}
-
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (form_.activated()) return;
     // The first control in tab order has the focus when the window activates.
     if (QWidget* first = widgets_.value(QStringLiteral("Button1"))) first->setFocus();
     form_.userActivate();
+    emit activated();
     if (fileToOpenWhenShown_) {
         // Once the show is over: the window is up before the loading starts
         // or an error box comes.
@@ -378,6 +392,15 @@ void MainWindow::showEvent(QShowEvent* event) {
             form_.userOpenPicture(fileName);
         });
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayCloseKeepingResults(this, form_)) {
+        event->ignore();
+        return;
+    }
+    emit closing();
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -9,15 +9,30 @@
 // decimal separator. It also takes what the desktop hands it: files dropped
 // on it, a file named on the command line, and its keyboard shortcuts
 // (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
-// keyboard).
+// keyboard). Closing asks first when results would be lost, and Qt's own
+// texts follow the form's language.
 #include <QHash>
+#include <QKeySequence>
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <string_view>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+#include "ui/qt/qt_texts.h"
 
 namespace tolvara {
 
 class TForm1;
+class TButton;
+class TGroupBox;
+class TLabel;
+class TRadioButton;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -28,16 +43,20 @@ public:
     explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    TForm1& form() const { return form_; }
-    // The widget of the control named `name` ("Button1", "PaintBox1"...), or null.
-    QWidget* widgetOf(const QString& name) const { return widgets_.value(name); }
-
     // Opens `fileName` (in the file system's encoding) as the open dialog's
     // choice would, once the window has been shown and activated for the
     // first time: its errors are reported over the window.
     void openWhenShown(std::string fileName);
 
+signals:
+    // The form has just activated, at the window's first show.
+    void activated();
+    // The window is closing: the close was not refused (see closeEvent).
+    void closing();
+
 protected:
+    // Closing with results never exported nor copied asks first, and may stay open.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -47,16 +66,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The widgets, per control kind: each named after its control, placed
+    // from the layout table and bound to the control.
     void buildWidgets();
+    void buildPanel(QVBoxLayout& column);
+    void buildPanelControls();
+    void buildViewAndResults(QVBoxLayout& column);
+    void place(QWidget* widget, std::string_view name);
+    QLabel* addLabel(TLabel& control);
+    QPushButton* addButton(TButton& control);
+    QRadioButton* addRadioButton(TRadioButton& control);
+    QGroupBox* addGroupBox(TGroupBox& control);
     void bindDesktop();
     void bindShortcuts();
     void setTabOrders();
-    // Centres the window on its screen's available area.
-    void centreOnScreen();
+    // Moving about the picture (main_window_navigation.cpp): the fit and
+    // loupe buttons and the lens, the zoom keys (Ctrl+0 fit, Ctrl+1 100 %,
+    // Ctrl++ and Ctrl+- by steps), and the window's size on a small screen.
+    void buildNavigation();
+    void unbindNavigation();
+    void bindNavigationKeys();
+    static bool isNavigationKeys(const QKeySequence& keys);
+    // The designed size, centred on the screen's available area; on a screen
+    // too small for it, as large as the area allows, the title bar on screen.
+    void placeOnScreen();
 
     TForm1& form_;
     QHash<QString, QWidget*> widgets_;
     std::optional<std::string> fileToOpenWhenShown_;
+    // Qt's own texts follow the form's language.
+    QtOwnTexts qtTexts_;
 };
 
 // Reads the decimal separator from the system's regional settings into the

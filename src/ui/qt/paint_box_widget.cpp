@@ -22,6 +22,7 @@ PaintBoxWidget::PaintBoxWidget(TPaintBox& control, QWidget* parent) : QWidget(pa
     palette.setColor(QPalette::Window, viewBackground());
     setPalette(palette);
     setAutoFillBackground(true);
+    setMouseTracking(true);
     updateFromControl();
     control_.onViewUpdate = [this] { updateFromControl(); };
     // Synchronous, as the handlers expect: the marks are on screen before the
@@ -56,5 +57,16 @@ void PaintBoxWidget::press(QMouseEvent* event) {
 void PaintBoxWidget::mousePressEvent(QMouseEvent* event) { press(event); }
 
 void PaintBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
+
+void PaintBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    control_.userMouseMove(p.x(), p.y());
+    event->accept();
+}
+
+void PaintBoxWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    control_.userMouseLeave();
+}
 
 }  // namespace tolvara

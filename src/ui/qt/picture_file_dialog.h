@@ -32,9 +32,6 @@ public:
     // Returns the chosen file, or an empty string when the user cancels.
     QString choose(const QString& initialFile);
 
-    // The label showing the preview (for tests).
-    QLabel* previewLabel() const { return preview_; }
-
 private:
     // Clears the preview and starts on `path`'s; it shows when it is ready.
     void showPreview(const QString& path);

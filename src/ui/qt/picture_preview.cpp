@@ -5,14 +5,14 @@
 
 #include "common/errors.h"
 #include "ui/qt/qt_canvas.h"
-#include "picture/jpeg_picture.h"
+#include "picture/picture.h"
 
 namespace tolvara {
 
 QImage decodePreview(const QString& path, int box, const std::atomic<bool>* abandoned) {
     if (box < 1 || path.isEmpty()) return {};
     try {
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(QFile::encodeName(path).toStdString());
         const Bitmap reduced = picture.decodeToFill(box, box, abandoned);
         const QImage wrapped = wrapBitmap(reduced);

@@ -9,27 +9,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/qt/bound_button.h"
+
 namespace tolvara {
 
 namespace {
 
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
-
-// A push button showing `control`'s caption and clicking it, until destroyed.
-class BoundButton : public QPushButton {
-public:
-    explicit BoundButton(TButton& control) : control_(control) {
-        setObjectName(qstr(control.name()));
-        showCaption();
-        control_.onViewUpdate = [this] { showCaption(); };
-        connect(this, &QPushButton::clicked, this, [this] { control_.userClick(); });
-    }
-    ~BoundButton() override { control_.onViewUpdate = nullptr; }
-
-private:
-    void showCaption() { setText(qstr(control_.caption())); }
-    TButton& control_;
-};
 
 }  // namespace
 

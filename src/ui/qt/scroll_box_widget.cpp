@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <cstdlib>
 
 #include "view/canvas.h"
 
@@ -44,6 +45,11 @@ ScrollBoxWidget::ScrollBoxWidget(TScrollBox& control, QWidget* parent) : QScroll
     // A new content size changes the bar's range after the control has taken
     // its position into its own range: show the control's position again.
     connect(bar, &QScrollBar::rangeChanged, this, [this] { updateFromControl(); });
+    QScrollBar* sideways = horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!showingControl_) control_.setHorzPosition(value);
+    });
+    connect(sideways, &QScrollBar::rangeChanged, this, [this] { updateFromControl(); });
     updateClientSize();
     updateFromControl();
 }
@@ -57,13 +63,17 @@ ScrollBoxWidget::~ScrollBoxWidget() {
 
 void ScrollBoxWidget::updateFromControl() {
     QScrollBar* bar = verticalScrollBar();
-    if (bar->value() == control_.vertPosition()) return;
+    QScrollBar* sideways = horizontalScrollBar();
+    if (bar->value() == control_.vertPosition() && sideways->value() == control_.horzPosition()) return;
     showingControl_ = true;
     bar->setValue(control_.vertPosition());
+    sideways->setValue(control_.horzPosition());
     showingControl_ = false;
 }
 
 void ScrollBoxWidget::updateClientSize() {
+    const QSize area = maximumViewportSize();
+    control_.setAreaSize(area.width(), area.height());
     control_.setClientSize(viewport()->width(), viewport()->height());
 }
 
@@ -80,11 +90,22 @@ bool ScrollBoxWidget::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((watched == this || watched == viewport()) && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        const int delta = wheel->angleDelta().y();
-        // Only the vertical wheel scrolls; a horizontal one does nothing here.
-        if (delta == 0) return true;
+        const QPoint angle = wheel->angleDelta();
         const QPoint global = wheel->globalPosition().toPoint();
-        const bool handled = control_.userWheel(delta, TPoint{global.x(), global.y()});
+        const TPoint at{global.x(), global.y()};
+        // A diagonal movement (a touchpad) goes along its larger part.
+        const bool sideways = std::abs(angle.x()) > std::abs(angle.y());
+        bool handled = false;
+        if (angle.isNull())
+            return true;
+        else if (wheel->modifiers() & Qt::ControlModifier)
+            handled = control_.userZoomWheel(sideways ? angle.x() : angle.y(), at);
+        else if (sideways)
+            handled = control_.userSideWheel(angle.x(), at);
+        else if (wheel->modifiers() & Qt::ShiftModifier)
+            handled = control_.userSideWheel(angle.y(), at);
+        else
+            handled = control_.userWheel(angle.y(), at);
         updateFromControl();
         return handled;
     }

@@ -2,8 +2,9 @@
 // The widget of the scroll box: a scroll area holding the picture view at its
 // top-left corner. The control and the vertical scroll bar keep the same
 // position both ways, the control knows the viewport's size as its client
-// area, and the wheel goes to the control's wheel handler (no horizontal
-// wheel, no wheel zoom).
+// area, and the wheel goes to the control's wheel handlers: the plain
+// vertical wheel, the wheel with Ctrl (zoom), and the sideways wheel (Shift
+// held, or a horizontal wheel). Both scroll bars follow the control.
 #include <QScrollArea>
 
 #include "ui/controls/scroll_box.h"

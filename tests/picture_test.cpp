@@ -16,8 +16,12 @@
 
 #include "common/errors.h"
 #include "support/jpeg_writer.h"
-#include "picture/jpeg_memory.h"
-#include "picture/jpeg_picture.h"
+#include "support/png_writer.h"
+#include "support/tiff_writer.h"
+#include "picture/page_memory.h"
+#include "picture/picture.h"
+#include "support/picture_readers.h"
+#include "support/reference_decode.h"
 
 namespace tolvara {
 namespace {
@@ -97,13 +101,13 @@ int channelDistance(std::uint32_t a, std::uint32_t b) {
     return worst;
 }
 
-TEST(JpegPicture, DecodesEachKindOfPictureToItsColours) {
+TEST(Picture, DecodesEachKindOfPictureToItsColours) {
     TempDir dir;
     for (const auto& c : pictureCases()) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("picture.jpg");
         testing::writeFile(path, testing::makeJpeg(c.recipe, c.stored));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         const PixelFormat format = c.recipe.color == JpegColor::Grey ? PixelFormat::Grey8 : PixelFormat::Rgb24;
         EXPECT_FALSE(picture.empty());
@@ -134,7 +138,7 @@ TEST(JpegPicture, DecodesEachKindOfPictureToItsColours) {
 // The decoder must not mistake a picture's halves, rows or channels: a
 // left/right and top/bottom split in pure colours survives any decoder error
 // but a misplaced row or a swapped channel.
-TEST(JpegPicture, KeepsRowsAndChannelsInPlace) {
+TEST(Picture, KeepsRowsAndChannelsInPlace) {
     const int w = 64, h = 48;
     auto quadrant = [](int x, int y) -> std::uint32_t {
         if (y < 24) return x < 32 ? 0xff0000u : 0x00ff00u;
@@ -143,7 +147,7 @@ TEST(JpegPicture, KeepsRowsAndChannelsInPlace) {
     TempDir dir;
     const std::string path = dir.file("quadrants.jpg");
     testing::writeFile(path, testing::makeJpeg(sized(w, h), quadrant));
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     const Bitmap bitmap = picture.decode();
     const struct { int x, y; std::uint32_t colour; } probes[] = {
@@ -172,7 +176,7 @@ TEST(JpegPictureReduced, TakesTheSmallestEighthThatStillCoversTheFittedPicture) 
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " in " << c.boxWidth << " x " << c.boxHeight);
         testing::writeFile(path, testing::makeJpeg(sized(c.width, c.height), [](int, int) { return 0x406080u; }));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         const Bitmap bitmap = picture.decodeToFill(c.boxWidth, c.boxHeight);
         EXPECT_EQ(bitmap.width(), c.outWidth);
@@ -189,7 +193,7 @@ TEST(JpegPictureReduced, DecodesEachKindOfPictureToItsColours) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("picture.jpg");
         testing::writeFile(path, testing::makeJpeg(c.recipe, c.stored));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         const int w = c.recipe.width, h = c.recipe.height;
         const Bitmap bitmap = picture.decodeToFill(std::max(1, w / 4), std::max(1, h / 4));
@@ -230,7 +234,7 @@ TEST(JpegPictureReduced, EndsWithDecodeAbandonedWhenItsCallerGaveUp) {
         JpegRecipe recipe = sized(400, 300);
         recipe.progressive = progressive;
         testing::writeFile(path, testing::makeJpeg(recipe));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         std::atomic<bool> abandoned{true};
         EXPECT_THROW(picture.decodeToFill(100, 100, &abandoned), DecodeAbandoned);
@@ -251,11 +255,11 @@ int jpegErrorOf(const std::function<void()>& action) {
     return 0;
 }
 
-TEST(JpegPicture, RefusesAFileThatIsNotJpegAtLoad) {
+TEST(Picture, RefusesAFileThatIsNotJpegAtLoad) {
     TempDir dir;
     const std::string path = dir.file("text.jpg");
     testing::writeFile(path, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
-    JpegPicture picture;
+    Picture picture;
     EXPECT_EQ(jpegErrorOf([&] { picture.loadFromFile(path); }), 53);
     EXPECT_TRUE(picture.empty());
 
@@ -264,11 +268,11 @@ TEST(JpegPicture, RefusesAFileThatIsNotJpegAtLoad) {
     EXPECT_NE(jpegErrorOf([&] { picture.loadFromFile(path); }), 0);
 }
 
-TEST(JpegPicture, AcceptsAnEmptyFileButCannotDecodeIt) {
+TEST(Picture, AcceptsAnEmptyFileButCannotDecodeIt) {
     TempDir dir;
     const std::string path = dir.file("empty.jpg");
     testing::writeFile(path, Bytes{});
-    JpegPicture picture;
+    Picture picture;
     EXPECT_TRUE(picture.decode().empty()) << "nothing loaded yet decodes to nothing";
     picture.loadFromFile(path);
     EXPECT_TRUE(picture.empty());
@@ -289,9 +293,9 @@ Bytes withSkippedSegments(const Bytes& jpeg, int count) {
     return out;
 }
 
-// Bytes in memory load as the same bytes in a file do: the same header, the
-// same pixels, the same errors.
-TEST(JpegPicture, LoadsBytesInMemoryAsItLoadsTheFile) {
+// The file is read a block at a time as the decoder asks: its pixels are
+// those libjpeg decodes from the whole file in memory.
+TEST(Picture, DecodesTheFileAsLibjpegDecodesItsBytes) {
     // A noisy picture whose data spans many of the blocks a file is read in,
     // and segments the decoder skips, larger than a block together.
     const auto noise = [](int x, int y) { return (static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u) >> 8; };
@@ -302,33 +306,73 @@ TEST(JpegPicture, LoadsBytesInMemoryAsItLoadsTheFile) {
         {"many blocks of data", testing::makeJpeg(noisy, noise)},
         {"skipped segments", withSkippedSegments(testing::makeJpeg(sized(24, 16)), 3)},
         {"grey", testing::makeJpeg(sized(9, 7, JpegColor::Grey))},
-        {"not a jpeg", Bytes{'t', 'e', 'x', 't'}},
-        {"start only", Bytes{0xFF, 0xD8}},
-        {"one byte", Bytes{0xFF}},
-        {"empty", Bytes{}},
     };
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("same.jpg");
         testing::writeFile(path, c.bytes);
-        JpegPicture fromFile, fromBytes;
-        const int fileError = jpegErrorOf([&] { fromFile.loadFromFile(path); });
-        EXPECT_EQ(jpegErrorOf([&] { fromBytes.loadFromBytes(c.bytes); }), fileError);
-        EXPECT_EQ(fromBytes.empty(), fromFile.empty());
-        EXPECT_EQ(fromBytes.width(), fromFile.width());
-        EXPECT_EQ(fromBytes.height(), fromFile.height());
-        if (fileError != 0 || fromFile.empty()) continue;
-        EXPECT_EQ(fromBytes.fileSize(), c.bytes.size());
-        const Bitmap a = fromFile.decode();
-        const Bitmap b = fromBytes.decode();
-        ASSERT_EQ(a.byteCount(), b.byteCount());
-        EXPECT_EQ(std::memcmp(a.bits(), b.bits(), a.byteCount()), 0);
+        Picture picture;
+        picture.loadFromFile(path);
+        EXPECT_EQ(picture.fileSize(), c.bytes.size());
+        const Bitmap decoded = picture.decode();
+        const std::vector<std::uint8_t> expected = testing::libjpegPixels(c.bytes);
+        const std::size_t rowBytes = static_cast<std::size_t>(decoded.width()) * Bitmap::bytesPerPixel(decoded.format());
+        ASSERT_EQ(expected.size(), rowBytes * static_cast<std::size_t>(decoded.height()));
+        for (int y = 0; y < decoded.height(); ++y)
+            ASSERT_EQ(std::memcmp(decoded.scanLine(y), expected.data() + rowBytes * static_cast<std::size_t>(y), rowBytes), 0)
+                << "row " << y;
+    }
+}
+
+// Opening tells in one answer what the header and the density reader of
+// the file's own format say, whatever the file's name.
+TEST(Picture, OpeningTellsTheSizeFormatAndStatedDensityOfEachFormat) {
+    JpegRecipe jpeg = sized(24, 16, JpegColor::Grey);
+    jpeg.densityUnit = 1;
+    jpeg.xDensity = 96;
+    JpegRecipe silentJpeg = sized(8, 4);
+    silentJpeg.jfif = false;
+    testing::PngRecipe png;
+    png.width = 5;
+    png.height = 3;
+    png.phys = true;
+    png.xPixelsPerUnit = 5906;  // 150.01 DPI
+    png.yPixelsPerUnit = 5906;
+    testing::TiffRecipe tiff;
+    tiff.width = 7;
+    tiff.height = 2;
+    tiff.resolution = true;
+    tiff.resolutionUnit = 3;  // centimetre
+    tiff.xResolution = 118.11f;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        PictureFacts facts;
+    } cases[] = {
+        {"JPEG stating 96 DPI", testing::makeJpeg(jpeg), {24, 16, PixelFormat::Grey8, 96}},
+        {"JPEG saying nothing", testing::makeJpeg(silentJpeg), {8, 4, PixelFormat::Rgb24, std::nullopt}},
+        {"PNG stating pixels per metre", testing::makePng(png), {5, 3, PixelFormat::Rgb24, 150}},
+        {"TIFF stating pixels per centimetre", testing::makeTiff(tiff), {7, 2, PixelFormat::Rgb24, 300}},
+        {"empty", Bytes{}, {0, 0, PixelFormat::None, std::nullopt}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("picture.jpg");
+        testing::writeFile(path, c.bytes);
+        Picture picture;
+        const PictureFacts facts = picture.loadFromFile(path);
+        EXPECT_EQ(facts.width, c.facts.width);
+        EXPECT_EQ(facts.height, c.facts.height);
+        EXPECT_EQ(facts.format, c.facts.format);
+        EXPECT_EQ(facts.statedDensityDpi, c.facts.statedDensityDpi);
+        EXPECT_EQ(picture.facts().statedDensityDpi, c.facts.statedDensityDpi) << "kept with the picture";
     }
 }
 
 void expectOpenError(const std::string& path, int reason) {
-    JpegPicture picture;
+    Picture picture;
     try {
         picture.loadFromFile(path);
         ADD_FAILURE() << path << " was loaded";
@@ -338,7 +382,7 @@ void expectOpenError(const std::string& path, int reason) {
     }
 }
 
-TEST(JpegPicture, RefusesWhatIsNotARegularFileAtOnce) {
+TEST(Picture, RefusesWhatIsNotARegularFileAtOnce) {
     TempDir dir;
     expectOpenError(dir.file("missing.jpg"), ENOENT);
     expectOpenError(dir.path(), EISDIR);
@@ -348,14 +392,14 @@ TEST(JpegPicture, RefusesWhatIsNotARegularFileAtOnce) {
     expectOpenError("/dev/zero", ENXIO);  // would never end if read to its end
 }
 
-TEST(JpegPicture, KeepsItsPictureWhenALoadFails) {
+TEST(Picture, KeepsItsPictureWhenALoadFails) {
     TempDir dir;
     const std::string good = dir.file("good.jpg");
     testing::writeFile(good, testing::makeJpeg(sized(24, 16)));
     const std::string notJpeg = dir.file("text.jpg");
     testing::writeFile(notJpeg, Bytes(100, 'x'));
 
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(good);
     EXPECT_THROW(picture.loadFromFile(notJpeg), EJpegError);
     EXPECT_THROW(picture.loadFromFile(dir.file("missing.jpg")), EFOpenError);
@@ -367,14 +411,14 @@ TEST(JpegPicture, KeepsItsPictureWhenALoadFails) {
     EXPECT_LE(channelDistance(bitmap.pixel(12, 8), testing::patternPixel(12, 8, 24, 16)), 8);
 }
 
-TEST(JpegPicture, CopiesKeepTheirPictureWhenTheOriginalLoadsAnother) {
+TEST(Picture, CopiesKeepTheirPictureWhenTheOriginalLoadsAnother) {
     TempDir dir;
     const std::string first = dir.file("first.jpg"), second = dir.file("second.jpg");
     testing::writeFile(first, testing::makeJpeg(sized(32, 16)));
     testing::writeFile(second, testing::makeJpeg(sized(8, 8, JpegColor::Grey)));
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(first);
-    const JpegPicture copy = picture;
+    const Picture copy = picture;
     picture.loadFromFile(second);
     EXPECT_EQ(picture.pixelFormat(), PixelFormat::Grey8);
     const Bitmap bitmap = copy.decode();
@@ -383,7 +427,7 @@ TEST(JpegPicture, CopiesKeepTheirPictureWhenTheOriginalLoadsAnother) {
     EXPECT_LE(channelDistance(bitmap.pixel(16, 8), testing::patternPixel(16, 8, 32, 16)), 8);
 }
 
-TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
+TEST(Picture, DecodesTruncatedAndDamagedDataWithoutError) {
     const JpegRecipe recipe = sized(64, 64);
     const Bytes whole = testing::makeJpeg(recipe);
     TempDir dir;
@@ -400,7 +444,7 @@ TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::writeFile(path, c.bytes);
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         Bitmap bitmap;
         ASSERT_NO_THROW(bitmap = picture.decode());
@@ -413,12 +457,12 @@ TEST(JpegPicture, DecodesTruncatedAndDamagedDataWithoutError) {
 
 // A loaded file is read again when decoded: one that shrank since decodes
 // what is left of it, as a truncated file does, and one emptied is an empty file.
-TEST(JpegPicture, DecodesWhatIsLeftOfAFileThatShrankAfterLoading) {
+TEST(Picture, DecodesWhatIsLeftOfAFileThatShrankAfterLoading) {
     const Bytes whole = testing::makeJpeg(sized(64, 64));
     TempDir dir;
     const std::string path = dir.file("shrinking.jpg");
     testing::writeFile(path, whole);
-    JpegPicture picture;
+    Picture picture;
     picture.loadFromFile(path);
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(whole.size() * 6 / 10)), 0);
     Bitmap bitmap;
@@ -459,7 +503,7 @@ long long peakVirtualKib() {
     return -1;
 }
 
-TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
+TEST(Picture, RefusesAHugeFrameBeforeAllocating) {
     const struct { const char* name; JpegColor color; bool progressive; } cases[] = {
         {"colour baseline", JpegColor::Rgb, false},
         {"colour progressive", JpegColor::Rgb, true},
@@ -472,12 +516,13 @@ TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
         const std::string path = dir.file("huge.jpg");
         testing::writeFile(path, declaringSize(testing::makeJpeg(recipe), 65500, 65500));
 
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         EXPECT_EQ(picture.width(), 65500);
         EXPECT_EQ(picture.height(), 65500);
-        EXPECT_GE(picture.decodeBytes(), 65500ull * 65500ull * 3ull);
-        if (fitsInMemory(picture.decodeBytes(), availableMemoryBytes()))
+        const std::uint64_t decodeBytes = testing::decodeBytesOf(path);
+        EXPECT_GE(decodeBytes, 65500ull * 65500ull * 3ull);
+        if (fitsInMemory(decodeBytes, availableMemoryBytes()))
             GTEST_SKIP() << "this machine has room for a 65500 x 65500 picture";
         const long long peakBefore = peakVirtualKib();
         EXPECT_THROW(picture.decode(), EOutOfMemory);
@@ -487,22 +532,19 @@ TEST(JpegPicture, RefusesAHugeFrameBeforeAllocating) {
     }
 }
 
-TEST(JpegPicture, CountsTheCoefficientBufferOfProgressivePictures) {
+TEST(Picture, CountsTheCoefficientBufferOfProgressivePictures) {
     JpegRecipe recipe = sized(800, 600);
     TempDir dir;
     const std::string path = dir.file("p.jpg");
     testing::writeFile(path, testing::makeJpeg(recipe));
-    JpegPicture picture;
-    picture.loadFromFile(path);
-    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 3);
+    EXPECT_EQ(testing::decodeBytesOf(path), 800ull * 600 * 3);
     recipe.progressive = true;
     testing::writeFile(path, testing::makeJpeg(recipe));
-    picture.loadFromFile(path);
     // 4:2:0: one luma block per 64 pixels and a quarter of that for each chroma.
-    EXPECT_EQ(picture.decodeBytes(), 800ull * 600 * 3 + (100ull * 76 + 2ull * 50 * 38) * 128);
+    EXPECT_EQ(testing::decodeBytesOf(path), 800ull * 600 * 3 + (100ull * 76 + 2ull * 50 * 38) * 128);
 }
 
-TEST(JpegPicture, StopsAFloodOfScans) {
+TEST(Picture, StopsAFloodOfScans) {
     // Some 2100 scans for colour, 700 for grey: each bit of each coefficient
     // band on its own. Well-formed, but far past what any encoder writes.
     TempDir dir;
@@ -512,7 +554,7 @@ TEST(JpegPicture, StopsAFloodOfScans) {
         recipe.progressive = true;
         recipe.scanFlood = true;
         testing::writeFile(path, testing::makeJpeg(recipe));
-        JpegPicture picture;
+        Picture picture;
         picture.loadFromFile(path);
         EXPECT_EQ(jpegErrorOf([&] { picture.decode(); }), 16);
         EXPECT_EQ(jpegErrorOf([&] { picture.decodeToFill(4, 4); }), 16);
@@ -542,7 +584,7 @@ TEST(JpegPictureLargeFiles, AreRefusedBeforeBeingCopied) {
         const std::string path = dir.file(c.name);
         testing::writeFile(path, c.head);
         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(huge)), 0);
-        JpegPicture picture;
+        Picture picture;
         try {
             picture.loadFromFile(path);
             ADD_FAILURE() << c.name << " was loaded";

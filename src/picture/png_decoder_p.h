@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/picture_header.h"
+#include "picture/picture_header_p.h"
 #include "picture/bitmap.h"
 
 namespace tolvara {
 
-// Reads every chunk before the image data. Throws EPngError with libpng's
+// Reads every chunk before the image data, the stated density with them
+// (pngStatedDensityDpi). Throws EPngError with libpng's
 // message when the file is not a PNG it accepts (a bad signature, a bad CRC on
 // a critical chunk, a zero or over-limit size, a file that ends early).
 PictureHeader readPngHeader(std::span<const std::uint8_t> file);

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/picture_header.h"
+#include "picture/picture_header_p.h"
 #include "picture/bitmap.h"
 
 namespace tolvara {
 
-// Reads the header and the first directory. Throws ETiffError with libtiff's
+// Reads the header and the first directory, the stated density with them
+// (tiffStatedDensityDpi). Throws ETiffError with libtiff's
 // message when libtiff refuses them, or cannot turn such a picture into
 // pixels (an unsupported depth or colour space).
 PictureHeader readTiffHeader(std::span<const std::uint8_t> file);

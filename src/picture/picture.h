@@ -1,37 +1,46 @@
 #pragma once
-// The picture: the bytes of an opened JPEG, PNG or TIFF file, its header, and
+// The picture: an opened JPEG, PNG or TIFF file, what its header says, and
 // the decoding of its pixels into a full-size bitmap.
 #include <atomic>
 #include <cstddef>
-#include <cstdint>
-#include <exception>
 #include <memory>
-#include <span>
+#include <optional>
 #include <string>
 
 #include "picture/bitmap.h"
 #include "picture/decode_progress.h"
+#include "picture/decode_abandoned.h"
+#include "picture/density_rule.h"
 
 namespace tolvara {
 
-// Thrown by JpegPicture::decodeToFill when its caller abandoned it: no
-// error, nobody is waiting for the picture any more.
-class DecodeAbandoned : public std::exception {
-public:
-    const char* what() const noexcept override { return "decoding abandoned"; }
+// What opening a picture file learns, before any pixel is decoded.
+struct PictureFacts {
+    // The frame size from the header; 0 x 0 for an empty file.
+    int width = 0;
+    int height = 0;
+    // The format decode() gives: Grey8 for one-component pictures, Rgb24
+    // otherwise; None for an empty file.
+    PixelFormat format = PixelFormat::None;
+    // The density the file states in dots per inch (JFIF for JPEG and for a
+    // file too short to tell, pHYs for PNG, the first directory's XResolution
+    // for TIFF); none where the file says nothing usable, and
+    // kDefaultDensityDpi then stands for it.
+    std::optional<int> statedDensityDpi;
 };
 
-class JpegPicture {
+class Picture {
 public:
     // A loaded file is never changed, only replaced by the next load: copies
     // share it and each keeps the file it was copied with.
-    JpegPicture() = default;
+    Picture() = default;
 
-    // Opens the file and reads its header at once, with the decoder its first
-    // bytes call for (FF D8 JPEG, the PNG signature, a TIFF byte-order mark),
-    // whatever its name. A PNG or TIFF file is read into memory whole; a JPEG
-    // file stays open while the picture holds it and is read again, as a
-    // stream, by each decoding. Throws EFOpenError when the file cannot be
+    // Opens the file once, tells its format once from its first bytes (FF D8
+    // JPEG, the PNG signature, a TIFF byte-order mark), whatever its name, and
+    // reads its header and stated density with the decoder that format calls
+    // for. A PNG or TIFF file is read into memory whole; a JPEG file stays
+    // open while the picture holds it and is read again, as a stream, by each
+    // decoding. The error is thrown: EFOpenError when the file cannot be
     // opened or is not a regular file (a directory, a FIFO, a device: at
     // once, without blocking); EJpegError with the decoder's message number
     // when the header is not JPEG (53 when the file begins with none of
@@ -40,35 +49,27 @@ public:
     // its bytes could be held in memory. An empty file passes without a
     // header read, and fails at decode(). On failure the picture keeps its
     // previous content.
-    void loadFromFile(const std::string& path);
-    // The same for a file's bytes already in memory (they are copied), with
-    // the same errors but the file-open one.
-    void loadFromBytes(std::span<const std::uint8_t> bytes);
+    PictureFacts loadFromFile(const std::string& path);
 
     // True when no picture is held: nothing loaded yet, or an empty file.
     bool empty() const;
-    // The frame size from the header; 0 x 0 when empty.
-    int width() const;
-    int height() const;
+    // What the last load learnt; all empty before the first.
+    const PictureFacts& facts() const;
+    int width() const { return facts().width; }
+    int height() const { return facts().height; }
+    PixelFormat pixelFormat() const { return facts().format; }
     // The size of the loaded file in bytes.
     std::size_t fileSize() const;
-    // The format decode() gives: Grey8 for one-component pictures, Rgb24
-    // otherwise; None when empty.
-    PixelFormat pixelFormat() const;
 
     // Decodes the full-size picture, as stored (no reduction, no EXIF or TIFF
-    // orientation). PNG and TIFF: see decodePng and decodeTiff. JPEG:
-    // greyscale as Grey8, colour as Rgb24, CMYK and YCCK
-    // converted to RGB (the inverted CMYK of files with an Adobe marker
-    // included). Decoder warnings are ignored: damaged or truncated data gives
-    // whatever the decoder makes of it (and so does a file that shrank since
-    // it was loaded). A fatal decoder error throws EJpegError with its
-    // message number (42 for an empty file; 16 when a file has more than
-    // kMaxScans scans; 36 when the file cannot be read). A picture whose
-    // bitmap and decoder buffers would not fit in the memory the system has
-    // available is refused with EOutOfMemory before anything is allocated
-    // (and so is a bitmap the system then fails to give). With nothing
-    // loaded, gives an empty bitmap.
+    // orientation): see decodeJpeg, decodePng and decodeTiff. Decoder
+    // warnings are ignored: damaged or truncated data gives whatever the
+    // decoder makes of it (and so does a file that shrank since it was
+    // loaded). A fatal decoder error throws its format's error (EJpegError 42
+    // for an empty file). A picture whose bitmap and decoder buffers would
+    // not fit in the memory the system has available is refused with
+    // EOutOfMemory before anything is allocated (and so is a bitmap the
+    // system then fails to give). With nothing loaded, gives an empty bitmap.
     Bitmap decode() const;
 
     // Decodes the picture reduced by the decoder's own scaling, at the
@@ -97,21 +98,8 @@ public:
     // and TIFF.
     void decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const;
 
-    // More scans than any sensible encoder writes; each scan of a progressive
-    // file costs a pass over the whole picture, so a flood of tiny scans
-    // would otherwise keep the decoder busy for minutes.
-    static constexpr int kMaxScans = 500;
-
-    // The bytes the decoder would need for this picture: the bitmap, plus the
-    // whole-picture coefficient buffer of progressive and multi-scan files.
-    // Computed from the header in 64 bits; 0 when empty.
-    std::uint64_t decodeBytes() const;
-
 private:
     struct Content;
-    // Reads the header of a loaded file and keeps the file: the picture
-    // changes only when this succeeds.
-    void adopt(std::shared_ptr<Content> content);
     std::shared_ptr<const Content> content_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a picture's header says, before any pixel is decoded.
 #include <cstdint>
+#include <optional>
 
 #include "picture/bitmap.h"
 
@@ -13,6 +14,9 @@ struct PictureHeader {
     // Everything decoding will allocate: the bitmap and the decoder's own
     // whole-picture or per-row buffers. Computed in 64 bits.
     std::uint64_t decodeBytes = 0;
+    // The density the file states in dots per inch; none where it says
+    // nothing usable.
+    std::optional<int> statedDensityDpi;
 };
 
 // The bytes of a bitmap of that size and format, rows padded as Bitmap pads them.

@@ -1,6 +1,6 @@
 #pragma once
-// libpng reading from a byte buffer, with its errors caught and its warnings
-// dropped.
+// libpng reading a file's bytes in memory, with its errors caught and its
+// warnings dropped.
 //
 // libpng reports a fatal error by calling the error function, which must not
 // return: it records the message and jumps back to the setjmp(png_jmpbuf())
@@ -20,9 +20,6 @@ public:
     // Creates the reader over `file`, which must outlive the session. Throws
     // EOutOfMemory when libpng cannot create its structures.
     explicit PngSession(std::span<const std::uint8_t> file);
-    // Creates the reader over an open file descriptor, read from its start
-    // with pread (the descriptor's own position is left alone).
-    explicit PngSession(int fd);
     ~PngSession();
     PngSession(const PngSession&) = delete;
     PngSession& operator=(const PngSession&) = delete;
@@ -37,9 +34,7 @@ private:
         const std::uint8_t* data;
         std::size_t size;
         std::size_t position;
-        int fd;  // -1: the bytes at `data`
     };
-    void create();
     static void read(png_structp png, png_bytep out, std::size_t length);
     static void onError(png_structp png, png_const_charp message);
     static void onWarning(png_structp png, png_const_charp message);

@@ -1,13 +1,8 @@
-#include "picture/jpeg_picture.h"
-
-#include <unistd.h>
+#include "picture/jpeg_decoder_p.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csetjmp>
-#include <cstring>
-#include <span>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jerror.h>
@@ -15,11 +10,9 @@
 
 #include "common/errors.h"
 #include "common/file_open.h"
-#include "picture/picture_format.h"
-#include "picture/picture_header.h"
-#include "picture/png_decoder.h"
-#include "picture/tiff_decoder.h"
-#include "picture/jpeg_memory.h"
+#include "picture/cmyk_p.h"
+#include "picture/decode_abandoned.h"
+#include "picture/page_memory.h"
 
 namespace tolvara {
 namespace {
@@ -55,7 +48,7 @@ void limitScans(j_common_ptr cinfo) {
         cinfo->err->msg_code = kAbandoned;
         cinfo->err->error_exit(cinfo);
     }
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegPicture::kMaxScans)
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
 }
 
@@ -86,14 +79,6 @@ private:
 // ended it. Nothing in their frames needs destruction, and no local that is
 // changed after the setjmp is read after the jump.
 
-// Where a session reads the file: its bytes in memory, or an open
-// descriptor (fd >= 0) read from the start as the decoder asks.
-struct Input {
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    int fd = -1;
-};
-
 // The decoder's source reading an open file with pread, a block at a time
 // into one buffer: the file never has to be held whole, as a streaming
 // decoder reads it. Lives in the decoder's own permanent pool, like the
@@ -111,10 +96,7 @@ void endFileSource(j_decompress_ptr) {}
 
 boolean fillFromFile(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<FileSource*>(cinfo->src);
-    ssize_t n;
-    do {
-        n = ::pread(src->fd, src->block, sizeof src->block, static_cast<off_t>(src->offset));
-    } while (n < 0 && errno == EINTR);
+    ssize_t n = readAt(src->fd, src->block, sizeof src->block, src->offset);
     if (n < 0) ERREXIT(cinfo, JERR_FILE_READ);
     if (n == 0) {
         // As the library's own sources do: an empty file is an error; a file
@@ -163,7 +145,7 @@ void useFileSource(j_decompress_ptr cinfo, int fd) {
     cinfo->src = &src->manager;
 }
 
-int readHeader(Session& s, const Input& input) {
+int readHeader(Session& s, int fd) {
     s.cinfo.err = jpeg_std_error(&s.trap.manager);
     s.trap.manager.error_exit = leaveStage;
     s.trap.manager.emit_message = ignoreMessage;
@@ -173,8 +155,7 @@ int readHeader(Session& s, const Input& input) {
     s.progress.progress_monitor = limitScans;
     s.cinfo.progress = &s.progress;
     // An empty file is refused here with "empty input file".
-    if (input.fd >= 0) useFileSource(&s.cinfo, input.fd);
-    else jpeg_mem_src(&s.cinfo, input.data, static_cast<unsigned long>(input.size));
+    useFileSource(&s.cinfo, fd);
     jpeg_read_header(&s.cinfo, TRUE);
     return 0;
 }
@@ -220,17 +201,12 @@ int scaleToFill(Session& s, std::uint64_t boxWidth, std::uint64_t boxHeight) {
     return 0;
 }
 
-// CMYK pixels, four bytes each, become R, G, B. The stored values are first
-// made "amount of light" (Adobe files store them so already), then each
-// channel is lit in proportion to the black's light.
+// CMYK pixels, four bytes each, become R, G, B. Adobe files store the
+// inks inverted, as amounts of light: those are made inks first.
 void cmykToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, JDIMENSION width, bool inverted) {
-    const unsigned flip = inverted ? 0 : 255;
-    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
-        const unsigned c = cmyk[0] ^ flip, m = cmyk[1] ^ flip, y = cmyk[2] ^ flip, k = cmyk[3] ^ flip;
-        rgb[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
-        rgb[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
-        rgb[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
-    }
+    const unsigned flip = inverted ? 255 : 0;
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3)
+        inksToRgb(cmyk[0] ^ flip, cmyk[1] ^ flip, cmyk[2] ^ flip, cmyk[3] ^ flip, rgb);
 }
 
 // Rows handed to the decoder per call: it returns those of one row group at
@@ -290,120 +266,13 @@ std::uint64_t decodeBytesOf(const jpeg_decompress_struct& cinfo, const HeaderFac
 }
 
 // Reads the header and chooses the output, or throws the decoder's error.
-HeaderFacts startSession(Session& s, const Input& input) {
+HeaderFacts startSession(Session& s, int fd) {
     HeaderFacts facts{};
-    int code = readHeader(s, input);
+    int code = readHeader(s, fd);
     if (code == 0) code = inspectHeader(s, facts);
     if (code != 0) throw EJpegError(code);
     return facts;
 }
-
-}  // namespace
-
-// The file, and what its header says. A JPEG file opened by name stays open
-// and is read as it is decoded, never copied whole: fresh memory is dear at
-// its first write, and the 28 MiB of a 100 MP file cost some 90 ms to fill
-// after a pause, a sixth of the decode (a fresh process after 12 s idle, 2
-// cores). PNG and TIFF files, and bytes given in memory, are held in memory
-// of their own (see mapPages: populated at once, a large file is not read
-// into memory that pays a page fault every 4 KiB).
-struct JpegPicture::Content {
-    Content() = default;
-    ~Content() { unmapPages(pages); }
-    Content(const Content&) = delete;
-    Content& operator=(const Content&) = delete;
-
-    std::unique_ptr<ReadOnlyFile> file;  // or the bytes in `pages`
-    PageMapping pages;
-    std::size_t size = 0;
-    int width = 0;
-    int height = 0;
-    PixelFormat format = PixelFormat::None;
-    std::uint64_t decodeBytes = 0;
-    PictureFormat fileFormat = PictureFormat::Jpeg;
-
-    std::span<const std::uint8_t> span() const { return {pages.data, size}; }
-    Input input() const { return file ? Input{nullptr, size, file->fd()} : Input{pages.data, size, -1}; }
-};
-
-bool JpegPicture::empty() const { return !content_ || content_->size == 0; }
-int JpegPicture::width() const { return content_ ? content_->width : 0; }
-int JpegPicture::height() const { return content_ ? content_->height : 0; }
-std::size_t JpegPicture::fileSize() const { return content_ ? content_->size : 0; }
-PixelFormat JpegPicture::pixelFormat() const { return content_ ? content_->format : PixelFormat::None; }
-std::uint64_t JpegPicture::decodeBytes() const { return content_ ? content_->decodeBytes : 0; }
-
-namespace {
-// The decoder is chosen by the first bytes, never by the name; a large file
-// that is none of the formats is told apart by them before any of it is
-// copied. Fewer than two bytes go to the JPEG decoder, which says what is
-// wrong with them.
-PictureFormat formatOrRefusal(std::size_t size, std::span<const std::uint8_t> head) {
-    PictureFormat format = detectPictureFormat(head);
-    if (format == PictureFormat::Unknown) {
-        if (size >= 2) throw EJpegError(JERR_NO_SOI);
-        format = PictureFormat::Jpeg;
-    }
-    if (!fitsInMemory(size, availableMemoryBytes())) throw EOutOfMemory();
-    return format;
-}
-}  // namespace
-
-void JpegPicture::loadFromFile(const std::string& path) {
-    auto content = std::make_shared<Content>();
-    auto file = std::make_unique<ReadOnlyFile>(path);
-    const auto size = static_cast<std::size_t>(file->size());
-    std::uint8_t head[kFormatSignatureBytes] = {};
-    const std::size_t headSize = std::min(size, sizeof head);
-    if (file->read(head, headSize) != headSize) throw EJpegError(JERR_NO_SOI);
-    content->fileFormat = formatOrRefusal(size, {head, headSize});
-    if (content->fileFormat == PictureFormat::Jpeg) {
-        content->file = std::move(file);
-        content->size = size;
-    } else {
-        content->pages = mapPages(size);
-        if (headSize > 0) std::memcpy(content->pages.data, head, headSize);
-        // A file that shrank since it was opened yields what it still has.
-        content->size = size > headSize ? headSize + file->read(content->pages.data + headSize, size - headSize) : headSize;
-    }
-    adopt(std::move(content));
-}
-
-void JpegPicture::loadFromBytes(std::span<const std::uint8_t> bytes) {
-    auto content = std::make_shared<Content>();
-    content->fileFormat = formatOrRefusal(bytes.size(), bytes.first(std::min(bytes.size(), kFormatSignatureBytes)));
-    content->pages = mapPages(bytes.size());
-    if (!bytes.empty()) std::memcpy(content->pages.data, bytes.data(), bytes.size());
-    content->size = bytes.size();
-    adopt(std::move(content));
-}
-
-void JpegPicture::adopt(std::shared_ptr<Content> content) {
-    if (content->fileFormat != PictureFormat::Jpeg) {
-        const PictureHeader header =
-            content->fileFormat == PictureFormat::Png ? readPngHeader(content->span()) : readTiffHeader(content->span());
-        content->width = header.width;
-        content->height = header.height;
-        content->format = header.format;
-        content->decodeBytes = header.decodeBytes;
-    } else if (content->size > 0) {
-        SessionOwner owner;
-        Session& s = owner.get();
-        const HeaderFacts facts = startSession(s, content->input());
-        content->width = static_cast<int>(s.cinfo.output_width);
-        content->height = static_cast<int>(s.cinfo.output_height);
-        content->format = facts.format;
-        content->decodeBytes = decodeBytesOf(s.cinfo, facts);
-    }
-    content_ = std::move(content);
-}
-
-namespace {
-
-struct FillBox {
-    int width;
-    int height;
-};
 
 // Decodes rows into memory whose pages are populated beside the decoder.
 void decodeIntoPages(Session& s, const HeaderFacts& facts, const RowTarget& target, DecodeProgress* progress) {
@@ -415,11 +284,20 @@ void decodeIntoPages(Session& s, const HeaderFacts& facts, const RowTarget& targ
     if (!populated) throw EOutOfMemory();
 }
 
-// The decoding behind decode() and decodeToFill(): full size without a box.
-Bitmap decodeFile(const Input& input, const FillBox* box, const std::atomic<bool>* abandoned) {
+}  // namespace
+
+PictureHeader readJpegHeader(int fd) {
     SessionOwner owner;
     Session& s = owner.get();
-    const HeaderFacts facts = startSession(s, input);
+    const HeaderFacts facts = startSession(s, fd);
+    return {static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format,
+            decodeBytesOf(s.cinfo, facts), std::nullopt};
+}
+
+Bitmap decodeJpeg(int fd, const FillBox* box, const std::atomic<bool>* abandoned) {
+    SessionOwner owner;
+    Session& s = owner.get();
+    const HeaderFacts facts = startSession(s, fd);
     // A picture the full decode would refuse is refused reduced too: the
     // preview shows what the window will show, and a tiny file declaring a
     // huge frame costs no time decoding nothing.
@@ -435,68 +313,27 @@ Bitmap decodeFile(const Input& input, const FillBox* box, const std::atomic<bool
     // buffers, so a tiny file declaring a huge frame costs nothing.
     if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
     // The bitmap's pages are populated on the second core while the decoder
-    // fills its first rows. A 100 MP picture in a fresh process after 12 s
-    // idle (2 cores, quiet), decode alone, against 0.47-0.57 s for a
-    // streaming decode of the file:
-    //   huge pages, populated before decoding    1.10-1.52 s
-    //   huge pages, populated beside the decoder 0.56-0.62 s (one run 1.42)
-    //   4 KiB pages populated before decoding    1.07-1.46 s (the host backs
-    //                                            each page only at its first write)
-    // and the whole opening to the first paint, the file read as it is
-    // decoded, against 0.46-0.56 s for the streaming decode:
-    //   populated beside the decoder, from the start on   0.65-0.73 s
-    //   populated beside the decoder, from the end back   0.73-0.84 s
-    //   not populated: the decoder's own page faults      1.08-1.40 s
-    // Filling fresh memory costs more CPU time than decoding into it here;
-    // the two cores share that work. So colour is three bytes a pixel, not
-    // the painter's 32-bit word: a quarter less to fill took the 100 MP
-    // opening from 0.56-0.71 s (median 0.64) to 0.47-0.60 s (median 0.53),
-    // five alternated runs each, against a streaming decode of 0.42-0.57 s
-    // that costs the same whether it writes R, G, B or B, G, R, X.
+    // fills its first rows, from the start on as the decoder writes them:
+    // filling fresh memory costs more CPU time than decoding into it, and the
+    // two cores share that work (the opening's figures are in the README).
     Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format,
                   Population::Later);
     decodeIntoPages(s, facts, RowTarget{bitmap.scanLine(0), bitmap.bytesPerLine(), bitmap.pages()}, nullptr);
     return bitmap;
 }
 
-// PNG and TIFF pictures are always decoded whole: their decoders have no
-// reduced scale.
-Bitmap decodeOtherFormat(const std::span<const std::uint8_t> bytes, PictureFormat format) {
-    return format == PictureFormat::Png ? decodePng(bytes) : decodeTiff(bytes);
-}
-
-}  // namespace
-
-Bitmap JpegPicture::decode() const {
-    if (!content_) return Bitmap();
-    if (content_->fileFormat != PictureFormat::Jpeg) return decodeOtherFormat(content_->span(), content_->fileFormat);
-    return decodeFile(content_->input(), nullptr, nullptr);
-}
-
-bool JpegPicture::decodesRowByRow() const { return content_ && content_->fileFormat == PictureFormat::Jpeg && content_->size > 0; }
-
-void JpegPicture::decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const {
-    if (!decodesRowByRow()) return;
+void decodeJpegRows(int fd, const PictureHeader& expected, const RowTarget& target, DecodeProgress& progress) {
     SessionOwner owner;
     Session& s = owner.get();
-    const HeaderFacts facts = startSession(s, content_->input());
+    const HeaderFacts facts = startSession(s, fd);
     // The target was sized from the header read at loading: a file changed
     // since then would write past it.
-    if (static_cast<int>(s.cinfo.output_width) != content_->width ||
-        static_cast<int>(s.cinfo.output_height) != content_->height || facts.format != content_->format)
+    if (static_cast<int>(s.cinfo.output_width) != expected.width ||
+        static_cast<int>(s.cinfo.output_height) != expected.height || facts.format != expected.format)
         throw EJpegError(JERR_FILE_READ);
+    if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
     s.cinfo.client_data = const_cast<std::atomic<bool>*>(&progress.abandonedFlag());
     decodeIntoPages(s, facts, target, &progress);
-}
-
-Bitmap JpegPicture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned) const {
-    if (!content_) return Bitmap();
-    if (content_->fileFormat != PictureFormat::Jpeg) {
-        if (abandoned && abandoned->load()) throw DecodeAbandoned();
-        return decodeOtherFormat(content_->span(), content_->fileFormat);
-    }
-    const FillBox box{boxWidth, boxHeight};
-    return decodeFile(content_->input(), &box, abandoned);
 }
 
 }  // namespace tolvara

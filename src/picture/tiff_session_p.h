@@ -1,6 +1,7 @@
 #pragma once
-// libtiff reading a byte buffer: the file opened at its first directory, the
-// library's first error message kept, nothing written to the terminal.
+// libtiff reading a file's bytes in memory: the file
+// opened at its first directory, the library's first error message kept,
+// nothing written to the terminal.
 #include <tiffio.h>
 
 #include <cstdint>
@@ -15,9 +16,6 @@ public:
     // and the first directory at once. Throws ETiffError with libtiff's first
     // message when it refuses them.
     explicit TiffSession(std::span<const std::uint8_t> file);
-    // Opens the file of an open descriptor, `size` bytes long, read with
-    // pread (the descriptor's own position is left alone).
-    TiffSession(int fd, std::uint64_t size);
     ~TiffSession();
     TiffSession(const TiffSession&) = delete;
     TiffSession& operator=(const TiffSession&) = delete;
@@ -32,7 +30,6 @@ public:
         const std::uint8_t* data;
         std::uint64_t size;
         std::uint64_t position;
-        int fd;  // -1: the bytes at `data`
     };
 
 private:

@@ -1,4 +1,4 @@
-#include "picture/jpeg_memory.h"
+#include "picture/page_memory.h"
 
 #include <sys/mman.h>
 

@@ -23,7 +23,10 @@ void TForm1::changelangue() {
     ResultsButton.setCaption(std::string(c.resultsButton));
     ClearResultsButton.setCaption(std::string(c.clearResultsButton));
     ExportResultsButton.setCaption(std::string(c.exportResultsButton));
+    FitButton.setCaption(std::string(c.fitButton));
+    LoupeButton.setCaption(std::string(c.loupeButton));
     showResults();
+    if (const auto shown = languageShown) shown();
 }
 
 void TForm1::RadioGroup2Click() {

@@ -1,4 +1,4 @@
-#include "measure/extended.h"
+#include "common/extended.h"
 
 #include <cmath>
 

@@ -1,0 +1,27 @@
+#pragma once
+// The results the user has taken out of the window, by an export or a copy,
+// as they were then: closing asks only about the others.
+#include <map>
+#include <vector>
+
+#include "measure/results.h"
+
+namespace tolvara {
+
+class HandedOutRows {
+public:
+    // The rows of `results` at `indexes` (every row when empty; indexes
+    // outside the rows ignored) have been handed out as they are now.
+    void add(const MeasureResults& results, const std::vector<int>& indexes);
+    // Whether every row of `results` was handed out as it is now: a row
+    // changed since (a chain's total that grew) or never handed out is not.
+    bool coverAll(const MeasureResults& results) const;
+
+private:
+    // By row number: numbers are kept for good, and a row whose content is
+    // not the one handed out under its number (numbering starts again after
+    // a Clear) counts as new.
+    std::map<int, ResultRow> rows_;
+};
+
+}  // namespace tolvara
