@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$(nproc)" --target first_paint_bench open_bench picture_open_bench paint_bench preview_bench loupe_bench
+cmake --build build/release -j"$(nproc)" --target first_paint_bench open_bench picture_open_bench paint_bench preview_bench \
+  loupe_bench picture_export_bench
 status=0
 build/release/bench/first_paint_bench "${1:-/tmp/tolvara-bench}" || status=1
 build/release/bench/open_bench "${1:-/tmp/tolvara-bench}" || status=1
@@ -20,4 +21,5 @@ build/release/bench/picture_open_bench "${1:-/tmp/tolvara-bench}" || status=1
 build/release/bench/paint_bench || status=1
 build/release/bench/preview_bench "${1:-/tmp/tolvara-bench}" || status=1
 build/release/bench/loupe_bench || status=1
+build/release/bench/picture_export_bench || status=1
 exit $status

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config locales libjpeg62-turbo-dev libpng-dev libtiff-dev libgtest-dev libgmock-dev
   qt6-base-dev xvfb xdotool xclip x11-apps imagemagick fonts-dejavu-core fonts-liberation2
-  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils qt6-translations-l10n)
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils qt6-translations-l10n
+  dpkg-dev file lintian appstream librsvg2-bin)
 if [ "${TOLVARA_WITH_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do

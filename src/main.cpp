@@ -6,50 +6,55 @@
 // window ends the loop; the unit's objects go last. The user's settings are
 // kept between sessions (ui/qt/settings_file.h).
 //
-// `tolvara FILE` opens FILE once the window is up, as the open dialog would;
-// further arguments are ignored. `tolvara --reset-settings` forgets the kept
-// settings and starts from the defaults.
+// `tolvara [OPTION]... [FILE]` (ui/qt/command_line.h): FILE opens once the
+// window is up, as the open dialog would; --help and --version answer and end
+// before any window is made; --reset-settings forgets the kept settings and
+// starts from the defaults.
 #include <QApplication>
-#include <filesystem>
+#include <iostream>
 #include <string>
-#include <system_error>
+#include <vector>
 
+#include "common/version.h"
+#include "ui/qt/command_line.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/settings_file.h"
 #include "ui/form/unit1.h"
 
 namespace {
 
-// The file named on the command line, made absolute as the open dialog's
-// choices are: its error texts name the whole path, and the dialog starts in
-// its folder. The bytes are kept as given: they are the file system's.
-std::string commandLineFile(const char* argument) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(argument, error);
-    return error ? std::string(argument) : absolute.string();
-}
+std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv, argv + argc}; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     tolvara::Unit1 unit;
 
+    // A text asked for on a terminal needs no display: Qt starts without one.
+    if (tolvara::asksOnlyForText(argumentsOf(argc, argv))) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Takes its own options (-platform, -style...) out of argc and argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvara"));
+    QApplication::setApplicationVersion(QString::fromLatin1(tolvara::kVersion));
     // With the application's name, where the settings are kept: ~/.config/Tolvara/Tolvara.conf.
     QApplication::setOrganizationName(QStringLiteral("Tolvara"));
     // Lets the desktop match the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvara"));
 
-    // --reset-settings: this session starts from the defaults, the kept settings forgotten.
-    if (tolvara::takeResetSettingsOption(argc, argv)) tolvara::forgetKeptSettings();
+    const tolvara::CommandLine line = tolvara::readCommandLine(argumentsOf(argc, argv));
+    if (line.exitCode) {
+        (*line.exitCode == 0 ? std::cout : std::cerr) << line.text << std::flush;
+        return *line.exitCode;
+    }
+    std::cerr << line.warnings << std::flush;
+    // This session starts from the defaults, the kept settings forgotten.
+    if (line.resetSettings) tolvara::forgetKeptSettings();
 
     tolvara::TForm1 form(unit);
     tolvara::MainWindow window(form);
     // The user's settings of the last session, put back once the window activates.
     tolvara::SettingsKeeper settings(window, form);
-    if (argc > 1 && argv[1][0] != '\0') window.openWhenShown(commandLineFile(argv[1]));
+    if (!line.fileToOpen.empty()) window.openWhenShown(line.fileToOpen);
     window.show();
     return QApplication::exec();
 }

@@ -13,7 +13,9 @@ void RecordingCanvas::beginPaint() {
 std::vector<CanvasCall> RecordingCanvas::drawn() const {
     std::vector<CanvasCall> out;
     for (const CanvasCall& c : calls_)
-        if (c.op == CanvasOp::StretchDraw || c.op == CanvasOp::Ellipse || c.op == CanvasOp::LineTo) out.push_back(c);
+        if (c.op == CanvasOp::StretchDraw || c.op == CanvasOp::Ellipse || c.op == CanvasOp::LineTo ||
+            c.op == CanvasOp::Label)
+            out.push_back(c);
     return out;
 }
 
@@ -77,5 +79,9 @@ RepaintRecorder::RepaintRecorder(TPaintBox& box, Canvas& canvas) : box_(box) {
 }
 
 RepaintRecorder::~RepaintRecorder() { box_.repaintHook = nullptr; }
+
+void RecordingCanvas::drawLabel(int x, int y, int height, const std::string& text) {
+    record(CanvasOp::Label, x, y, x + labelWidth(text, height), y + height).text = text;
+}
 
 }  // namespace tolvara::testing

@@ -2,6 +2,7 @@
 // A canvas that records what is drawn on it, for tests of the view's paint.
 // Like the view's own canvas it keeps its pen from one paint to the next and
 // takes its brush colour back from the background at the start of each paint.
+#include <string>
 #include <vector>
 
 #include "ui/controls/paint_box.h"
@@ -9,16 +10,18 @@
 
 namespace tolvara::testing {
 
-enum class CanvasOp { PenColor, PenWidth, BrushColor, StretchDraw, Ellipse, MoveTo, LineTo };
+enum class CanvasOp { PenColor, PenWidth, BrushColor, StretchDraw, Ellipse, MoveTo, LineTo, Label };
 
 struct CanvasCall {
     CanvasOp op;
     // StretchDraw, Ellipse: the box (x1, y1)-(x2, y2). LineTo: from the current
-    // position (x1, y1) to (x2, y2). MoveTo: (x1, y1). PenWidth: x1.
+    // position (x1, y1) to (x2, y2). MoveTo: (x1, y1). PenWidth: x1. Label:
+    // its box (x1, y1)-(x2, y2), right and bottom edges excluded, and `text`.
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Rgb color{};                      // PenColor, BrushColor
     const Bitmap* bitmap = nullptr;   // StretchDraw
     int rows = -1;                    // StretchDraw of a picture still decoding: its rows drawn
+    std::string text;                 // Label
     // The state in force when the call was made (after it, for the setters).
     CanvasPen pen{};
     Rgb brush{};
@@ -36,7 +39,7 @@ public:
     void beginPaint();
 
     const std::vector<CanvasCall>& calls() const { return calls_; }
-    // Only the calls that put pixels on the view: stretches, ellipses, lines.
+    // Only the calls that put pixels on the view: stretches, ellipses, lines, labels.
     std::vector<CanvasCall> drawn() const;
     const CanvasPen& pen() const { return *pen_; }
     // Keeps the pen in `pen` from now on, as the view's canvas keeps it in the
@@ -52,6 +55,7 @@ public:
     void ellipse(int x1, int y1, int x2, int y2) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
+    void drawLabel(int x, int y, int height, const std::string& text) override;
 
 private:
     CanvasCall& record(CanvasOp op, int x1 = 0, int y1 = 0, int x2 = 0, int y2 = 0);

@@ -58,3 +58,45 @@ void writeWholeFile(const std::string& path, std::string_view bytes) {
 }
 
 }  // namespace tolvara
+
+namespace tolvara {
+
+FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {
+    fd_ = createBeside(path_, tempName_);
+    if (fd_ < 0) throw EFCreateError(path_, std::strerror(errno));
+}
+
+FileReplacement::~FileReplacement() { discard(); }
+
+bool FileReplacement::write(std::string_view bytes) noexcept {
+    if (fd_ < 0 || error_ != 0) return false;
+    if (writeAll(fd_, bytes)) return true;
+    error_ = errno;
+    return false;
+}
+
+void FileReplacement::fail() const { throw EFCreateError(path_, std::strerror(error_ != 0 ? error_ : EIO)); }
+
+void FileReplacement::commit() {
+    if (fd_ < 0 || error_ != 0) fail();
+    // As for a whole file: a full disk may show only at fsync or close.
+    if (::fsync(fd_) != 0) error_ = errno;
+    if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+    fd_ = -1;
+    if (error_ == 0 && ::rename(tempName_.c_str(), path_.c_str()) != 0) error_ = errno;
+    if (error_ == 0) {
+        tempName_.clear();
+        return;
+    }
+    discard();
+    fail();
+}
+
+void FileReplacement::discard() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tempName_.empty()) ::unlink(tempName_.c_str());
+    tempName_.clear();
+}
+
+}  // namespace tolvara

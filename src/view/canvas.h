@@ -2,6 +2,9 @@
 // The drawing surface of the picture view: the painter in the program, a
 // recording canvas in tests. Coordinates are view pixels.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "picture/bitmap.h"
 
@@ -46,6 +49,25 @@ public:
     virtual void moveTo(int x, int y) = 0;
     // A line with the pen from the current position to (x, y), which becomes current.
     virtual void lineTo(int x, int y) = 0;
+
+    // A label: a box of the brush colour with its top-left corner at (x, y),
+    // `height` pixels high and labelWidth(text, height) wide, holding the
+    // UTF-8 `text` in the pen colour.
+    virtual void drawLabel(int x, int y, int height, const std::string& text) = 0;
+
+    // Draws what `draw` draws on the canvas it is given. A canvas may keep
+    // the drawing between paints and put it back without calling `draw` when
+    // `key` (which must change whenever the drawing would) and the part of
+    // the view it shows are those of the last call; the pen is then left as
+    // it was. This one draws directly.
+    virtual void drawLayer(std::uint64_t key, const std::function<void(Canvas&)>& draw) {
+        (void)key;
+        draw(*this);
+    }
 };
+
+// The width of a label's box: the same for every canvas, so that a press can
+// be matched to a label without drawing it.
+int labelWidth(std::string_view text, int height);
 
 }  // namespace tolvara

@@ -38,6 +38,9 @@ public:
     void ellipse(int x1, int y1, int x2, int y2) override { target_.ellipse(x(x1), y(y1), x(x2), y(y2)); }
     void moveTo(int px, int py) override { target_.moveTo(x(px), y(py)); }
     void lineTo(int px, int py) override { target_.lineTo(x(px), y(py)); }
+    void drawLabel(int px, int py, int height, const std::string& text) override {
+        target_.drawLabel(x(px), y(py), height, text);
+    }
 
 private:
     int x(int v) const { return clampToInt(v + dx_); }

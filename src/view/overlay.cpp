@@ -49,6 +49,17 @@ void paintOverlay(Canvas& canvas, const OverlayInputs& in) {
     } else {
         canvas.stretchDrawRows(in.picture, in.pictureRows, 0, 0, in.viewWidth - 1, in.viewHeight - 1);
     }
+    if (in.resultMarks && !in.resultMarks->empty()) {
+        ResultMarksStyle style;
+        style.zoomPosition = zoom;
+        // Kept by the view between paints: a press, which changes only the
+        // marks in progress, repaints without drawing every row again.
+        canvas.drawLayer(resultMarksKey(*in.resultMarks, style),
+                         [&](Canvas& layer) { drawResultMarks(layer, *in.resultMarks, style); });
+        // A result comes from a segment drawn before: the pen goes back to the
+        // width that segment left it at.
+        canvas.setPenWidth(2);
+    }
 
     canvas.setPenColor(kRed);
     canvas.setBrushColor(kRed);

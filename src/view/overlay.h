@@ -6,6 +6,7 @@
 #include "measure/types.h"
 #include "picture/bitmap.h"
 #include "view/canvas.h"
+#include "view/results_overlay.h"
 
 namespace tolvara {
 
@@ -16,6 +17,9 @@ struct OverlayInputs {
     int radius;                 // the circle radius in view pixels, as read (not clamped)
     int zoomPosition;           // the zoom percent
     int viewWidth, viewHeight;  // the paint box's size
+    // The results table's rows drawn over the picture, under the marks of
+    // the measurement in progress; none when null.
+    const std::vector<ResultMark>* resultMarks = nullptr;
     int pictureRows = -1;       // the picture's rows decoded so far; -1: all of them
 };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the program started with a file on its command line, as the
 # desktop's "Open with" starts it, from the file's folder with a relative
-# name. A good file is shown once the window is up (a second argument is
-# ignored); a file that is not JPEG and a missing file each give their error
+# name, or as a file:// URI. A good file is shown once the window is up (a
+# second file is named on standard error and not opened; Qt's own options
+# are Qt's); a file that is not JPEG and a missing file each give their error
 # box over the window, after which the program carries on with no picture.
 #   command_line_e2e.sh PROGRAM PICTURE_MAKER
 set -euo pipefail
@@ -15,6 +16,7 @@ source "$(dirname "$0")/x_session.sh"
 # 30 % the view is 300 x 180.
 picture_colour=30a050
 "$picture_maker" "$work/picture.jpg" 1000 600 72 "$picture_colour"
+cp "$work/picture.jpg" "$work/my picture.jpg"
 printf 'not a JPEG' >"$work/text.jpg"
 background=f0f0f0
 
@@ -74,11 +76,14 @@ expect_no_picture() {
     [[ $dpi == 300 ]] || fail "the DPI field reads $dpi"
 }
 
-# A good file, and a second argument that would fail if it were opened.
-start picture.jpg text.jpg
+# A good file, and a second argument that would fail if it were opened; a
+# Qt option before them.
+start -platform xcb picture.jpg text.jpg
 mid_x=$((view_x + 150))
 mid_y=$((view_y + 90))
 wait_for 20 pixel_near "$mid_x" "$mid_y" "$picture_colour" 24 || fail "picture not shown: $(pixel "$mid_x" "$mid_y")"
+grep -q '^tolvara: 2 files given, only the first is opened; ignored: "text.jpg"$' "$work/app.log" ||
+    fail "the ignored file is not named on standard error"
 # The view is 300 x 180: the picture up to there, the background beyond.
 pixel_near $((view_x + 295)) "$mid_y" "$picture_colour" 24 || fail "picture too narrow"
 pixel_near $((view_x + 306)) "$mid_y" "$background" 8 || fail "picture too wide: $(pixel $((view_x + 306)) "$mid_y")"
@@ -87,6 +92,14 @@ pixel_near "$mid_x" $((view_y + 186)) "$background" 8 || fail "picture too tall:
 dpi=$(dpi_text)
 [[ $dpi == 72 ]] || fail "the DPI field reads $dpi, not the file's 72"
 has_window_titled tolvara && fail "an error box for a good file (or for the ignored second argument)"
+stop_program
+
+# A file:// URI, as some file managers pass, with an escaped space.
+start "file://$work/my%20picture.jpg"
+wait_for 20 pixel_near "$mid_x" "$mid_y" "$picture_colour" 24 || fail "picture of the URI not shown: $(pixel "$mid_x" "$mid_y")"
+dpi=$(dpi_text)
+[[ $dpi == 72 ]] || fail "the DPI field reads $dpi after opening the URI"
+has_window_titled tolvara && fail "an error box for the URI"
 stop_program
 
 start text.jpg

@@ -303,17 +303,7 @@ TEST_F(SettingsTest, AWindowPlaceNoScreenHoldsGivesTheFirstStartsPlace) {
     expectFirstStart(s, "a screen that is gone");
 }
 
-TEST_F(SettingsTest, ResetSettingsIsTakenFromTheArgumentsAndForgetsTheFile) {
-    std::string a0 = "tolvara", a1 = "--reset-settings", a2 = "photo.jpg";
-    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
-    int argc = 3;
-    EXPECT_TRUE(takeResetSettingsOption(argc, argv));
-    ASSERT_EQ(argc, 2);
-    EXPECT_STREQ(argv[1], "photo.jpg");
-    EXPECT_EQ(argv[2], nullptr);
-    EXPECT_FALSE(takeResetSettingsOption(argc, argv));
-    EXPECT_EQ(argc, 2);
-
+TEST_F(SettingsTest, ResetSettingsForgetsTheFile) {
     writeSettings("[General]\nversion=1\nlanguage=fr\nzoom=55\n");
     forgetKeptSettings(settingsFile());
     Session s(settingsFile());

@@ -30,7 +30,19 @@ public:
     std::string userCopy(const std::vector<int>& selectedRows);
     void userDeleteRows(const std::vector<int>& selectedRows);
 
+    // The rows selected (indexes into cells(), in table order). New contents
+    // select nothing, as the view then shows.
+    const std::vector<int>& selectedRows() const { return selectedRows_; }
+    // Code action: selects these rows; onSelectionViewUpdate tells the view.
+    void setSelectedRows(std::vector<int> rows);
+    std::function<void()> onSelectionViewUpdate;
+    // Runs after the user changed the selection.
+    std::function<void()> OnSelectionChange;
+    // User action: the view reports the rows now selected.
+    void userSelectRows(std::vector<int> rows);
+
 private:
+    std::vector<int> selectedRows_;
     std::vector<std::string> headers_;
     std::vector<std::vector<std::string>> cells_;
 };

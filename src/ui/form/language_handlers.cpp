@@ -25,6 +25,9 @@ void TForm1::changelangue() {
     ExportResultsButton.setCaption(std::string(c.exportResultsButton));
     FitButton.setCaption(std::string(c.fitButton));
     LoupeButton.setCaption(std::string(c.loupeButton));
+    const PictureExportCaptions& picture = pictureExportCaptionsFor(unit.state.langue);
+    ShowResultsButton.setCaption(std::string(picture.showResultsButton));
+    ExportPictureButton.setCaption(std::string(picture.exportPictureButton));
     showResults();
     if (const auto shown = languageShown) shown();
 }

@@ -1,7 +1,9 @@
 // Opening a picture while it decodes: shown once the rows in view are in,
 // completed when the decoding ends, undone when it fails.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 #include "ui/form/unit1.h"
@@ -53,6 +55,13 @@ bool TForm1::advanceOpening() {
     else
         PaintBox1.repaint();
     return false;
+}
+
+void TForm1::finishOpening() {
+    while (opening_) {
+        if (!opening_->decode->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        advanceOpening();
+    }
 }
 
 void TForm1::abandonOpening() {

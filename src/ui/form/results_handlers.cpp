@@ -57,6 +57,8 @@ void TForm1::showResults() {
     cells.reserve(results.rows.size());
     for (const ResultRow& row : results.rows) cells.push_back(resultCells(row, texts));
     ResultsTable.setContents({texts.headers.begin(), texts.headers.end()}, std::move(cells));
+    // The drawn rows follow the table's.
+    if (ShowResultsButton.down()) PaintBox1.repaint();
 }
 
 std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {

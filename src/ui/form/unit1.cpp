@@ -86,6 +86,7 @@ TForm1::TForm1(Unit1& unit_)
     ResultsTable.OnCopy = [this](const std::vector<int>& rows) { return ResultsTableCopy(rows); };
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
     bindNavigation();
+    bindPictureExport();
 }
 
 void TForm1::userActivate() {
@@ -104,6 +105,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::PaintBox1MouseDown(int X, int Y) {
+    if (pressOnResultLabel(X, Y)) return;
     PressSnapshot before = pressSnapshot();
     try {
         applyPress(X, Y);
@@ -147,8 +149,9 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
     // A picture shown while it decodes: only its rows decoded by now, read once.
     int rows = -1;
     if (opening_ && opening_->before) rows = opening_->rowsPainted = opening_->decode->rowsReady();
+    const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
     paintOverlay(canvas, OverlayInputs{unit.state, unit.b, RadioGroup1.itemIndex(), SpinEdit3.value(),
-                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), rows});
+                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks, rows});
 }
 
 void TForm1::SpinEdit3Change() { PaintBox1.repaint(); }

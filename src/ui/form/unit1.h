@@ -16,6 +16,9 @@
 #include "ui/form/picture_opening.h"
 #include "ui/form/press_history.h"
 #include "ui/form/handed_out_rows.h"
+#include "ui/form/picture_export_captions.h"
+#include "view/picture_export.h"
+#include "view/results_overlay.h"
 
 namespace tolvara {
 
@@ -67,6 +70,14 @@ public:
     TButton FitButton;          // the zoom that shows the whole picture
     TToggleButton LoupeButton;  // the loupe follows the pointer while down
     TLoupe Loupe;               // the lens, placed in ScrollBox1's client area
+    // The results drawn on the picture, and the picture exported with them.
+    TToggleButton ShowResultsButton{"ShowResultsButton", "Sur l'image"};     // draws the rows while down
+    TButton ExportPictureButton{"ExportPictureButton", "Exporter l'image…"};  // writes the picture with them
+    TSaveDialog SavePictureDialog{"SavePictureDialog", std::string(kPictureExportFilter)};
+    // Given by the view: a canvas on a band of the exported picture, and the
+    // progress of an export (its callback ends the progress when destroyed).
+    BandCanvasFactory pictureBandCanvas;
+    std::function<ExportProgress()> startExportProgress;
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
@@ -123,6 +134,9 @@ public:
     // Stops the decoding in progress, if any, and puts the window back as it
     // was before the picture was shown.
     void abandonOpening();
+    // Waits for the decoding in progress, if any, and completes its opening
+    // as advanceOpening does (its error thrown).
+    void finishOpening();
 
     // Takes the last press on the picture back, or the last Delete or Clear
     // of results: the measurement state, the labels, the drawing and the
@@ -158,6 +172,16 @@ public:
     std::string ResultsTableCopy(const std::vector<int>& selectedRows);
     void ResultsTableDeleteRows(const std::vector<int>& selectedRows);
     void changelangue();
+    void ShowResultsButtonClick();
+    void ExportPictureButtonClick();
+    void ResultsTableSelectionChange();
+
+    // The marks of the results measured on the picture on display, the
+    // selected rows marked, in picture pixels.
+    std::vector<ResultMark> shownResultMarks() const;
+    // The name proposed for the exported picture: the picture's, with
+    // "-measures.png" in the interface's language.
+    std::string proposedPictureExportName() const;
 
     // Zoom and scroll from the wheel and the keys, and the loupe. Without a
     // picture they do nothing. The zoom is set as code sets it: TrackBar1Change
@@ -210,6 +234,11 @@ private:
     // What a press may change, as the window shows it now, and putting it back.
     PressSnapshot pressSnapshot() const;
     void restorePressSnapshot(const PressSnapshot& snapshot);
+    // Binds the results-on-picture controls; run by the constructor.
+    void bindPictureExport();
+    // A press on the label of a drawn result selects its row: true when it did.
+    bool pressOnResultLabel(int X, int Y);
+
     // Runs one press of the current mode, shows its result and records it.
     void applyPress(int X, int Y);
 

@@ -32,6 +32,7 @@
 #include "ui/form/layout.h"
 #include "ui/qt/bound_button.h"
 #include "ui/qt/close_question_box.h"
+#include "ui/qt/band_canvas.h"
 #include "ui/qt/error_report.h"
 #include "ui/qt/file_drop.h"
 #include "ui/qt/opening_watcher.h"
@@ -126,6 +127,9 @@ MainWindow::~MainWindow() {
     form_.guard.report = nullptr;
     form_.OpenPictureDialog1.chooser = nullptr;
     form_.SaveResultsDialog.chooser = nullptr;
+    form_.SavePictureDialog.chooser = nullptr;
+    form_.startExportProgress = nullptr;
+    form_.pictureBandCanvas = nullptr;
     form_.busyIndicator = nullptr;
     form_.languageShown = nullptr;
     // The watcher unbinds itself; a decoding still running is the form's,
@@ -258,7 +262,8 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
     scroll->setWidget(view);
     widgets_.insert(view->objectName(), view);
 
-    auto* results = new ResultsPanel(form_.ResultsTable, form_.ClearResultsButton, form_.ExportResultsButton, this);
+    auto* results = new ResultsPanel(form_.ResultsTable, form_.ClearResultsButton, form_.ExportResultsButton,
+                                     &form_.ShowResultsButton, &form_.ExportPictureButton, this);
     results->setFixedWidth(kResultsPanelWidth);
     results->hide();
     row->addWidget(results);
@@ -302,7 +307,8 @@ void MainWindow::setTabOrders() {
         }
     }
     // Then the results panel's controls, while it shows.
-    for (const char* name : {"ResultsTable", "ClearResultsButton", "ExportResultsButton"})
+    for (const char* name :
+         {"ResultsTable", "ClearResultsButton", "ExportResultsButton", "ShowResultsButton", "ExportPictureButton"})
         chain.push_back(widgets_.value(QString::fromLatin1(name)));
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -336,8 +342,23 @@ void MainWindow::bindDesktop() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
     };
+    bindPictureExport();
     applySystemDecimalSeparator();
     form_.languageShown = [this] { qtTexts_.follow(form_.unit.state.langue); };
+}
+
+void MainWindow::bindPictureExport() {
+    form_.SavePictureDialog.chooser = [this](const std::string& proposed) -> std::optional<std::string> {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(qtNameFilters(QString::fromStdString(form_.SavePictureDialog.filter())));
+        dialog.setDefaultSuffix(QStringLiteral("png"));
+        dialog.selectFile(QFile::decodeName(proposed.c_str()));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    };
+    form_.pictureBandCanvas = makeBandCanvas;
+    form_.startExportProgress = [this] { return startExportProgressDialog(this); };
 }
 
 void MainWindow::bindShortcuts() {

@@ -78,6 +78,8 @@ private:
     QRadioButton* addRadioButton(TRadioButton& control);
     QGroupBox* addGroupBox(TGroupBox& control);
     void bindDesktop();
+    // The export of the picture with the results: its dialog, its bands' canvas, its progress.
+    void bindPictureExport();
     void bindShortcuts();
     void setTabOrders();
     // Moving about the picture (main_window_navigation.cpp): the fit and

@@ -1,6 +1,8 @@
 #include "ui/qt/qt_canvas.h"
 
 #include <QBrush>
+#include <QFont>
+#include <QString>
 #include <QLine>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -155,6 +157,49 @@ void QtCanvas::lineTo(int x, int y) {
     if (!bounds.adjusted(-margin, -margin, margin, margin).intersects(QRectF(visible_))) return;
     applyPen();
     painter_.drawLine(QLine(from, current_));
+}
+
+void QtCanvas::drawLayer(std::uint64_t key, const std::function<void(Canvas&)>& draw) {
+    struct Layer {
+        std::uint64_t key = 0;
+        QRect visible;
+        qreal ratio = 0;
+        QImage image;
+    };
+    static Layer kept;
+    const QPaintDevice* device = painter_.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    if (visible_.isEmpty()) return;
+    if (kept.image.isNull() || kept.key != key || kept.visible != visible_ || kept.ratio != ratio) {
+        QImage image(visible_.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter layerPainter(&image);
+            layerPainter.translate(-visible_.topLeft());
+            QtCanvas layer(layerPainter, pen_, brush_);
+            draw(layer);
+        }
+        kept = Layer{key, visible_, ratio, std::move(image)};
+    }
+    painter_.drawImage(visible_.topLeft(), kept.image);
+}
+
+void QtCanvas::drawLabel(int x, int y, int height, const std::string& text) {
+    if (height <= 0) return;
+    const QRect box(x, y, labelWidth(text, height), height);
+    if (!box.intersects(visible_)) return;
+    if (labelFontHeight_ != height) {
+        labelFont_ = QFont(QStringLiteral("Sans Serif"));
+        labelFont_.setStyleHint(QFont::SansSerif);
+        // Letters of average width fit the box that labelWidth gives.
+        labelFont_.setPixelSize(std::max(1, height * 3 / 4));
+        labelFontHeight_ = height;
+    }
+    painter_.fillRect(box, brush_);
+    painter_.setPen(QPen(toQColor(pen_.color)));
+    painter_.setFont(labelFont_);
+    painter_.drawText(box, Qt::AlignCenter, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 }  // namespace tolvara

@@ -2,6 +2,7 @@
 // The picture view's canvas on a QPainter. One is made for each paint event;
 // the pen it draws with belongs to the paint box and outlives it.
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -53,6 +54,12 @@ public:
     void ellipse(int x1, int y1, int x2, int y2) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
+    // The text centred in its box, in a sans-serif face; skipped outside the visible part.
+    void drawLabel(int x, int y, int height, const std::string& text) override;
+    // The drawing of the visible part is kept in an image (one for the
+    // process: there is one view) and put back while the key and the visible
+    // part stay.
+    void drawLayer(std::uint64_t key, const std::function<void(Canvas&)>& draw) override;
 
 private:
     void applyPen();
@@ -62,6 +69,8 @@ private:
     QColor brush_;
     QRect visible_;
     QPoint current_;
+    QFont labelFont_;  // sized on the first label
+    int labelFontHeight_ = 0;
 };
 
 }  // namespace tolvara

@@ -5,7 +5,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -16,6 +19,31 @@ namespace tolvara {
 namespace {
 
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+// A checkable push button showing `control`'s caption and state, clicking it, until destroyed.
+class BoundToggleButton : public QPushButton {
+public:
+    explicit BoundToggleButton(TToggleButton& control) : control_(control) {
+        setObjectName(qstr(control.name()));
+        setCheckable(true);
+        show();
+        control_.onViewUpdate = [this] { show(); };
+        connect(this, &QPushButton::clicked, this, [this] {
+            control_.userClick();
+            // Qt has toggled the button already: it shows what the control decided.
+            show();
+        });
+    }
+    ~BoundToggleButton() override { control_.onViewUpdate = nullptr; }
+
+private:
+    void show() {
+        const QSignalBlocker block(this);
+        setText(qstr(control_.caption()));
+        setChecked(control_.down());
+    }
+    TToggleButton& control_;
+};
 
 }  // namespace
 
@@ -66,9 +94,28 @@ StringGridView::StringGridView(TStringGrid& grid, QWidget* parent) : QTableView(
     };
     show();
     grid_.onViewUpdate = show;
+    bindSelection();
 }
 
-StringGridView::~StringGridView() { grid_.onViewUpdate = nullptr; }
+StringGridView::~StringGridView() {
+    grid_.onViewUpdate = nullptr;
+    grid_.onSelectionViewUpdate = nullptr;
+}
+
+void StringGridView::bindSelection() {
+    // The user's selection goes to the control; the control's, from code,
+    // comes back to the view.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { grid_.userSelectRows(selectedRowIndexes()); });
+    grid_.onSelectionViewUpdate = [this] {
+        if (selectedRowIndexes() == grid_.selectedRows()) return;
+        QItemSelection selection;
+        for (int row : grid_.selectedRows())
+            selection.select(model_.index(row, 0), model_.index(row, model_.columnCount() - 1));
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        if (!grid_.selectedRows().empty()) scrollTo(model_.index(grid_.selectedRows().front(), 0));
+    };
+}
 
 std::vector<int> StringGridView::selectedRowIndexes() const {
     std::vector<int> rows;
@@ -94,6 +141,10 @@ void StringGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, QWidget* parent)
+    : ResultsPanel(table, clear, exportButton, nullptr, nullptr, parent) {}
+
+ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, TToggleButton* showOnPicture,
+                           TButton* exportPicture, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("ResultsPanel"));
     auto* column = new QVBoxLayout(this);
@@ -104,6 +155,13 @@ ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportBu
     buttons->addWidget(new BoundButton(exportButton));
     buttons->addStretch(1);
     column->addLayout(buttons);
+    if (showOnPicture || exportPicture) {
+        auto* pictureButtons = new QHBoxLayout;
+        if (showOnPicture) pictureButtons->addWidget(new BoundToggleButton(*showOnPicture));
+        if (exportPicture) pictureButtons->addWidget(new BoundButton(*exportPicture));
+        pictureButtons->addStretch(1);
+        column->addLayout(pictureButtons);
+    }
 }
 
 }  // namespace tolvara

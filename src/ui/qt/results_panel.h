@@ -9,6 +9,7 @@
 
 #include "ui/controls/simple_controls.h"
 #include "ui/controls/string_grid.h"
+#include "ui/controls/toggle_button.h"
 
 namespace tolvara {
 
@@ -43,6 +44,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void bindSelection();
+
     TStringGrid& grid_;
     StringGridModel model_;
 };
@@ -53,6 +56,10 @@ public:
     // Holds the widgets of the three controls until destroyed; the controls
     // must outlive it.
     ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, QWidget* parent = nullptr);
+    // With a second row of buttons: the results drawn on the picture, and the
+    // picture exported with them.
+    ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, TToggleButton* showOnPicture,
+                 TButton* exportPicture, QWidget* parent = nullptr);
 };
 
 }  // namespace tolvara

@@ -47,20 +47,6 @@ void forgetKeptSettings(const QString& fileName) {
     settings.sync();
 }
 
-bool takeResetSettingsOption(int& argc, char** argv) {
-    bool found = false;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--reset-settings") == 0)
-            found = true;
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return found;
-}
-
 namespace {
 
 std::vector<ScreenRect> screenRects() {

@@ -33,8 +33,6 @@ private:
 QString defaultSettingsFile();
 // Forgets every kept setting: the next session starts from the defaults.
 void forgetKeptSettings(const QString& fileName = defaultSettingsFile());
-// Takes "--reset-settings" out of the arguments; true when it was there.
-bool takeResetSettingsOption(int& argc, char** argv);
 
 // Keeps `window`'s settings in `fileName` while it lives: places the window
 // where it was (before it is shown), puts the values back once the form has

@@ -1,0 +1,12 @@
+#include "ui/form/picture_export_captions.h"
+
+namespace tolvara {
+
+namespace {
+constexpr PictureExportCaptions kFrench{"Sur l'image", "Exporter l'image…", "-mesures.png"};
+constexpr PictureExportCaptions kEnglish{"On picture", "Export picture…", "-measures.png"};
+}  // namespace
+
+const PictureExportCaptions& pictureExportCaptionsFor(int langue) { return langue == 0 ? kFrench : kEnglish; }
+
+}  // namespace tolvara

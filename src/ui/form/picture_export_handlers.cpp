@@ -1,0 +1,77 @@
+// The results drawn on the picture: the button that shows them, a press on a
+// label that selects its row, and the picture exported with them.
+#include "ui/form/language.h"
+#include "ui/form/unit1.h"
+
+namespace tolvara {
+
+namespace {
+
+std::string withoutFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The view's marks: thin lines, labels of a fixed size whatever the zoom.
+ResultMarksStyle viewMarksStyle(int zoomPosition) {
+    ResultMarksStyle style;
+    style.zoomPosition = zoomPosition;
+    return style;
+}
+
+}  // namespace
+
+void TForm1::bindPictureExport() {
+    for (Control* control : std::initializer_list<Control*>{&ShowResultsButton, &ExportPictureButton})
+        control->guard = &guard;
+    ShowResultsButton.OnClick = [this] { ShowResultsButtonClick(); };
+    ExportPictureButton.OnClick = [this] { ExportPictureButtonClick(); };
+    ResultsTable.OnSelectionChange = [this] { ResultsTableSelectionChange(); };
+}
+
+std::vector<ResultMark> TForm1::shownResultMarks() const {
+    if (picturePath_.empty()) return {};
+    return resultMarks(results, withoutFolder(picturePath_), ResultsTable.selectedRows(),
+                       captionsFor(unit.state.langue).results);
+}
+
+void TForm1::ShowResultsButtonClick() { PaintBox1.repaint(); }
+
+void TForm1::ResultsTableSelectionChange() {
+    if (ShowResultsButton.down()) PaintBox1.repaint();
+}
+
+bool TForm1::pressOnResultLabel(int X, int Y) {
+    if (!ShowResultsButton.down()) return false;
+    const std::vector<ResultMark> marks = shownResultMarks();
+    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(TrackBar1.position()), X, Y);
+    if (!hit) return false;
+    ResultsTable.setSelectedRows({marks[*hit].rowIndex});
+    PaintBox1.repaint();
+    return true;
+}
+
+std::string TForm1::proposedPictureExportName() const {
+    const std::string_view suffix = pictureExportCaptionsFor(unit.state.langue).proposedNameSuffix;
+    const std::size_t slash = picturePath_.rfind('/');
+    const std::size_t dot = picturePath_.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + std::string(suffix);
+}
+
+void TForm1::ExportPictureButtonClick() {
+    // A picture still decoding is exported whole: its decoding ends first (a
+    // failure then puts the window back and is reported instead).
+    finishOpening();
+    // Nothing to export before a picture is shown.
+    if (unit.b.empty()) return;
+    SavePictureDialog.setFileName(proposedPictureExportName());
+    if (!SavePictureDialog.execute()) return;
+    // The picture is for a report: the table's selection is no part of it.
+    PictureExportJob job{unit.b, shownResultMarks(), unit.state.echelle};
+    for (ResultMark& mark : job.marks) mark.selected = false;
+    const ExportProgress progress = startExportProgress ? startExportProgress() : ExportProgress{};
+    exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);
+}
+
+}  // namespace tolvara

@@ -1,0 +1,175 @@
+#include "view/results_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "measure/state.h"
+#include "view/zoom.h"
+
+namespace tolvara {
+
+namespace {
+
+bool placed(const TPoint& p) { return !isUnset(p); }
+
+TPoint toView(TPoint p, int zoomPosition) { return correctPoint(p, zoomPosition); }
+
+// Keeps sums of view coordinates within int.
+int clampToInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min() / 2,
+                                                     std::numeric_limits<int>::max() / 2));
+}
+
+void line(Canvas& canvas, TPoint a, TPoint b) {
+    canvas.moveTo(a.X, a.Y);
+    canvas.lineTo(b.X, b.Y);
+}
+
+// A short line across the end `end` of the segment from `other`, `half`
+// pixels each side.
+void tick(Canvas& canvas, TPoint end, TPoint other, int half) {
+    const double dx = static_cast<double>(end.X) - other.X;
+    const double dy = static_cast<double>(end.Y) - other.Y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0) return;
+    const int ox = static_cast<int>(std::lround(-dy / length * half));
+    const int oy = static_cast<int>(std::lround(dx / length * half));
+    line(canvas, TPoint{end.X + ox, end.Y + oy}, TPoint{end.X - ox, end.Y - oy});
+}
+
+// The view points of the mark, those that are placed.
+std::vector<TPoint> viewPoints(const ResultMark& mark, int zoomPosition) {
+    std::vector<TPoint> points;
+    for (const TPoint& p : mark.points)
+        if (placed(p)) points.push_back(toView(p, zoomPosition));
+    return points;
+}
+
+void drawLines(Canvas& canvas, const ResultMark& mark, const std::vector<TPoint>& v, int tickHalf) {
+    if (v.size() < 2) return;
+    switch (mark.mode) {
+        case kAngleMode:
+            // The arms leave the vertex, the second point.
+            line(canvas, v[1], v[0]);
+            if (v.size() > 2) line(canvas, v[1], v[2]);
+            break;
+        case kManualScaleMode:
+            line(canvas, v[0], v[1]);
+            tick(canvas, v[0], v[1], tickHalf);
+            tick(canvas, v[1], v[0], tickHalf);
+            break;
+        default:
+            canvas.moveTo(v[0].X, v[0].Y);
+            for (std::size_t i = 1; i < v.size(); ++i) canvas.lineTo(v[i].X, v[i].Y);
+            break;
+    }
+}
+
+// The drawing order: table order, the selected rows last so that they lie on top.
+std::vector<std::size_t> drawingOrder(const std::vector<ResultMark>& marks) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        if (!marks[i].selected) order.push_back(i);
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        if (marks[i].selected) order.push_back(i);
+    return order;
+}
+
+}  // namespace
+
+int labelWidth(std::string_view text, int height) {
+    // Characters of UTF-8: every byte but the continuation bytes.
+    std::size_t characters = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++characters;
+    // Room for a character of average width at the label's font, and a margin each side.
+    return static_cast<int>(std::lround((static_cast<double>(characters) * 0.5 + 0.8) * height));
+}
+
+std::string resultLabel(const ResultRow& row, const ResultsTexts& texts) {
+    const std::vector<std::string> cells = resultCells(row, texts);
+    const std::string& unit = cells[3];
+    return cells[0] + ": " + cells[2] + (unit == "°" ? unit : " " + unit);
+}
+
+std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::string& picture,
+                                    const std::vector<int>& selectedRows, const ResultsTexts& texts) {
+    std::vector<ResultMark> marks;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const ResultRow& row = table.rows[i];
+        if (row.picture != picture) continue;
+        ResultMark mark;
+        mark.rowIndex = static_cast<int>(i);
+        mark.mode = row.mode;
+        mark.points = row.points;
+        mark.label = resultLabel(row, texts);
+        mark.selected = std::find(selectedRows.begin(), selectedRows.end(), static_cast<int>(i)) != selectedRows.end();
+        marks.push_back(std::move(mark));
+    }
+    return marks;
+}
+
+std::optional<LabelBox> labelBox(const ResultMark& mark, const ResultMarksStyle& style) {
+    const std::vector<TPoint> v = viewPoints(mark, style.zoomPosition);
+    if (v.empty()) return std::nullopt;
+    TPoint anchor = v.back();
+    if (mark.mode == kAngleMode && v.size() >= 2) {
+        anchor = v[1];
+    } else if ((mark.mode == kSegmentMode || mark.mode == kManualScaleMode) && v.size() >= 2) {
+        anchor = TPoint{clampToInt((std::int64_t{v[0].X} + v[1].X) / 2), clampToInt((std::int64_t{v[0].Y} + v[1].Y) / 2)};
+    }
+    // Down and right of the anchor, clear of the lines' own width.
+    const int gap = style.lineWidth + 2;
+    return LabelBox{clampToInt(std::int64_t{anchor.X} + gap), clampToInt(std::int64_t{anchor.Y} + gap),
+                    labelWidth(mark.label, style.labelHeight), style.labelHeight};
+}
+
+void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const ResultMarksStyle& style) {
+    for (std::size_t i : drawingOrder(marks)) {
+        const ResultMark& mark = marks[i];
+        const Rgb color = mark.selected ? kSelectedResultColor : kResultColor;
+        canvas.setPenColor(color);
+        canvas.setBrushColor(color);
+        canvas.setPenWidth(style.lineWidth + (mark.selected ? 2 : 0));
+        drawLines(canvas, mark, viewPoints(mark, style.zoomPosition), std::max(style.labelHeight / 2, 3));
+        if (const std::optional<LabelBox> box = labelBox(mark, style)) {
+            canvas.setBrushColor(kLabelBackground);
+            canvas.drawLabel(box->left, box->top, box->height, mark.label);
+        }
+    }
+}
+
+std::uint64_t resultMarksKey(const std::vector<ResultMark>& marks, const ResultMarksStyle& style) {
+    // FNV-1a over the drawing's inputs.
+    std::uint64_t h = 0xcbf29ce484222325u;
+    auto add = [&h](std::int64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ static_cast<std::uint64_t>(v & 0xff)) * 0x100000001b3u;
+    };
+    add(style.zoomPosition);
+    add(style.lineWidth);
+    add(style.labelHeight);
+    add(static_cast<std::int64_t>(marks.size()));
+    for (const ResultMark& m : marks) {
+        add(m.mode);
+        add(m.selected ? 1 : 0);
+        add(static_cast<std::int64_t>(m.points.size()));
+        for (const TPoint& p : m.points) add((std::int64_t{p.X} << 32) ^ static_cast<std::uint32_t>(p.Y));
+        add(static_cast<std::int64_t>(m.label.size()));
+        for (char c : m.label) add(static_cast<unsigned char>(c));
+    }
+    return h;
+}
+
+std::optional<std::size_t> markAtLabel(const std::vector<ResultMark>& marks, const ResultMarksStyle& style, int x,
+                                       int y) {
+    const std::vector<std::size_t> order = drawingOrder(marks);
+    for (auto i = order.rbegin(); i != order.rend(); ++i) {
+        const std::optional<LabelBox> box = labelBox(marks[*i], style);
+        if (box && box->contains(x, y)) return *i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tolvara

@@ -1,0 +1,65 @@
+#pragma once
+// The rows of the results table drawn over the picture: a segment as its line,
+// an angle as its two arms, a chain as its polyline, a calibration as its line
+// with a tick across each end, each with a label of its number and value. The
+// same drawing serves the view (at its zoom) and the exported picture (at full
+// size, with thicker lines and larger labels).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measure/results.h"
+#include "view/canvas.h"
+
+namespace tolvara {
+
+// Apart from the red and blue of the measurement in progress.
+inline constexpr Rgb kResultColor{255, 150, 0};
+inline constexpr Rgb kSelectedResultColor{0, 230, 255};
+inline constexpr Rgb kLabelBackground{24, 24, 24};
+
+// One row to draw: its points and the label's text.
+struct ResultMark {
+    int rowIndex = 0;  // into the table's rows
+    int mode = 0;
+    std::vector<TPoint> points;  // picture pixels
+    std::string label;           // "3: 117.48 mm"
+    bool selected = false;
+};
+
+struct ResultMarksStyle {
+    int zoomPosition = 100;  // picture to view, as the view maps points
+    int lineWidth = 2;       // a selected row's lines are 2 pixels wider
+    int labelHeight = 14;
+};
+
+// "3: 117.48 mm": the row's number and value with its unit, as the table shows them.
+std::string resultLabel(const ResultRow& row, const ResultsTexts& texts);
+
+// The marks of the rows measured on `picture` (file name without folder),
+// in table order; `selectedRows` are indexes into table.rows.
+std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::string& picture,
+                                    const std::vector<int>& selectedRows, const ResultsTexts& texts);
+
+// The label's box in view pixels: beside the drawing (the middle of a segment
+// or calibration, the vertex of an angle, the end of a chain).
+struct LabelBox {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool contains(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+};
+std::optional<LabelBox> labelBox(const ResultMark& mark, const ResultMarksStyle& style);
+
+// Draws the marks in order, the selected ones last (on top); the pen is left
+// as the marks leave it.
+void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const ResultMarksStyle& style);
+
+// A digest of everything drawResultMarks draws from: equal for equal drawings.
+std::uint64_t resultMarksKey(const std::vector<ResultMark>& marks, const ResultMarksStyle& style);
+
+// The index of the mark whose label holds the view position (x, y), the topmost
+// when labels overlap; none when no label does.
+std::optional<std::size_t> markAtLabel(const std::vector<ResultMark>& marks, const ResultMarksStyle& style, int x,
+                                       int y);
+
+}  // namespace tolvara
