@@ -1,6 +1,7 @@
 // Opening a picture as a user meets it: the real window in a fresh process,
 // the picture chosen after a pause, timed from the click on the open button
-// to the end of the first paint that shows the new picture.
+// to the end of the first paint that shows the new picture, then on to the
+// end of its decoding, with the longest stall of the event loop meanwhile.
 //
 //   scripts/bench.sh   (or, built: build/release/bench/first_paint_bench [--runs N] [--idle SECONDS] [cache dir])
 //
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -67,10 +69,35 @@ private:
     QObject* paintBox_ = nullptr;
 };
 
+// The longest wait between two turns of the event loop, as a timer firing
+// every few milliseconds sees it.
+class StallMeter : public QObject {
+public:
+    StallMeter() {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            const Clock::time_point now = Clock::now();
+            longest = std::max(longest, std::chrono::duration<double>(now - last_).count());
+            last_ = now;
+        });
+    }
+    void start() {
+        last_ = Clock::now();
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+    double longest = 0;
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+};
+
 // "first_paint_bench --window FILE IDLE": prints the seconds from the click
 // to the first paint, the peak resident bytes, the resident bytes just before
-// the click, and the bytes the decoder needs (the bitmap, and the coefficients
-// of a progressive picture).
+// the click, the bytes the decoder needs (the bitmap, and the coefficients
+// of a progressive picture), the seconds from the click to the end of the
+// decoding, and the longest stall of the event loop until then.
 int runWindow(const char* file, double idle) {
     Unit1 unit;
     int argc = 1;
@@ -96,17 +123,27 @@ int runWindow(const char* file, double idle) {
 
     pause(idle);
     const long long residentBefore = bench::statusBytes("VmRSS:");
+    StallMeter stalls;
     const Clock::time_point click = Clock::now();
+    // The click itself reads the header and starts the decoding; the loop
+    // turns from then on.
     button->click();
+    stalls.start();
+    // Waiting for events, not spinning: the decoding has the other core. The
+    // meter's timer wakes the loop every few milliseconds.
     while (!app.painted && error.empty() && secondsSince(click) < 600)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!app.painted) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (form.openingInProgress() && error.empty() && secondsSince(click) < 600)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ended = secondsSince(click);
+    stalls.stop();
+    if (!app.painted || !error.empty()) {
         std::fprintf(stderr, "no paint of %s: %s\n", file, error.c_str());
         return 1;
     }
     const double seconds = std::chrono::duration<double>(*app.painted - click).count();
-    std::printf("%.6f %lld %lld %zu\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
-                static_cast<std::size_t>(testing::decodeBytesOf(file)));
+    std::printf("%.6f %lld %lld %zu %.6f %.6f\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
+                static_cast<std::size_t>(testing::decodeBytesOf(file)), ended, stalls.longest);
     return 0;
 }
 
@@ -180,25 +217,28 @@ int main(int argc, char** argv) {
 
     std::printf("\nfirst paint in a fresh process after %.0f s idle, median of %d; %u cores; huge pages: %s\n", idle, runs,
                 std::thread::hardware_concurrency(), bench::firstLine("/sys/kernel/mm/transparent_hugepage/enabled").c_str());
-    std::printf("%-18s %9s %9s %7s %5s %10s %10s %10s %10s %5s %11s\n", "picture", "decode s", "paint s", "ratio", "", "decode MiB",
-                "file MiB", "peak MiB", "goal MiB", "", "load");
+    std::printf("%-18s %9s %9s %7s %5s %9s %7s %9s %10s %10s %10s %10s %5s %11s\n", "picture", "decode s", "paint s", "ratio", "",
+                "end s", "ratio", "stall ms", "decode MiB", "file MiB", "peak MiB", "goal MiB", "", "load");
     const double mib = 1024.0 * 1024.0;
     bool allPass = true;
     for (std::size_t k = 0; k < paths.size(); ++k) {
         const std::string& path = paths[k];
         const std::string loadBefore = loadAverage();
-        std::vector<double> decode, paint;
+        std::vector<double> decode, paint, end, stall;
         long long peak = 0, bitmapBytes = 0;
         bool failed = false;
         for (int r = 0; r < runs && !failed; ++r) {
-            double seconds = 0, windowSeconds = 0;
+            double seconds = 0, windowSeconds = 0, endSeconds = 0, stallSeconds = 0;
             long long streamPeak = 0, windowPeak = 0, before = 0, bytes = 0;
             const std::string reference = runChild("--stream", path, idle);
             const std::string window = runChild("--window", path, idle);
             failed = std::sscanf(reference.c_str(), "%lf %lld", &seconds, &streamPeak) != 2 ||
-                     std::sscanf(window.c_str(), "%lf %lld %lld %lld", &windowSeconds, &windowPeak, &before, &bytes) != 4;
+                     std::sscanf(window.c_str(), "%lf %lld %lld %lld %lf %lf", &windowSeconds, &windowPeak, &before, &bytes,
+                                 &endSeconds, &stallSeconds) != 6;
             decode.push_back(seconds);
             paint.push_back(windowSeconds);
+            end.push_back(endSeconds);
+            stall.push_back(stallSeconds);
             peak = std::max(peak, windowPeak);
             bitmapBytes = bytes;
         }
@@ -212,8 +252,10 @@ int main(int argc, char** argv) {
         const bool timePass = ratio <= kTimeGoal;
         const bool memoryPass = static_cast<double>(peak) <= memoryGoal;
         allPass &= timePass && memoryPass;
-        std::printf("%-18s %9.3f %9.3f %7.2f %5s %10.1f %10.1f %10.1f %10.1f %5s %5s-%s\n", bench::kBenchPictures[k].name,
-                    median(decode), median(paint), ratio, timePass ? "PASS" : "FAIL", bitmapBytes / mib,
+        std::printf("%-18s %9.3f %9.3f %7.2f %5s %9.3f %7.2f %9.1f %10.1f %10.1f %10.1f %10.1f %5s %5s-%s\n",
+                    bench::kBenchPictures[k].name, median(decode), median(paint), ratio, timePass ? "PASS" : "FAIL",
+                    median(end), median(end) / median(decode), 1000 * *std::max_element(stall.begin(), stall.end()),
+                    bitmapBytes / mib,
                     bench::fileSize(path) / mib, peak / mib, memoryGoal / mib, memoryPass ? "PASS" : "FAIL", loadBefore.c_str(),
                     loadAverage().c_str());
         std::fflush(stdout);

@@ -28,6 +28,7 @@ std::vector<std::string> RecordedWindow::paint() {
         line << static_cast<int>(c.op) << " " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " pen "
              << int(c.pen.color.r) << "/" << int(c.pen.color.g) << "/" << int(c.pen.color.b) << " x" << c.pen.width;
         if (c.bitmap) line << " picture " << c.bitmap->width() << "x" << c.bitmap->height();
+        if (c.rows >= 0) line << " rows " << c.rows;
         lines.push_back(line.str());
     }
     return lines;

@@ -51,6 +51,12 @@ void RecordingCanvas::stretchDraw(const Bitmap& bitmap, int left, int top, int r
     record(CanvasOp::StretchDraw, left, top, right, bottom).bitmap = &bitmap;
 }
 
+void RecordingCanvas::stretchDrawRows(const Bitmap& bitmap, int rows, int left, int top, int right, int bottom) {
+    CanvasCall& call = record(CanvasOp::StretchDraw, left, top, right, bottom);
+    call.bitmap = &bitmap;
+    call.rows = rows;
+}
+
 void RecordingCanvas::ellipse(int x1, int y1, int x2, int y2) { record(CanvasOp::Ellipse, x1, y1, x2, y2); }
 
 void RecordingCanvas::moveTo(int x, int y) {

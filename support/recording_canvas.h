@@ -20,6 +20,7 @@ struct CanvasCall {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Rgb color{};                      // PenColor, BrushColor
     const Bitmap* bitmap = nullptr;   // StretchDraw
+    int rows = -1;                    // StretchDraw of a picture still decoding: its rows drawn
     std::string text;                 // Label
     // The state in force when the call was made (after it, for the setters).
     CanvasPen pen{};
@@ -50,6 +51,7 @@ public:
     void setPenWidth(int width) override;
     void setBrushColor(Rgb color) override;
     void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) override;
+    void stretchDrawRows(const Bitmap& bitmap, int rows, int left, int top, int right, int bottom) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;

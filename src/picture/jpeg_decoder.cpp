@@ -219,7 +219,8 @@ std::uint64_t cmykRowBytes(const jpeg_decompress_struct& cinfo, const HeaderFact
     return facts.fourComponents ? std::uint64_t{4} * cinfo.output_width * kRowsPerCall : 0;
 }
 
-int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts) {
+int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts,
+               DecodeProgress* progress) {
     if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
     jpeg_start_decompress(&s.cinfo);
     JSAMPARRAY cmyk = facts.fourComponents ? (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo),
@@ -237,6 +238,7 @@ int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const
         } else {
             jpeg_read_scanlines(&s.cinfo, rows, count);
         }
+        if (progress) progress->publishRows(static_cast<int>(s.cinfo.output_scanline));
     }
     // No jpeg_finish_decompress: every pixel is in, and what may follow the
     // last row (trailing markers, junk) cannot change them.
@@ -270,6 +272,16 @@ HeaderFacts startSession(Session& s, int fd) {
     if (code == 0) code = inspectHeader(s, facts);
     if (code != 0) throw EJpegError(code);
     return facts;
+}
+
+// Decodes rows into memory whose pages are populated beside the decoder.
+void decodeIntoPages(Session& s, const HeaderFacts& facts, const RowTarget& target, DecodeProgress* progress) {
+    BackgroundPopulation population(target.pages);
+    const int code = decodeRows(s, target.pixels, target.bytesPerLine, facts, progress);
+    const bool populated = population.finish();
+    if (code == kAbandoned) throw DecodeAbandoned();
+    if (code) throw EJpegError(code);
+    if (!populated) throw EOutOfMemory();
 }
 
 }  // namespace
@@ -306,13 +318,22 @@ Bitmap decodeJpeg(int fd, const FillBox* box, const std::atomic<bool>* abandoned
     // two cores share that work (the opening's figures are in the README).
     Bitmap bitmap(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), facts.format,
                   Population::Later);
-    BackgroundPopulation population(bitmap.pages());
-    const int code = decodeRows(s, bitmap.scanLine(0), bitmap.bytesPerLine(), facts);
-    const bool populated = population.finish();
-    if (code == kAbandoned) throw DecodeAbandoned();
-    if (code) throw EJpegError(code);
-    if (!populated) throw EOutOfMemory();
+    decodeIntoPages(s, facts, RowTarget{bitmap.scanLine(0), bitmap.bytesPerLine(), bitmap.pages()}, nullptr);
     return bitmap;
+}
+
+void decodeJpegRows(int fd, const PictureHeader& expected, const RowTarget& target, DecodeProgress& progress) {
+    SessionOwner owner;
+    Session& s = owner.get();
+    const HeaderFacts facts = startSession(s, fd);
+    // The target was sized from the header read at loading: a file changed
+    // since then would write past it.
+    if (static_cast<int>(s.cinfo.output_width) != expected.width ||
+        static_cast<int>(s.cinfo.output_height) != expected.height || facts.format != expected.format)
+        throw EJpegError(JERR_FILE_READ);
+    if (!fitsInMemory(decodeBytesOf(s.cinfo, facts), availableMemoryBytes())) throw EOutOfMemory();
+    s.cinfo.client_data = const_cast<std::atomic<bool>*>(&progress.abandonedFlag());
+    decodeIntoPages(s, facts, target, &progress);
 }
 
 }  // namespace tolvara

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "picture/bitmap.h"
+#include "picture/decode_progress.h"
 #include "picture/picture_header_p.h"
 
 namespace tolvara {
@@ -38,5 +39,14 @@ struct FillBox {
 // allocated. Setting `*abandoned` (from any thread) ends it soon with
 // DecodeAbandoned.
 Bitmap decodeJpeg(int fd, const FillBox* box, const std::atomic<bool>* abandoned);
+
+// Decodes the file open as `fd` at full size, as decodeJpeg does, into
+// `target` (a mapping of Population::Later, populated beside the decoder),
+// publishing the rows in `progress` as they complete, top to bottom; a
+// progressive or multi-scan file publishes its rows once all its scans are
+// read. The file must still have the size and format `expected` (its header
+// at loading); otherwise EJpegError 36. The same errors as decodeJpeg;
+// setting `progress` abandoned ends it soon with DecodeAbandoned.
+void decodeJpegRows(int fd, const PictureHeader& expected, const RowTarget& target, DecodeProgress& progress);
 
 }  // namespace tolvara

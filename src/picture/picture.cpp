@@ -111,6 +111,14 @@ Bitmap Picture::decode() const {
     return decodeJpeg(content_->file->fd(), nullptr, nullptr);
 }
 
+bool Picture::decodesRowByRow() const { return content_ && content_->fileFormat == PictureFormat::Jpeg && content_->size > 0; }
+
+void Picture::decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const {
+    if (!decodesRowByRow()) return;
+    const PictureFacts& f = content_->facts;
+    decodeJpegRows(content_->file->fd(), PictureHeader{f.width, f.height, f.format, 0, std::nullopt}, target, progress);
+}
+
 Bitmap Picture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned) const {
     if (!content_) return Bitmap();
     if (content_->fileFormat != PictureFormat::Jpeg) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "picture/bitmap.h"
+#include "picture/decode_progress.h"
 #include "picture/decode_abandoned.h"
 #include "picture/density_rule.h"
 
@@ -84,6 +85,18 @@ public:
     // PNG and TIFF have no reduced decoding: they come at full size, as
     // decode() gives them, and are abandoned only before they start.
     Bitmap decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned = nullptr) const;
+
+    // True for a JPEG file, whose rows decodeRowsInto writes as they decode;
+    // PNG and TIFF pictures are decoded whole.
+    bool decodesRowByRow() const;
+    // Decodes a JPEG file as decode() does, into `target` (width() x height()
+    // pixels of pixelFormat(), mapped with Population::Later: its pages are
+    // populated beside the decoder), publishing the rows in `progress` as they
+    // complete, top to bottom. A progressive or multi-scan file publishes its
+    // rows once all its scans are read. Setting `progress` abandoned ends it
+    // soon with DecodeAbandoned. The same errors as decode(); nothing for PNG
+    // and TIFF.
+    void decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const;
 
 private:
     struct Content;

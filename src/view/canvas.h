@@ -39,6 +39,10 @@ public:
     // right and bottom edges excluded, copying pixels without smoothing. An
     // empty bitmap or an empty or inverted rectangle draws nothing.
     virtual void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) = 0;
+    // The same for a picture still decoding: only its first `rows` rows are
+    // read and drawn, where the whole picture would put them; the rest of the
+    // rectangle is left as it is (the view's background).
+    virtual void stretchDrawRows(const Bitmap& bitmap, int rows, int left, int top, int right, int bottom) = 0;
     // A filled ellipse in the box (x1, y1)-(x2, y2), outlined with the pen;
     // like the stretched picture, the box's right and bottom edges are outside it.
     virtual void ellipse(int x1, int y1, int x2, int y2) = 0;

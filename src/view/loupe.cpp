@@ -32,6 +32,9 @@ public:
     void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) override {
         target_.stretchDraw(bitmap, x(left), y(top), x(right), y(bottom));
     }
+    void stretchDrawRows(const Bitmap& bitmap, int rows, int left, int top, int right, int bottom) override {
+        target_.stretchDrawRows(bitmap, rows, x(left), y(top), x(right), y(bottom));
+    }
     void ellipse(int x1, int y1, int x2, int y2) override { target_.ellipse(x(x1), y(y1), x(x2), y(y2)); }
     void moveTo(int px, int py) override { target_.moveTo(x(px), y(py)); }
     void lineTo(int px, int py) override { target_.lineTo(x(px), y(py)); }
@@ -58,14 +61,15 @@ void outline(Canvas& canvas, int left, int top, int right, int bottom, Rgb color
 
 }  // namespace
 
-Bitmap loupePixels(const Bitmap& picture, TPoint centre) {
+Bitmap loupePixels(const Bitmap& picture, TPoint centre, int rows) {
+    const int height = rows < 0 ? picture.height() : std::min(rows, picture.height());
     Bitmap pixels(kLoupePixels, kLoupePixels, PixelFormat::Rgb24);
     for (int row = 0; row < kLoupePixels; ++row) {
         std::uint8_t* out = pixels.scanLine(row);
         const std::int64_t y = std::int64_t{centre.Y} - kHalf + row;
         for (int column = 0; column < kLoupePixels; ++column, out += 3) {
             const std::int64_t x = std::int64_t{centre.X} - kHalf + column;
-            if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) {
+            if (x < 0 || y < 0 || x >= picture.width() || y >= height) {
                 out[0] = kViewBackground.r;
                 out[1] = kViewBackground.g;
                 out[2] = kViewBackground.b;
@@ -86,7 +90,7 @@ TPoint loupePointOf(TPoint p, TPoint centre) {
 }
 
 void paintLoupe(Canvas& canvas, const LoupeInputs& in) {
-    const Bitmap pixels = loupePixels(in.picture, in.centre);
+    const Bitmap pixels = loupePixels(in.picture, in.centre, in.pictureRows);
     canvas.stretchDraw(pixels, 0, 0, kLoupeSize, kLoupeSize);
 
     // The overlay maps picture point p to p * kLoupeBlock; shifted so that the

@@ -26,11 +26,13 @@ struct LoupeInputs {
     int modeIndex;  // as for the view's paint
     int radius;     // the marks' circle radius, in lens pixels as in view pixels
     TPoint centre;  // the picture pixel in the middle
+    int pictureRows = -1;  // the picture's rows decoded so far; -1: all of them
 };
 
 // The kLoupePixels x kLoupePixels pixels centred on `centre` (Rgb24); those
-// that fall outside the picture take the view's background colour.
-Bitmap loupePixels(const Bitmap& picture, TPoint centre);
+// that fall outside the picture, or in its rows from `rows` on (a picture
+// still decoding; -1: none), take the view's background colour.
+Bitmap loupePixels(const Bitmap& picture, TPoint centre, int rows = -1);
 
 // The lens position (top-left of its block) of picture point p.
 TPoint loupePointOf(TPoint p, TPoint centre);

@@ -43,7 +43,12 @@ void drawSegment(Canvas& canvas, const tsegment& s, Rgb color_, int zoomPosition
 void paintOverlay(Canvas& canvas, const OverlayInputs& in) {
     const MeasureState& st = in.state;
     const int zoom = in.zoomPosition;
-    if (!in.picture.empty()) canvas.stretchDraw(in.picture, 0, 0, in.viewWidth - 1, in.viewHeight - 1);
+    if (in.picture.empty()) {
+    } else if (in.pictureRows < 0 || in.pictureRows >= in.picture.height()) {
+        canvas.stretchDraw(in.picture, 0, 0, in.viewWidth - 1, in.viewHeight - 1);
+    } else {
+        canvas.stretchDrawRows(in.picture, in.pictureRows, 0, 0, in.viewWidth - 1, in.viewHeight - 1);
+    }
     if (in.resultMarks && !in.resultMarks->empty()) {
         ResultMarksStyle style;
         style.zoomPosition = zoom;

@@ -20,6 +20,7 @@ struct OverlayInputs {
     // The results table's rows drawn over the picture, under the marks of
     // the measurement in progress; none when null.
     const std::vector<ResultMark>* resultMarks = nullptr;
+    int pictureRows = -1;       // the picture's rows decoded so far; -1: all of them
 };
 
 // The paint handler's body. The picture goes into (0, 0)-(width - 1,

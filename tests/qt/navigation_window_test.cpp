@@ -73,6 +73,9 @@ protected:
                   }));
         chosenFile = path;
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+        // The picture decodes on its own thread; the window takes it once done.
+        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
+        ASSERT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
     }
     void zoomTo(int position) {
         form.TrackBar1.setPosition(position);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstring>
 #include <tuple>
 
 #include "measure/press.h"
@@ -181,6 +182,44 @@ int countOf(const QImage& img, QRgb color, QRect area) {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) n += img.pixel(x, y) == color;
     return n;
+}
+
+// A picture still decoding: each view pixel shows what the whole picture
+// would put there if its picture row is decoded, and the background if not;
+// rows not decoded yet (poisoned here) are never read.
+TEST(QtCanvasStretch, APictureStillDecodingShowsItsDecodedRowsInPlace) {
+    struct Case {
+        int width, height, right, bottom, rows;
+    };
+    const Case cases[] = {
+        {40, 90, 40, 90, 33},   // at full size
+        {40, 90, 13, 27, 33},   // reduced: rows dropped
+        {40, 90, 13, 27, 1},    // only the first row
+        {10, 9, 40, 31, 4},     // enlarged: rows repeated
+        {10, 9, 40, 31, 8},
+    };
+    for (const Case& c : cases) {
+        const Bitmap whole = numbered(c.width, c.height, PixelFormat::Rgb24);
+        Bitmap decoding = numbered(c.width, c.height, PixelFormat::Rgb24);
+        for (int y = c.rows; y < c.height; ++y) std::memset(decoding.scanLine(y), 0xff, decoding.bytesPerLine());
+        QImage expected = target(c.right, c.bottom);
+        stretch(expected, whole, c.right, c.bottom);
+        QImage img = target(c.right, c.bottom);
+        {
+            QPainter painter(&img);
+            CanvasPen pen;
+            QtCanvas canvas(painter, pen, QColor(kBackground));
+            canvas.stretchDrawRows(decoding, c.rows, 0, 0, c.right, c.bottom);
+        }
+        for (int y = 0; y < c.bottom; ++y) {
+            const int row = static_cast<int>((2LL * y + 1) * c.height / (2LL * c.bottom));
+            for (int x = 0; x < c.right; ++x) {
+                const QRgb want = row < c.rows ? expected.pixel(x, y) : kBackground;
+                ASSERT_EQ(img.pixel(x, y), want) << c.width << "x" << c.height << " into " << c.right << "x" << c.bottom
+                                                 << ", " << c.rows << " rows: view (" << x << ", " << y << ")";
+            }
+        }
+    }
 }
 
 TEST(QtCanvasMarks, FillsTheCircleInItsBoxWithThePenAndBrushColour) {

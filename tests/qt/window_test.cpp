@@ -144,6 +144,14 @@ protected:
     void open(const std::string& path) {
         chosenFile = path;
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+        settle();
+    }
+    // Lets the events queued so far run, and a picture being opened finish
+    // decoding (its error box, if any, answered).
+    void settle() {
+        QTest::qWait(0);
+        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
+        EXPECT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
     }
     std::string writePicture(const std::string& name, int width, int height, int dpi) {
         JpegRecipe recipe;
@@ -249,7 +257,7 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThemAndInTheirParents) {
 TEST_F(WindowTest, PanelKeepsItsHeightAndTheScrollBoxTakesTheRest) {
     showWindow();
     window->resize(1600, 1000);
-    QTest::qWait(0);
+    settle();
     EXPECT_EQ(child("Panel1")->geometry(), QRect(0, 0, 1600, 233));
     EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1600, 767));
     // The control knows its client area: the viewport.
@@ -738,7 +746,7 @@ TEST_F(WindowTest, DropsOfLocalFilesOpenTheFirstAnywhereOnTheWindowAndOthersAreR
             if (c.taken) {
                 EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "never a move: the file stays where it is";
             }
-            QTest::qWait(0);  // the file opens once the drop is over
+            settle();  // the file opens once the drop is over
 
             EXPECT_EQ(form.SpinEdit1.text(), !c.opened ? "300" : std::string(c.opened) == "first.jpg" ? "72" : "144")
                 << c.name;
@@ -756,6 +764,7 @@ TEST_F(WindowTest, CtrlOOpensAndCtrlZTakesThePressBackWhicheverControlHasTheKeys
     typeInto("SpinEdit2", "25");
     chosenFile = writePicture("p.jpg", 400, 300, 72);
     QTest::keyClick(knownLength, Qt::Key_O, Qt::ControlModifier);
+    settle();
     EXPECT_EQ(spinText("SpinEdit1"), "72") << "Ctrl+O opened the picture";
     ASSERT_TRUE(knownLength->hasFocus());
 
@@ -788,10 +797,10 @@ TEST_F(WindowTest, AFileToOpenWhenShownOpensAfterTheFirstShowAndReportsOverTheWi
         showErrorReport(window.get(), message);
     };
     window->openWhenShown(bad);
-    QTest::qWait(0);
+    settle();
     EXPECT_TRUE(catcher.reports.empty()) << "nothing before the window shows";
     showWindow();
-    QTest::qWait(0);
+    settle();
     ASSERT_EQ(catcher.reports.size(), 1u);
     EXPECT_TRUE(shownAtReport);
     EXPECT_EQ(catcher.reports[0].text, "Erreur JPEG #53.");
@@ -801,7 +810,7 @@ TEST_F(WindowTest, AFileToOpenWhenShownOpensAfterTheFirstShowAndReportsOverTheWi
     EXPECT_EQ(text("Label4"), "Metric : ");
     window->hide();
     showWindow();
-    QTest::qWait(0);
+    settle();
     EXPECT_EQ(catcher.reports.size(), 1u) << "opened once";
 }
 
@@ -853,6 +862,7 @@ TEST_F(WindowTest, AFailedOpeningByAnyWayLeavesTheWindowAsItWas) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
             child("SpinEdit2")->setFocus();
             QTest::keyClick(child("SpinEdit2"), Qt::Key_O, Qt::ControlModifier);
+            settle();
         },
         [this](const std::string& path) {
             QMimeData data;
@@ -864,7 +874,7 @@ TEST_F(WindowTest, AFailedOpeningByAnyWayLeavesTheWindowAsItWas) {
             QApplication::sendEvent(window->windowHandle(), &move);
             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(window->windowHandle(), &drop);
-            QTest::qWait(0);  // the file opens once the drop is over
+            settle();  // the file opens once the drop is over
         },
     };
     const char* wayNames[] = {"Button1", "Ctrl+O", "drop"};
@@ -906,7 +916,7 @@ TEST_F(WindowTest, AFileToOpenWhenShownThatFailsToDecodeLeavesTheStartingWindow)
     testing::createBadFile(*noEnd, path);
     window->openWhenShown(path);
     showWindow();
-    QTest::qWait(0);
+    settle();
     ASSERT_EQ(catcher.reports.size(), 1u);
     EXPECT_EQ(catcher.reports[0].text, "Erreur PNG : read beyond end of data.");
     EXPECT_EQ(spinText("SpinEdit1"), "300");

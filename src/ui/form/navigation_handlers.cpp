@@ -116,7 +116,9 @@ void TForm1::loupeFollow() {
 
 void TForm1::LoupePaint(Canvas& canvas) {
     if (!Loupe.visible()) return;
-    paintLoupe(canvas, LoupeInputs{unit.state, unit.b, RadioGroup1.itemIndex(), SpinEdit3.value(), Loupe.centre()});
+    // A picture shown while it decodes: only its rows decoded by now.
+    const int rows = opening_ && opening_->before ? opening_->decode->rowsReady() : -1;
+    paintLoupe(canvas, LoupeInputs{unit.state, unit.b, RadioGroup1.itemIndex(), SpinEdit3.value(), Loupe.centre(), rows});
 }
 
 }  // namespace tolvara

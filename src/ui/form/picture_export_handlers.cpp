@@ -60,6 +60,9 @@ std::string TForm1::proposedPictureExportName() const {
 }
 
 void TForm1::ExportPictureButtonClick() {
+    // A picture still decoding is exported whole: its decoding ends first (a
+    // failure then puts the window back and is reported instead).
+    finishOpening();
     // Nothing to export before a picture is shown.
     if (unit.b.empty()) return;
     SavePictureDialog.setFileName(proposedPictureExportName());

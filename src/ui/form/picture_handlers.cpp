@@ -39,13 +39,30 @@ void TForm1::openPicture(std::string fileName) {
     OpenPictureDialog1.setFileName(fileName);
     BusyScope busy(busyIndicator);
 
+    // A picture still decoding gives way: the window goes back to what it
+    // was before it.
+    abandonOpening();
+
     // Every step that can fail, into locals: a file that cannot be opened, is
     // no picture, stops the decoder or is refused memory leaves the window
     // exactly as it was, the DPI field and a manual calibration included.
     Picture image;
     const std::optional<int> stated = image.loadFromFile(fileName).statedDensityDpi;
+    if (onOpeningStarted) {
+        auto opening = std::make_unique<PictureOpening>();
+        opening->decode = std::make_unique<StreamingDecode>(image, openingDecoder);
+        opening->fileName = std::move(fileName);
+        opening->image = std::move(image);
+        opening->statedDpi = stated;
+        opening_ = std::move(opening);
+        onOpeningStarted();
+        return;
+    }
     Bitmap decoded = image.decode();
+    adoptPicture(fileName, std::move(image), stated, std::move(decoded));
+}
 
+void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optional<int> stated, Bitmap decoded) {
     unit.image = std::move(image);
     // May run the DPI field's chain of handlers, over the old picture still shown.
     setFieldToFileDensity(stated);

@@ -146,9 +146,12 @@ void TForm1::RadioGroup1Click() {
 }
 
 void TForm1::PaintBox1Paint(Canvas& canvas) {
+    // A picture shown while it decodes: only its rows decoded by now, read once.
+    int rows = -1;
+    if (opening_ && opening_->before) rows = opening_->rowsPainted = opening_->decode->rowsReady();
     const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
     paintOverlay(canvas, OverlayInputs{unit.state, unit.b, RadioGroup1.itemIndex(), SpinEdit3.value(),
-                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks});
+                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks, rows});
 }
 
 void TForm1::SpinEdit3Change() { PaintBox1.repaint(); }

@@ -4,6 +4,7 @@
 // into widgets and feeds the user's actions back; tests drive them directly.
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "measure/press.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/controls.h"
 #include "picture/bitmap.h"
 #include "picture/picture.h"
+#include "ui/form/picture_opening.h"
 #include "ui/form/press_history.h"
 #include "ui/form/handed_out_rows.h"
 #include "ui/form/picture_export_captions.h"
@@ -112,6 +114,29 @@ public:
     // as a user action.
     void openPicture(std::string fileName);
     void userOpenPicture(const std::string& fileName);
+
+    // Set by a window that shows pictures as they decode: openPicture then
+    // returns once the file's header is read, the decoding goes on on a thread
+    // of its own, and this is called; the window then calls
+    // userAdvanceOpening() every few tens of milliseconds until it returns
+    // false. Unset, openPicture decodes the whole picture before it returns.
+    std::function<void()> onOpeningStarted;
+    // The decoding of an opening (tests give their own); unset: the picture's.
+    StreamingDecode::RowDecoder openingDecoder;
+    // Shows the picture once the rows in view are decoded, then repaints as
+    // rows arrive; when the decoding ends, it completes the opening or, on
+    // an error, puts the window back as it was before the picture was shown
+    // (presses on it included) and throws the error. False once no opening
+    // is in progress.
+    bool advanceOpening();
+    bool userAdvanceOpening();
+    bool openingInProgress() const { return opening_ != nullptr; }
+    // Stops the decoding in progress, if any, and puts the window back as it
+    // was before the picture was shown.
+    void abandonOpening();
+    // Waits for the decoding in progress, if any, and completes its opening
+    // as advanceOpening does (its error thrown).
+    void finishOpening();
 
     // Takes the last press on the picture back, or the last Delete or Clear
     // of results: the measurement state, the labels, the drawing and the
@@ -217,6 +242,17 @@ private:
     // Runs one press of the current mode, shows its result and records it.
     void applyPress(int X, int Y);
 
+    // The steps of an opening once its picture is decoded, or shown decoding.
+    void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
+    // Whether the rows decoded so far fill the view at its zoom and scroll.
+    bool openingCoversView() const;
+    // The picture rows the view shows at its zoom and scroll.
+    int openingRowsInView() const;
+    void showOpening(Bitmap picture);
+    WindowBeforeOpening windowBeforeOpening();
+    void restoreWindow(WindowBeforeOpening before);
+
+    std::unique_ptr<PictureOpening> opening_;
     std::array<Control*, 20> controls_;
     bool activated_ = false;
     // The pointer over the picture view, in ScrollBox1's client pixels; none

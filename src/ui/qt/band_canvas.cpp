@@ -28,6 +28,9 @@ public:
     void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) override {
         canvas_.stretchDraw(bitmap, left, top, right, bottom);
     }
+    void stretchDrawRows(const Bitmap& bitmap, int rows, int left, int top, int right, int bottom) override {
+        canvas_.stretchDrawRows(bitmap, rows, left, top, right, bottom);
+    }
     void ellipse(int x1, int y1, int x2, int y2) override { canvas_.ellipse(x1, y1, x2, y2); }
     void moveTo(int x, int y) override { canvas_.moveTo(x, y); }
     void lineTo(int x, int y) override { canvas_.lineTo(x, y); }

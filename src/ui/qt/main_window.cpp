@@ -35,6 +35,7 @@
 #include "ui/qt/band_canvas.h"
 #include "ui/qt/error_report.h"
 #include "ui/qt/file_drop.h"
+#include "ui/qt/opening_watcher.h"
 #include "ui/qt/paint_box_widget.h"
 #include "ui/qt/picture_file_dialog.h"
 #include "ui/qt/radio_group_widget.h"
@@ -131,6 +132,9 @@ MainWindow::~MainWindow() {
     form_.pictureBandCanvas = nullptr;
     form_.busyIndicator = nullptr;
     form_.languageShown = nullptr;
+    // The watcher unbinds itself; a decoding still running is the form's,
+    // which stops it when it goes.
+    qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     unbindNavigation();
     // The widgets go while the window is whole: the bound ones unbind
@@ -312,6 +316,8 @@ void MainWindow::setTabOrders() {
 void MainWindow::bindDesktop() {
     form_.guard.report = [this](const std::string& message) { showErrorReport(this, message); };
     form_.wheelScrollLines = QApplication::wheelScrollLines();
+    // Pictures are shown as they decode.
+    new OpeningWatcher(form_, this);
     form_.busyIndicator = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

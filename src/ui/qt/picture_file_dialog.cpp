@@ -63,7 +63,10 @@ QString PictureFileDialog::choose(const QString& initialFile) {
         selectFile(info.fileName());
         showPreview(info.absoluteFilePath());
     }
-    if (exec() != QDialog::Accepted) return {};
+    const int answer = exec();
+    // The preview's decoding stops now: it would compete with the opening.
+    loader_.request(QString());
+    if (answer != QDialog::Accepted) return {};
     const QStringList files = selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }

@@ -103,6 +103,32 @@ void QtCanvas::stretchDraw(const Bitmap& bitmap, int left, int top, int right, i
     painter_.drawImage(plan.target, wrapBitmap(bitmap), QRectF(plan.source));
 }
 
+void QtCanvas::stretchDrawRows(const Bitmap& bitmap, int rows, int left, int top, int right, int bottom) {
+    if (rows >= bitmap.height()) return stretchDraw(bitmap, left, top, right, bottom);
+    if (bitmap.empty() || rows <= 0 || right <= left || bottom <= top) return;
+    const QRect dest(left, top, right - left, bottom - top);
+    // The view rows that show decoded picture rows: view row a shows picture
+    // row floor((a + 1/2) * height / dest height), below `rows` while
+    // (2a + 1) * height < 2 * rows * dest height.
+    const std::int64_t h = bitmap.height(), d = dest.height();
+    const std::int64_t viewRows = std::max<std::int64_t>(0, (2 * rows * d - h + 2 * h - 1) / (2 * h));
+    const QRect decoded(left, top, dest.width(), static_cast<int>(std::min<std::int64_t>(viewRows, d)));
+    StretchPlan plan = planStretch(QSize(bitmap.width(), bitmap.height()), dest, visible_.intersected(decoded));
+    if (plan.source.isEmpty()) return;
+    // Never a row the decoder may be writing: the source stops at `rows`.
+    if (plan.source.y() + plan.source.height() > rows) {
+        plan.source.setHeight(rows - plan.source.y());
+        plan.target.setBottom(dest.y() + viewOffset(rows, dest.height(), bitmap.height()));
+    }
+    if (plan.source.height() <= 0) return;
+    const QImage decodedRows(bitmap.bits(), bitmap.width(), rows, static_cast<qsizetype>(bitmap.bytesPerLine()),
+                             wrapBitmap(bitmap).format());
+    painter_.save();
+    painter_.setClipRect(decoded, Qt::IntersectClip);
+    painter_.drawImage(plan.target, decodedRows, QRectF(plan.source));
+    painter_.restore();
+}
+
 void QtCanvas::ellipse(int x1, int y1, int x2, int y2) {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);

@@ -50,6 +50,7 @@ public:
     void setBrushColor(Rgb color) override;
     // Nearest-neighbour stretch of the visible part only.
     void stretchDraw(const Bitmap& bitmap, int left, int top, int right, int bottom) override;
+    void stretchDrawRows(const Bitmap& bitmap, int rows, int left, int top, int right, int bottom) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;

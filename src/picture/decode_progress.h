@@ -1,0 +1,43 @@
+#pragma once
+// The hand-over between a decoding thread and the thread that shows the
+// picture: the decoder writes rows top to bottom into memory it was given and
+// publishes how many are complete; the reader may read those rows, and only
+// those, while the decoder goes on below them.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "picture/page_memory.h"
+
+namespace tolvara {
+
+// Where a decoder writes its rows: the first row's pixels, the distance from
+// one row to the next, and the whole mapping (for populating its pages ahead
+// of the decoder). The memory belongs to the reader, who keeps it alive until
+// the decoder is done.
+struct RowTarget {
+    std::uint8_t* pixels = nullptr;
+    std::size_t bytesPerLine = 0;
+    PageMapping pages;
+};
+
+class DecodeProgress {
+public:
+    // Decoder side: rows [0, rows) are written and will not change again.
+    // Release: the pixels are visible to whoever reads the count.
+    void publishRows(int rows) { rows_.store(rows, std::memory_order_release); }
+    // Reader side: the rows that may be read now.
+    int rowsReady() const { return rows_.load(std::memory_order_acquire); }
+
+    // Reader side: nobody wants the picture any more; the decoder stops soon.
+    void abandon() { abandoned_.store(true, std::memory_order_relaxed); }
+    bool abandoned() const { return abandoned_.load(std::memory_order_relaxed); }
+    // The flag itself, for decoders that poll a plain atomic.
+    const std::atomic<bool>& abandonedFlag() const { return abandoned_; }
+
+private:
+    std::atomic<int> rows_{0};
+    std::atomic<bool> abandoned_{false};
+};
+
+}  // namespace tolvara

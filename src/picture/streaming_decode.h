@@ -1,0 +1,57 @@
+#pragma once
+// Decodes a picture on a thread of its own into a bitmap that can be shown
+// while it fills: a JPEG file row by row, top to bottom; PNG and TIFF whole,
+// their bitmap given at the end.
+#include <exception>
+#include <functional>
+#include <thread>
+
+#include "picture/bitmap.h"
+#include "picture/decode_progress.h"
+#include "picture/picture.h"
+
+namespace tolvara {
+
+class StreamingDecode {
+public:
+    // Writes the picture's rows into `target`, publishing them in `progress`
+    // as they complete; throws as Picture::decode does, or
+    // DecodeAbandoned once `progress` is abandoned. Replaceable in tests.
+    using RowDecoder = std::function<void(const Picture&, const RowTarget&, DecodeProgress&)>;
+
+    // Allocates the bitmap (throwing EOutOfMemory when the picture does not
+    // fit, before anything starts) and starts decoding `picture`. With no
+    // decoder: Picture::decodeRowsInto.
+    explicit StreamingDecode(const Picture& picture, RowDecoder decoder = {});
+    // Abandons the decoding and waits for its thread.
+    ~StreamingDecode();
+    StreamingDecode(const StreamingDecode&) = delete;
+    StreamingDecode& operator=(const StreamingDecode&) = delete;
+
+    // The bitmap rows are written into: readable in rows [0, rowsReady()).
+    // Empty for a picture decoded whole. Taken by takeBitmap.
+    const Bitmap& bitmap() const { return bitmap_; }
+    // The bitmap, for showing while it fills. Its memory stays in use by the
+    // decoder until finish() or the destructor returns: the taker keeps it
+    // alive until then.
+    Bitmap takeBitmap() { return std::move(bitmap_); }
+    int rowsReady() const { return progress_.rowsReady(); }
+    // True once the thread has stopped, with the picture or an error.
+    bool finished() const { return finished_.load(std::memory_order_acquire); }
+
+    // Waits for the thread. Rethrows the decoding's error; otherwise gives
+    // the picture decoded whole (PNG, TIFF), or an empty bitmap when the rows
+    // went into bitmap().
+    Bitmap finish();
+    void abandon() { progress_.abandon(); }
+
+private:
+    Bitmap bitmap_;
+    Bitmap whole_;
+    DecodeProgress progress_;
+    std::exception_ptr error_;
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
+}  // namespace tolvara

@@ -1,0 +1,142 @@
+// Opening a picture while it decodes: shown once the rows in view are in,
+// completed when the decoding ends, undone when it fails.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <utility>
+
+#include "ui/form/unit1.h"
+#include "view/zoom.h"
+
+namespace tolvara {
+
+bool TForm1::userAdvanceOpening() {
+    bool more = false;
+    guard.run([this, &more] { more = advanceOpening(); });
+    return more;
+}
+
+bool TForm1::advanceOpening() {
+    if (!opening_) return false;
+    PictureOpening& opening = *opening_;
+    const bool rowByRow = opening.image.decodesRowByRow();
+    const bool ended = opening.decode->finished();
+    if (!ended) {
+        if (!rowByRow) return true;
+        if (!opening.before) {
+            if (openingCoversView()) showOpening(opening.decode->takeBitmap());
+            return true;
+        }
+        // Repainted only when rows the view shows came since its last paint:
+        // the caller's pace (tens of milliseconds) is the refresh's, and rows
+        // below the view cost no paint (a paint takes the interface thread's
+        // time from the decoding's second core).
+        if (opening.decode->rowsReady() > opening.rowsPainted && opening.rowsPainted < openingRowsInView())
+            PaintBox1.repaint();
+        return true;
+    }
+
+    // The decoding has ended: the opening is over whatever follows.
+    std::unique_ptr<PictureOpening> ending = std::move(opening_);
+    Bitmap whole;
+    try {
+        whole = ending->decode->finish();
+    } catch (...) {
+        if (ending->before) {
+            ending->decode.reset();
+            restoreWindow(std::move(*ending->before));
+        }
+        throw;
+    }
+    if (!ending->before)
+        adoptPicture(ending->fileName, std::move(ending->image), ending->statedDpi,
+                     rowByRow ? ending->decode->takeBitmap() : std::move(whole));
+    else
+        PaintBox1.repaint();
+    return false;
+}
+
+void TForm1::finishOpening() {
+    while (opening_) {
+        if (!opening_->decode->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        advanceOpening();
+    }
+}
+
+void TForm1::abandonOpening() {
+    if (!opening_) return;
+    std::unique_ptr<PictureOpening> abandoned = std::move(opening_);
+    // The thread is stopped before the bitmap it writes is given up.
+    abandoned->decode.reset();
+    if (abandoned->before) restoreWindow(std::move(*abandoned->before));
+}
+
+int TForm1::openingRowsInView() const {
+    const int height = opening_->image.height();
+    const int viewHeight = zoomedLength(height, TrackBar1.position());
+    if (viewHeight <= 0) return height;
+    // The view's lowest visible row once the picture is shown, the scroll
+    // position kept within the new height; one picture row more for the
+    // view row that straddles two.
+    const int scrolled = std::clamp(ScrollBox1.vertPosition(), 0, std::max(0, viewHeight - ScrollBox1.clientHeight()));
+    const std::int64_t bottom = std::min(viewHeight, scrolled + ScrollBox1.clientHeight());
+    const std::int64_t needed = (bottom * height + viewHeight - 1) / viewHeight + 1;
+    return static_cast<int>(std::min<std::int64_t>(needed, height));
+}
+
+bool TForm1::openingCoversView() const {
+    const int rows = opening_->decode->rowsReady();
+    return rows > 0 && rows >= openingRowsInView();
+}
+
+void TForm1::showOpening(Bitmap picture) {
+    PictureOpening& opening = *opening_;
+    opening.before = windowBeforeOpening();
+    opening.rowsPainted = opening.decode->rowsReady();
+    adoptPicture(opening.fileName, opening.image, opening.statedDpi, std::move(picture));
+}
+
+WindowBeforeOpening TForm1::windowBeforeOpening() {
+    WindowBeforeOpening before;
+    before.press = pressSnapshot();
+    before.history = pressHistory_;
+    before.image = unit.image;
+    before.picture = std::move(unit.b);
+    before.densitySource = densitySource_;
+    before.densityText = SpinEdit1.text();
+    before.densityChecked = RadioButton1.checked();
+    before.calibrationChecked = RadioButton2.checked();
+    before.picturePath = picturePath_;
+    return before;
+}
+
+void TForm1::restoreWindow(WindowBeforeOpening before) {
+    // Put back as they were, without the handlers a user's change would run:
+    // those would start from the new picture's state.
+    auto densityHandler = std::exchange(SpinEdit1.OnChange, nullptr);
+    SpinEdit1.setText(before.densityText);
+    SpinEdit1.OnChange = std::move(densityHandler);
+    auto densityClick = std::exchange(RadioButton1.OnClick, nullptr);
+    auto calibrationClick = std::exchange(RadioButton2.OnClick, nullptr);
+    RadioButton1.setChecked(before.densityChecked);
+    RadioButton2.setChecked(before.calibrationChecked);
+    RadioButton1.OnClick = std::move(densityClick);
+    RadioButton2.OnClick = std::move(calibrationClick);
+
+    unit.image = std::move(before.image);
+    unit.b = std::move(before.picture);
+    densitySource_ = before.densitySource;
+    picturePath_ = std::move(before.picturePath);
+    // A language chosen meanwhile stays, as the zoom and the mode do.
+    const int language = unit.state.langue;
+    restorePressSnapshot(before.press);
+    pressHistory_ = std::move(before.history);
+    if (unit.state.langue != language) {
+        unit.state.langue = language;
+        changelangue();
+    }
+    TrackBar1Change();
+}
+
+}  // namespace tolvara

@@ -1,0 +1,43 @@
+#pragma once
+// A picture being opened while it decodes: the file, its header, the
+// decoding on its own thread, and the window as it was before the picture was
+// first shown, which a failed decoding puts back.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "measure/results.h"
+#include "picture/bitmap.h"
+#include "picture/picture.h"
+#include "picture/streaming_decode.h"
+#include "ui/form/press_history.h"
+
+namespace tolvara {
+
+// What opening a picture changes in the window, and what the presses on the
+// new picture change after it (see PressSnapshot). The zoom, the mode and the
+// language are the user's own choices and are not part of it.
+struct WindowBeforeOpening {
+    PressSnapshot press;
+    PressHistory history;
+    Picture image;
+    Bitmap picture;
+    ScaleSource densitySource;
+    std::string densityText;  // the DPI field as it read
+    bool densityChecked = false;
+    bool calibrationChecked = false;
+    std::string picturePath;
+};
+
+struct PictureOpening {
+    std::string fileName;
+    Picture image;
+    std::optional<int> statedDpi;
+    std::unique_ptr<StreamingDecode> decode;
+    // Set once the picture is shown: the window from before, to put back.
+    std::optional<WindowBeforeOpening> before;
+    // The rows the view showed at its last paint.
+    int rowsPainted = 0;
+};
+
+}  // namespace tolvara

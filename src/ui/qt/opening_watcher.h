@@ -1,0 +1,31 @@
+#pragma once
+// Drives the form's opening while its picture decodes on another thread: a
+// timer on the interface thread asks the form to show and refresh the rows
+// decoded so far, and to complete the opening when the decoding ends.
+#include <QObject>
+#include <QTimer>
+
+namespace tolvara {
+
+class TForm1;
+
+class OpeningWatcher : public QObject {
+    Q_OBJECT
+public:
+    // The view refreshes at most this often while a picture decodes.
+    static constexpr int kRefreshMs = 40;
+
+    // Binds to `form`, which must outlive the watcher; unbinds when destroyed.
+    explicit OpeningWatcher(TForm1& form, QObject* parent = nullptr);
+    ~OpeningWatcher() override;
+    OpeningWatcher(const OpeningWatcher&) = delete;
+    OpeningWatcher& operator=(const OpeningWatcher&) = delete;
+
+private:
+    void tick();
+
+    TForm1& form_;
+    QTimer timer_;
+};
+
+}  // namespace tolvara

@@ -1,0 +1,328 @@
+// Opening a picture while it decodes: the rows handed over as they complete,
+// the window shown early and put back when the decoding fails, presses made
+// meanwhile, and a decoding abandoned by another opening or by the window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/errors.h"
+#include "picture/streaming_decode.h"
+#include "support/jpeg_writer.h"
+#include "support/png_writer.h"
+#include "support/recorded_window.h"
+#include "ui/form/unit1.h"
+
+namespace tolvara {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool sameRows(const Bitmap& a, const Bitmap& b, int rows) {
+    const std::size_t width = static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(Bitmap::bytesPerPixel(a.format()));
+    for (int y = 0; y < rows; ++y)
+        if (std::memcmp(a.scanLine(y), b.scanLine(y), width) != 0) return false;
+    return true;
+}
+
+bool samePicture(const Bitmap& a, const Bitmap& b) {
+    return a.width() == b.width() && a.height() == b.height() && a.format() == b.format() && sameRows(a, b, a.height());
+}
+
+// Decodes `picture` in a StreamingDecode, checking on the way that the rows
+// published never go back and are already the final ones; gives the result.
+Bitmap decodeStreaming(const Picture& picture, const Bitmap& reference, const std::string& what) {
+    StreamingDecode decode(picture);
+    int seen = 0;
+    while (!decode.finished()) {
+        const int rows = decode.rowsReady();
+        EXPECT_GE(rows, seen) << what;
+        if (rows > seen) {
+            EXPECT_TRUE(sameRows(decode.bitmap(), reference, rows)) << what << ": rows 0 ... " << rows;
+            seen = rows;
+        }
+        std::this_thread::yield();
+    }
+    Bitmap whole = decode.finish();
+    if (picture.decodesRowByRow()) {
+        EXPECT_TRUE(whole.empty()) << what;
+        EXPECT_EQ(decode.rowsReady(), picture.height()) << what;
+        return decode.takeBitmap();
+    }
+    return whole;
+}
+
+TEST(StreamingDecode, GivesThePixelsOfTheWholeDecode) {
+    testing::TempDir dir;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    auto jpeg = [](testing::JpegColor color, bool progressive, int restart) {
+        testing::JpegRecipe r;
+        r.width = 517;
+        r.height = 389;
+        r.color = color;
+        r.progressive = progressive;
+        r.restartInterval = restart;
+        return testing::makeJpeg(r);
+    };
+    const Bytes colour = jpeg(testing::JpegColor::Rgb, false, 0);
+    testing::PngRecipe png;
+    png.width = 120;
+    png.height = 90;
+    const Case cases[] = {
+        {"colour", colour},
+        {"grey", jpeg(testing::JpegColor::Grey, false, 0)},
+        {"cmyk", jpeg(testing::JpegColor::Cmyk, false, 0)},
+        {"restart markers", jpeg(testing::JpegColor::Rgb, false, 2)},
+        {"progressive", jpeg(testing::JpegColor::Rgb, true, 0)},
+        {"cut in the middle of the data: grey rows below", Bytes(colour.begin(), colour.begin() + static_cast<long>(colour.size() / 2))},
+        {"png", testing::makePng(png)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("p");
+        testing::writeFile(path, c.bytes);
+        Picture picture;
+        picture.loadFromFile(path);
+        const Bitmap reference = picture.decode();
+        const Bitmap streamed = decodeStreaming(picture, reference, c.name);
+        EXPECT_TRUE(samePicture(streamed, reference)) << c.name;
+    }
+}
+
+TEST(StreamingDecode, StopsSoonOnceAbandonedAndFreesEverything) {
+    testing::TempDir dir;
+    testing::JpegRecipe r;
+    r.width = 3000;
+    r.height = 3000;
+    const std::string path = dir.file("big.jpg");
+    testing::writeFile(path, testing::makeJpeg(r));
+    Picture picture;
+    picture.loadFromFile(path);
+    for (bool waitForRows : {false, true}) {
+        auto decode = std::make_unique<StreamingDecode>(picture);
+        while (waitForRows && decode->rowsReady() == 0 && !decode->finished()) std::this_thread::yield();
+        decode->abandon();
+        while (!decode->finished()) std::this_thread::yield();
+        EXPECT_THROW(decode->finish(), DecodeAbandoned) << "rows first: " << waitForRows;
+        EXPECT_LT(decode->rowsReady(), r.height) << "rows first: " << waitForRows;
+    }
+    // Destroyed while decoding: its thread stops and is waited for.
+    { StreamingDecode decode(picture); }
+}
+
+// A decoding under the test's control: the picture's true rows, the first
+// `firstRows` of them at once, the rest once the gate opens; then the end
+// or, when `failAtEnd`, a decoder error. Abandoned, it stops waiting.
+struct GatedDecoder {
+    int firstRows = 120;
+    bool failAtEnd = false;
+    std::atomic<bool> started{false};
+    std::atomic<bool> open{false};
+    std::atomic<bool> sawAbandon{false};
+
+    StreamingDecode::RowDecoder decoder() {
+        return [this](const Picture& picture, const RowTarget& target, DecodeProgress& progress) {
+            const Bitmap whole = picture.decode();
+            const std::size_t width = static_cast<std::size_t>(whole.width()) * static_cast<std::size_t>(Bitmap::bytesPerPixel(whole.format()));
+            auto copyRows = [&](int from, int to) {
+                for (int y = from; y < to; ++y)
+                    std::memcpy(target.pixels + target.bytesPerLine * static_cast<std::size_t>(y), whole.scanLine(y), width);
+                progress.publishRows(to);
+            };
+            copyRows(0, firstRows);
+            started = true;
+            while (!open.load()) {
+                if (progress.abandoned()) {
+                    sawAbandon = true;
+                    throw DecodeAbandoned();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (failAtEnd) throw EJpegError(36);
+            copyRows(firstRows, whole.height());
+        };
+    }
+};
+
+struct Window : testing::RecordedWindow {
+    Window() {
+        f.RadioGroup1.userSelect(kSegmentsMode);
+        // A view 30 pixels high: at 30 % it shows the top 100 rows of a picture.
+        f.ScrollBox1.setClientSize(200, 30);
+    }
+    // Opens as the window that shows pictures while they decode does.
+    void startOpening(const std::string& path, StreamingDecode::RowDecoder decoder = {}) {
+        f.onOpeningStarted = [] {};
+        f.openingDecoder = std::move(decoder);
+        f.userOpenPicture(path);
+        f.onOpeningStarted = nullptr;
+    }
+    // Advances the opening until `done` holds (10 s at most).
+    void advanceUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 10000 && !done(); ++i) {
+            f.userAdvanceOpening();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(done());
+    }
+    void advanceToEnd() {
+        advanceUntil([this] { return !f.openingInProgress(); });
+    }
+    bool pictureIs(const std::string& path) const { return f.OpenPictureDialog1.fileName() == path && unit.b.width() > 0; }
+};
+
+std::string writeJpeg(const testing::TempDir& dir, const std::string& name, int width, int height, int dpi) {
+    testing::JpegRecipe r;
+    r.width = width;
+    r.height = height;
+    r.xDensity = r.yDensity = dpi;
+    const std::string path = dir.file(name);
+    testing::writeFile(path, testing::makeJpeg(r));
+    return path;
+}
+
+struct Press {
+    int x, y;
+};
+
+// A decoding that fails once the picture is shown: the window goes back to
+// what it was, whatever was pressed on the new picture meanwhile, and its
+// undo history with it.
+TEST(OpeningWhileDecoding, AFailureAfterTheFirstPaintPutsTheWindowBack) {
+    testing::TempDir dir;
+    const std::string old = writeJpeg(dir, "old.jpg", 300, 200, 150);
+    const std::string fresh = writeJpeg(dir, "new.jpg", 400, 600, 300);
+    struct Case {
+        const char* name;
+        std::vector<Press> meanwhile;
+        std::function<void(TForm1&)> alsoMeanwhile;
+    };
+    const Case cases[] = {
+        {"nothing pressed", {}, nullptr},
+        {"a chain pressed", {{3, 3}, {40, 3}, {40, 50}}, nullptr},
+        {"a calibration pressed", {}, [](TForm1& f) {
+             f.RadioGroup1.userSelect(kManualScaleMode);
+             f.PaintBox1.userMouseDown(0, 0);
+             f.PaintBox1.userMouseDown(30, 0);
+             f.RadioGroup1.userSelect(kSegmentsMode);
+         }},
+        {"the DPI typed", {{3, 3}}, [](TForm1& f) { f.SpinEdit1.setText("77"); }},
+    };
+    for (const Case& c : cases) {
+        Window w, expected;
+        for (Window* x : {&w, &expected}) {
+            x->f.userOpenPicture(old);
+            x->press(0, 0);
+            x->press(30, 0);
+        }
+        GatedDecoder gate;
+        gate.failAtEnd = true;
+        w.startOpening(fresh, gate.decoder());
+        w.advanceUntil([&] { return w.unit.b.height() == 600; });
+        EXPECT_EQ(w.f.SpinEdit1.text(), "300") << c.name << ": shown with the new picture's density";
+        const std::vector<std::string> firstPaint = w.paint();
+        ASSERT_FALSE(firstPaint.empty());
+        EXPECT_NE(firstPaint.front().find("picture 400x600 rows 120"), std::string::npos)
+            << c.name << ": only the rows decoded are drawn, not " << firstPaint.front();
+        for (Press p : c.meanwhile) w.press(p.x, p.y);
+        if (c.alsoMeanwhile) c.alsoMeanwhile(w.f);
+        gate.open = true;
+        w.advanceToEnd();
+        ASSERT_EQ(w.errors.size(), 1u) << c.name;
+        EXPECT_EQ(w.errors[0], "Erreur JPEG #36") << c.name;
+        testing::expectSameWindow(w, expected, c.name);
+        EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << c.name;
+        for (Window* x : {&w, &expected}) x->f.userUndoPress();
+        testing::expectSameWindow(w, expected, std::string(c.name) + ", then an undo");
+    }
+}
+
+// Presses need only the picture's size: made before the last rows arrive,
+// they give what they give after.
+TEST(OpeningWhileDecoding, PressesBeforeTheLastRowsGiveWhatTheyGiveAfter) {
+    testing::TempDir dir;
+    const std::string path = writeJpeg(dir, "p.jpg", 500, 700, 200);
+    Window w, expected;
+    GatedDecoder gate;
+    w.startOpening(path, gate.decoder());
+    w.advanceUntil([&] { return w.pictureIs(path); });
+    expected.f.userOpenPicture(path);
+    for (Window* x : {&w, &expected}) {
+        x->press(3, 3);
+        x->press(60, 3);
+        x->press(60, 150);
+    }
+    EXPECT_TRUE(w.f.openingInProgress());
+    gate.open = true;
+    w.advanceToEnd();
+    EXPECT_TRUE(w.errors.empty());
+    testing::expectSameWindow(w, expected, "presses during the decoding");
+    EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b));
+}
+
+// With the real decoding, whatever its pace: the window at the end is the
+// one a whole decoding gives.
+TEST(OpeningWhileDecoding, EndsAsTheWholeDecodingDoes) {
+    testing::TempDir dir;
+    const std::string jpeg = writeJpeg(dir, "p.jpg", 900, 1300, 240);
+    testing::PngRecipe png;
+    png.width = 90;
+    png.height = 70;
+    const std::string pngPath = dir.file("p.png");
+    testing::writeFile(pngPath, testing::makePng(png));
+    for (const std::string& path : {jpeg, pngPath}) {
+        Window w, expected;
+        w.startOpening(path);
+        w.advanceToEnd();
+        expected.f.userOpenPicture(path);
+        EXPECT_TRUE(w.errors.empty()) << path;
+        testing::expectSameWindow(w, expected, path);
+        EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << path;
+    }
+}
+
+// Another opening, or the window going, abandons the decoding at once.
+TEST(OpeningWhileDecoding, IsAbandonedByAnotherOpeningOrTheWindowGoing) {
+    testing::TempDir dir;
+    const std::string first = writeJpeg(dir, "first.jpg", 400, 600, 300);
+    const std::string second = writeJpeg(dir, "second.jpg", 200, 100, 96);
+    for (bool shownFirst : {false, true}) {
+        const std::string what = shownFirst ? "shown, pressed on" : "not shown yet";
+        Window w, expected;
+        GatedDecoder gate;
+        gate.firstRows = shownFirst ? 120 : 60;
+        w.startOpening(first, gate.decoder());
+        while (!gate.started) std::this_thread::yield();
+        if (!shownFirst) {
+            w.f.userAdvanceOpening();
+            EXPECT_FALSE(w.pictureIs(first)) << what << ": 60 rows do not fill a view of 100";
+        } else {
+            w.advanceUntil([&] { return w.pictureIs(first); });
+            w.press(5, 5);
+        }
+        w.startOpening(second);
+        EXPECT_TRUE(gate.sawAbandon) << what;
+        w.advanceToEnd();
+        expected.f.userOpenPicture(second);
+        EXPECT_TRUE(w.errors.empty()) << what;
+        testing::expectSameWindow(w, expected, what);
+    }
+    {
+        GatedDecoder gate;
+        {
+            Window w;
+            w.startOpening(first, gate.decoder());
+            w.advanceUntil([&] { return w.pictureIs(first); });
+        }
+        EXPECT_TRUE(gate.sawAbandon) << "the window went while its picture decoded";
+    }
+}
+
+}  // namespace
+}  // namespace tolvara

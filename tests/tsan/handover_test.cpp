@@ -1,0 +1,68 @@
+// The hand-over of decoded rows from the decoding thread to the thread that
+// shows them, built with ThreadSanitizer: every row read while the decoder
+// runs must be one it published, and abandoning must stop it cleanly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "picture/streaming_decode.h"
+#include "support/jpeg_writer.h"
+
+namespace tolvara {
+namespace {
+
+Picture writtenPicture(const testing::TempDir& dir, testing::JpegColor color, bool progressive = false) {
+    testing::JpegRecipe r;
+    r.width = 1200;
+    r.height = 900;
+    r.color = color;
+    r.progressive = progressive;
+    const std::string path = dir.file("p.jpg");
+    testing::writeFile(path, testing::makeJpeg(r));
+    Picture picture;
+    picture.loadFromFile(path);
+    return picture;
+}
+
+TEST(DecodeHandOver, RowsReadWhileDecodingAreTheFinalOnes) {
+    testing::TempDir dir;
+    // libjpeg itself is not instrumented: the rows of a four-component picture,
+    // which the program converts itself, are the writes the sanitizer sees.
+    struct Kind {
+        testing::JpegColor color;
+        bool progressive;
+    };
+    for (const Kind kind : {Kind{testing::JpegColor::Cmyk, false}, Kind{testing::JpegColor::Cmyk, true},
+                            Kind{testing::JpegColor::Rgb, false}}) {
+        const Picture picture = writtenPicture(dir, kind.color, kind.progressive);
+        const Bitmap reference = picture.decode();
+        const std::size_t width = reference.bytesPerLine();
+        StreamingDecode decode(picture);
+        int checked = 0;
+        while (!decode.finished()) {
+            const int rows = decode.rowsReady();
+            // Each published row is read here while the decoder writes below it.
+            for (; checked < rows; ++checked)
+                ASSERT_EQ(std::memcmp(decode.bitmap().scanLine(checked), reference.scanLine(checked), width), 0)
+                    << "row " << checked;
+        }
+        EXPECT_TRUE(decode.finish().empty());
+        EXPECT_EQ(decode.rowsReady(), picture.height());
+    }
+}
+
+TEST(DecodeHandOver, AbandonedFromTheReaderItStops) {
+    testing::TempDir dir;
+    const Picture picture = writtenPicture(dir, testing::JpegColor::Cmyk);
+    for (int waitRows : {0, 1, 300}) {
+        StreamingDecode decode(picture);
+        while (decode.rowsReady() < waitRows && !decode.finished()) std::this_thread::yield();
+        decode.abandon();
+        // Destroyed without finish(): the destructor waits for the thread.
+    }
+    SUCCEED() << "no race reported, no thread left behind";
+}
+
+}  // namespace
+}  // namespace tolvara
