@@ -3,9 +3,12 @@
 // meanwhile, and a decoding abandoned by another opening or by the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,12 +119,127 @@ TEST(StreamingDecode, StopsSoonOnceAbandonedAndFreesEverything) {
     { StreamingDecode decode(picture); }
 }
 
+// Bytes of a progressive file whose scan `scan` (from 1) claims a band of
+// coefficients the standard forbids (starting after it ends): the decoder
+// stops there with an error, after the scans before it.
+Bytes withBadScan(Bytes jpeg, int scan) {
+    int seen = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xDA || ++seen != scan) continue;
+        const std::size_t components = jpeg[i + 4];
+        const std::size_t ss = i + 5 + 2 * components;
+        jpeg[ss] = 9;
+        jpeg[ss + 1] = 3;
+        return jpeg;
+    }
+    ADD_FAILURE() << "no scan " << scan;
+    return jpeg;
+}
+
+int channelDistance(const std::uint8_t* a, const std::uint8_t* b, int bytesPerPixel) {
+    int most = 0;
+    for (int c = 0; c < bytesPerPixel; ++c) most = std::max(most, std::abs(int(a[c]) - int(b[c])));
+    return most;
+}
+
+// A picture sent in scans: a view of the whole picture comes before its
+// first row, sampled from where the picture's pixels are, in their colours;
+// then the rows, equal to the whole decode (GivesThePixelsOfTheWholeDecode).
+TEST(StreamingDecode, ShowsAPictureInScansBeforeItsRows) {
+    testing::TempDir dir;
+    struct Case {
+        const char* name;
+        testing::JpegColor color;
+        int width, height;
+        int factor;  // the view's reduction: a view stays within 6 MiB
+    };
+    const Case cases[] = {
+        {"colour", testing::JpegColor::Rgb, 517, 389, 1},
+        {"grey", testing::JpegColor::Grey, 517, 389, 1},
+        {"cmyk", testing::JpegColor::Cmyk, 517, 389, 1},
+        {"colour over 6 MiB", testing::JpegColor::Rgb, 1700, 1300, 2},
+        {"grey over 6 MiB", testing::JpegColor::Grey, 3000, 2200, 2},
+    };
+    for (const Case& c : cases) {
+        testing::JpegRecipe r;
+        r.width = c.width;
+        r.height = c.height;
+        r.color = c.color;
+        r.progressive = true;
+        const std::string path = dir.file("p.jpg");
+        testing::writeFile(path, testing::makeJpeg(r));
+        Picture picture;
+        picture.loadFromFile(path);
+        StreamingDecode decode(picture);
+        int viewsAtFirstRows = -1;
+        while (!decode.finished()) {
+            if (viewsAtFirstRows < 0 && decode.rowsReady() > 0) viewsAtFirstRows = decode.scanViewsPublished();
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(decode.finish().empty()) << c.name;
+        if (viewsAtFirstRows < 0) viewsAtFirstRows = decode.scanViewsPublished();
+        EXPECT_GE(viewsAtFirstRows, 1) << c.name << ": a view before the rows";
+        const std::shared_ptr<const ScanView> view = decode.scanView();
+        ASSERT_TRUE(view) << c.name;
+        EXPECT_GE(view->scans, 1) << c.name;
+        ASSERT_EQ(view->factor, c.factor) << c.name;
+        ASSERT_EQ(view->pixels.width(), (c.width + c.factor - 1) / c.factor) << c.name;
+        ASSERT_EQ(view->pixels.height(), (c.height + c.factor - 1) / c.factor) << c.name;
+        ASSERT_EQ(view->pixels.format(), decode.bitmap().format()) << c.name;
+        // Coarse where the picture changes fast, close where it is smooth:
+        // nearly every pixel near the final one at the place it stands for.
+        const int bpp = Bitmap::bytesPerPixel(view->pixels.format());
+        int far = 0;
+        for (int y = 0; y < view->pixels.height(); ++y)
+            for (int x = 0; x < view->pixels.width(); ++x)
+                far += channelDistance(view->pixels.scanLine(y) + x * bpp,
+                                       decode.bitmap().scanLine(y * c.factor) + x * c.factor * bpp, bpp) > 24;
+        EXPECT_LT(far, view->pixels.width() * view->pixels.height() / 20) << c.name << ": pixels far from the picture's";
+    }
+}
+
+// A scan the decoder refuses: the views of the scans before it were shown,
+// then the decoding fails as the whole decode does.
+TEST(StreamingDecode, FailsAtABadScanAfterShowingTheOnesBefore) {
+    testing::TempDir dir;
+    testing::JpegRecipe r;
+    r.width = 640;
+    r.height = 480;
+    r.progressive = true;
+    const std::string path = dir.file("p.jpg");
+    testing::writeFile(path, withBadScan(testing::makeJpeg(r), 4));
+    Picture picture;
+    picture.loadFromFile(path);
+    int wholeCode = 0;
+    try {
+        picture.decode();
+    } catch (const EJpegError& e) {
+        wholeCode = e.code;
+    }
+    ASSERT_NE(wholeCode, 0) << "the whole decode refuses the file too";
+    StreamingDecode decode(picture);
+    while (!decode.finished()) std::this_thread::yield();
+    try {
+        decode.finish();
+        ADD_FAILURE() << "no error";
+    } catch (const EJpegError& e) {
+        EXPECT_EQ(e.code, wholeCode);
+    }
+    EXPECT_GE(decode.scanViewsPublished(), 1);
+    ASSERT_TRUE(decode.scanView());
+    EXPECT_LE(decode.scanView()->scans, 3);
+    EXPECT_EQ(decode.rowsReady(), 0);
+}
+
 // A decoding under the test's control: the picture's true rows, the first
 // `firstRows` of them at once, the rest once the gate opens; then the end
 // or, when `failAtEnd`, a decoder error. Abandoned, it stops waiting.
 struct GatedDecoder {
     int firstRows = 120;
     bool failAtEnd = false;
+    // Instead of the first rows: a view of the whole picture at half size,
+    // as a picture sent in scans gives.
+    bool scanViewFirst = false;
     std::atomic<bool> started{false};
     std::atomic<bool> open{false};
     std::atomic<bool> sawAbandon{false};
@@ -135,7 +253,20 @@ struct GatedDecoder {
                     std::memcpy(target.pixels + target.bytesPerLine * static_cast<std::size_t>(y), whole.scanLine(y), width);
                 progress.publishRows(to);
             };
-            copyRows(0, firstRows);
+            if (scanViewFirst) {
+                auto view = std::make_shared<ScanView>();
+                view->factor = 2;
+                view->scans = 1;
+                view->pixels = Bitmap((whole.width() + 1) / 2, (whole.height() + 1) / 2, whole.format());
+                const int bpp = Bitmap::bytesPerPixel(whole.format());
+                for (int y = 0; y < view->pixels.height(); ++y)
+                    for (int x = 0; x < view->pixels.width(); ++x)
+                        std::memcpy(view->pixels.scanLine(y) + x * bpp, whole.scanLine(2 * y) + 2 * x * bpp,
+                                    static_cast<std::size_t>(bpp));
+                progress.publishScanView(std::move(view));
+            } else {
+                copyRows(0, firstRows);
+            }
             started = true;
             while (!open.load()) {
                 if (progress.abandoned()) {
@@ -145,7 +276,7 @@ struct GatedDecoder {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             if (failAtEnd) throw EJpegError(36);
-            copyRows(firstRows, whole.height());
+            copyRows(scanViewFirst ? 0 : firstRows, whole.height());
         };
     }
 };
@@ -240,6 +371,50 @@ TEST(OpeningWhileDecoding, AFailureAfterTheFirstPaintPutsTheWindowBack) {
         EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << c.name;
         for (Window* x : {&w, &expected}) x->f.userUndoPress();
         testing::expectSameWindow(w, expected, std::string(c.name) + ", then an undo");
+    }
+}
+
+// A picture sent in scans is shown at its first scan, before any row: the
+// view of the scans under the rows. Its end gives the window a whole
+// decoding gives; its failure puts the window back.
+TEST(OpeningWhileDecoding, APictureInScansIsShownAtItsFirstScan) {
+    testing::TempDir dir;
+    const std::string old = writeJpeg(dir, "old.jpg", 300, 200, 150);
+    const std::string fresh = writeJpeg(dir, "new.jpg", 400, 600, 300);
+    for (bool fails : {false, true}) {
+        const std::string what = fails ? "failing" : "ending";
+        Window w, expected;
+        for (Window* x : {&w, &expected}) {
+            x->f.userOpenPicture(old);
+            x->press(0, 0);
+        }
+        GatedDecoder gate;
+        gate.scanViewFirst = true;
+        gate.failAtEnd = fails;
+        w.startOpening(fresh, gate.decoder());
+        w.advanceUntil([&] { return w.unit.b.height() == 600; });
+        const std::vector<std::string> firstPaint = w.paint();
+        ASSERT_GE(firstPaint.size(), 2u) << what;
+        EXPECT_NE(firstPaint[0].find("picture 200x300"), std::string::npos) << what << ": the view first, not " << firstPaint[0];
+        EXPECT_NE(firstPaint[1].find("picture 400x600 rows 0"), std::string::npos) << what << ": no row yet, not " << firstPaint[1];
+        w.press(40, 3);
+        w.press(40, 50);
+        gate.open = true;
+        w.advanceToEnd();
+        if (fails) {
+            ASSERT_EQ(w.errors.size(), 1u);
+            EXPECT_EQ(w.errors[0], "Erreur JPEG #36");
+        } else {
+            EXPECT_TRUE(w.errors.empty());
+            expected.f.userOpenPicture(fresh);
+            expected.press(40, 3);
+            expected.press(40, 50);
+            const std::vector<std::string> lastPaint = w.paint();
+            ASSERT_FALSE(lastPaint.empty());
+            EXPECT_EQ(lastPaint[0].find("rows"), std::string::npos) << "the whole picture at the end, not " << lastPaint[0];
+        }
+        testing::expectSameWindow(w, expected, what);
+        EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << what;
     }
 }
 

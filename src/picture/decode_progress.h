@@ -2,12 +2,17 @@
 // The hand-over between a decoding thread and the thread that shows the
 // picture: the decoder writes rows top to bottom into memory it was given and
 // publishes how many are complete; the reader may read those rows, and only
-// those, while the decoder goes on below them.
+// those, while the decoder goes on below them. A picture sent in several
+// scans (progressive JPEG) also publishes, before its rows, reduced views of
+// the whole picture as its scans arrive.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "picture/page_memory.h"
+#include "picture/scan_view.h"
 
 namespace tolvara {
 
@@ -35,8 +40,29 @@ public:
     // The flag itself, for decoders that poll a plain atomic.
     const std::atomic<bool>& abandonedFlag() const { return abandoned_; }
 
+    // Decoder side: the whole picture as its scans so far make it, reduced.
+    // Never changed once published: the reader may keep and read it while
+    // the decoder goes on.
+    void publishScanView(std::shared_ptr<const ScanView> view) {
+        {
+            std::lock_guard<std::mutex> lock(scanViewMutex_);
+            scanView_ = std::move(view);
+        }
+        scanViews_.fetch_add(1, std::memory_order_release);
+    }
+    // Reader side: the latest view published, or null; and how many have
+    // been, to tell a new one without taking the lock.
+    std::shared_ptr<const ScanView> scanView() const {
+        std::lock_guard<std::mutex> lock(scanViewMutex_);
+        return scanView_;
+    }
+    int scanViewsPublished() const { return scanViews_.load(std::memory_order_acquire); }
+
 private:
     std::atomic<int> rows_{0};
+    std::atomic<int> scanViews_{0};
+    mutable std::mutex scanViewMutex_;
+    std::shared_ptr<const ScanView> scanView_;
     std::atomic<bool> abandoned_{false};
 };
 

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csetjmp>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <type_traits>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jerror.h>
@@ -52,15 +58,75 @@ void limitScans(j_common_ptr cinfo) {
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
 }
 
+// The coefficients of a buffered (progressive or multi-scan) picture: one
+// array per component, as large as the picture's bitmap or larger, which the
+// decoder zeroes as it reads the first scan. With small pages that first
+// scan costs a page fault per 4 KiB, the better part of the decoding's time;
+// the arrays are therefore marked for huge pages before their first write.
+// The decoder's memory manager is wrapped to see them: the arrays are noted
+// as they are requested, and marked at their first access, which gives their
+// first row's address.
+struct CoefficientArrays {
+    struct Array {
+        jvirt_barray_ptr array;
+        std::uint64_t bytes;
+        bool marked;
+    };
+    jvirt_barray_ptr (*request)(j_common_ptr, int, boolean, JDIMENSION, JDIMENSION, JDIMENSION);
+    JBLOCKARRAY (*access)(j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean);
+    Array arrays[MAX_COMPONENTS];
+    int count;
+};
+
 // One run of the decoder over the file's bytes. Trivially destructible on
 // purpose: a longjmp may leave the stage functions at any point, so the
 // library's memory is released by the owner's jpeg_destroy_decompress, which
 // accepts a decompressor in any state, even one never created.
 struct Session {
-    jpeg_decompress_struct cinfo;
+    jpeg_decompress_struct cinfo;  // first: the memory manager's calls get a pointer to it
     ErrorTrap trap;
     jpeg_progress_mgr progress;
+    CoefficientArrays coefficients;
 };
+static_assert(std::is_standard_layout_v<Session> && offsetof(Session, cinfo) == 0);
+
+Session& sessionOf(j_common_ptr cinfo) { return *reinterpret_cast<Session*>(cinfo); }
+
+// The memory manager gives an array's rows in one block while it is under
+// this size (libjpeg allocates at most about 10^9 bytes at a time); a larger
+// array is left with small pages.
+constexpr std::uint64_t kOneBlockBytes = 900'000'000;
+
+jvirt_barray_ptr requestCoefficients(j_common_ptr cinfo, int pool, boolean preZero, JDIMENSION blocksPerRow,
+                                     JDIMENSION rows, JDIMENSION maxAccess) {
+    CoefficientArrays& c = sessionOf(cinfo).coefficients;
+    jvirt_barray_ptr array = c.request(cinfo, pool, preZero, blocksPerRow, rows, maxAccess);
+    if (c.count < MAX_COMPONENTS)
+        c.arrays[c.count++] = {array, std::uint64_t{blocksPerRow} * rows * sizeof(JBLOCK), false};
+    return array;
+}
+
+JBLOCKARRAY accessCoefficients(j_common_ptr cinfo, jvirt_barray_ptr array, JDIMENSION start, JDIMENSION rows,
+                               boolean writable) {
+    CoefficientArrays& c = sessionOf(cinfo).coefficients;
+    JBLOCKARRAY blocks = c.access(cinfo, array, start, rows, writable);
+    // The first access is the decoder's first write, at row 0: only those
+    // rows are zeroed yet.
+    for (int i = 0; i < c.count && start == 0; ++i) {
+        CoefficientArrays::Array& a = c.arrays[i];
+        if (a.array != array || a.marked) continue;
+        a.marked = true;
+        if (a.bytes < kOneBlockBytes) adviseHugePages(blocks[0], static_cast<std::size_t>(a.bytes));
+    }
+    return blocks;
+}
+
+void watchCoefficients(Session& s) {
+    s.coefficients.request = s.cinfo.mem->request_virt_barray;
+    s.coefficients.access = s.cinfo.mem->access_virt_barray;
+    s.cinfo.mem->request_virt_barray = requestCoefficients;
+    s.cinfo.mem->access_virt_barray = accessCoefficients;
+}
 
 // Releases the decoder's memory however the decoding ends.
 class SessionOwner {
@@ -152,6 +218,7 @@ int readHeader(Session& s, int fd) {
     s.trap.manager.output_message = ignoreOutput;
     if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
     jpeg_create_decompress(&s.cinfo);
+    watchCoefficients(s);
     s.progress.progress_monitor = limitScans;
     s.cinfo.progress = &s.progress;
     // An empty file is refused here with "empty input file".
@@ -219,10 +286,10 @@ std::uint64_t cmykRowBytes(const jpeg_decompress_struct& cinfo, const HeaderFact
     return facts.fourComponents ? std::uint64_t{4} * cinfo.output_width * kRowsPerCall : 0;
 }
 
-int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts,
-               DecodeProgress* progress) {
-    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
-    jpeg_start_decompress(&s.cinfo);
+// Reads the rows of the output pass under way into the bitmap rows, publishing
+// them in `progress` when there is one. Called inside a stage.
+void readRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts,
+              DecodeProgress* progress) {
     JSAMPARRAY cmyk = facts.fourComponents ? (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo),
                                                                            JPOOL_IMAGE, 4 * s.cinfo.output_width,
                                                                            kRowsPerCall)
@@ -242,7 +309,159 @@ int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const
     }
     // No jpeg_finish_decompress: every pixel is in, and what may follow the
     // last row (trailing markers, junk) cannot change them.
+}
+
+int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts,
+               DecodeProgress* progress) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    jpeg_start_decompress(&s.cinfo);
+    readRows(s, pixels, bytesPerLine, facts, progress);
     return 0;
+}
+
+// A picture in several scans shown as they arrive. The decoder keeps every
+// coefficient read so far (libjpeg's buffered-image mode); after a scan, an
+// output pass makes the whole picture from them, sampled down into a small
+// view; the last pass, once every scan is in, writes the bitmap's rows.
+
+// A scan view's size at most: a pass costs a full output pass whatever the
+// view's size, but the view's memory comes on top of the picture's.
+constexpr std::uint64_t kScanViewBytes = std::uint64_t{6} << 20;
+
+// Scans arriving faster than this are shown together, and the passes take
+// at most a quarter of the time from one to the next (the next waits three
+// times as long as the last took): each pass delays the last one.
+constexpr auto kScanViewInterval = std::chrono::milliseconds(50);
+constexpr int kScanViewTimeShare = 3;
+
+int scanViewFactor(const jpeg_decompress_struct& cinfo, PixelFormat format) {
+    std::uint64_t factor = 1;
+    while (bitmapBytes((cinfo.output_width + factor - 1) / factor, (cinfo.output_height + factor - 1) / factor, format) >
+           kScanViewBytes)
+        ++factor;
+    return static_cast<int>(factor);
+}
+
+// What the passes of scan views share: the output rows they sample, kept by
+// the decoder's memory manager, and the output settings to go back to for
+// the last pass. Trivially destructible, as everything a stage touches.
+struct ScanPasses {
+    JSAMPARRAY rows = nullptr;
+    J_DCT_METHOD dctMethod;
+    boolean blockSmoothing;
+};
+
+int startScans(Session& s, ScanPasses& passes) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    passes.dctMethod = s.cinfo.dct_method;
+    passes.blockSmoothing = s.cinfo.do_block_smoothing;
+    s.cinfo.buffered_image = TRUE;
+    jpeg_start_decompress(&s.cinfo);
+    return 0;
+}
+
+// Reads the file until the scan under way is complete: the next scan's header
+// is read, or the end of the picture. Abandoning and the scan limit are
+// checked at each row of blocks, as the decoder's own reading does.
+int readScan(Session& s) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    for (;;) {
+        limitScans(reinterpret_cast<j_common_ptr>(&s.cinfo));
+        const int status = jpeg_consume_input(&s.cinfo);
+        // The file source never suspends: it ends a short file with an EOI.
+        if (status == JPEG_REACHED_SOS || status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED) return 0;
+    }
+}
+
+// The scans read completely so far.
+int scansRead(jpeg_decompress_struct& cinfo) {
+    return jpeg_input_complete(&cinfo) ? cinfo.input_scan_number : cinfo.input_scan_number - 1;
+}
+
+// Pixel (x * factor) of an output row for each pixel of a view row.
+void sampleRow(const JSAMPLE* row, std::uint8_t* out, int viewWidth, int factor, const HeaderFacts& facts) {
+    const std::size_t step = static_cast<std::size_t>(factor);
+    if (facts.fourComponents) {
+        const unsigned flip = facts.invertedCmyk ? 255 : 0;
+        for (int x = 0; x < viewWidth; ++x, row += 4 * step, out += 3)
+            inksToRgb(row[0] ^ flip, row[1] ^ flip, row[2] ^ flip, row[3] ^ flip, out);
+        return;
+    }
+    const std::size_t n = facts.format == PixelFormat::Grey8 ? 1 : 3;
+    for (int x = 0; x < viewWidth; ++x, row += n * step, out += n) std::memcpy(out, row, n);
+}
+
+// An output pass over scans 1 ... `scans`, sampled into `view`: the quick
+// inverse transform and no smoothing, as the view is soon replaced.
+int outputScanView(Session& s, ScanPasses& passes, int scans, Bitmap& view, int factor, const HeaderFacts& facts) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    if (!passes.rows)
+        passes.rows = (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo), JPOOL_IMAGE,
+                                                   s.cinfo.output_width * static_cast<JDIMENSION>(s.cinfo.output_components),
+                                                   kRowsPerCall);
+    s.cinfo.dct_method = JDCT_IFAST;
+    s.cinfo.do_block_smoothing = FALSE;
+    jpeg_start_output(&s.cinfo, scans);
+    const auto step = static_cast<JDIMENSION>(factor);
+    while (s.cinfo.output_scanline < s.cinfo.output_height) {
+        const JDIMENSION first = s.cinfo.output_scanline;
+        const JDIMENSION done = jpeg_read_scanlines(&s.cinfo, passes.rows, kRowsPerCall);
+        for (JDIMENSION i = 0; i < done; ++i)
+            if ((first + i) % step == 0)
+                sampleRow(passes.rows[i], view.scanLine(static_cast<int>((first + i) / step)), view.width(), factor, facts);
+    }
+    jpeg_finish_output(&s.cinfo);
+    return 0;
+}
+
+// The last pass, every scan read, with the picture's own output settings.
+int outputLastScan(Session& s, const ScanPasses& passes, const RowTarget& target, const HeaderFacts& facts,
+                   DecodeProgress& progress) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    s.cinfo.dct_method = passes.dctMethod;
+    s.cinfo.do_block_smoothing = passes.blockSmoothing;
+    jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
+    readRows(s, target.pixels, target.bytesPerLine, facts, &progress);
+    return 0;
+}
+
+// Reads the scans, publishing views of them as they arrive, then the rows.
+// Gives 0 or the message number that ended it. The bitmap's pages are
+// populated from the first view on: until then the first scan's
+// coefficients, which the decoder zeroes as it goes, are the memory to fault
+// in, and the two would only compete for it.
+int decodeScans(Session& s, const HeaderFacts& facts, const RowTarget& target, DecodeProgress& progress,
+                std::optional<BackgroundPopulation>& population) {
+    using Clock = std::chrono::steady_clock;
+    ScanPasses passes;
+    int code = startScans(s, passes);
+    const int factor = scanViewFactor(s.cinfo, facts.format);
+    Clock::time_point lastEnd;
+    Clock::duration lastPass{};
+    bool shown = false;
+    while (code == 0) {
+        code = readScan(s);
+        if (code != 0 || jpeg_input_complete(&s.cinfo)) break;
+        const Clock::time_point start = Clock::now();
+        if (shown && start - lastEnd < std::max<Clock::duration>(kScanViewInterval, kScanViewTimeShare * lastPass))
+            continue;
+        auto view = std::make_shared<ScanView>();
+        view->factor = factor;
+        view->scans = scansRead(s.cinfo);
+        view->pixels = Bitmap(static_cast<int>((s.cinfo.output_width + static_cast<unsigned>(factor) - 1) / static_cast<unsigned>(factor)),
+                              static_cast<int>((s.cinfo.output_height + static_cast<unsigned>(factor) - 1) / static_cast<unsigned>(factor)),
+                              facts.format);
+        code = outputScanView(s, passes, view->scans, view->pixels, factor, facts);
+        if (code != 0) break;
+        progress.publishScanView(std::move(view));
+        if (!population) population.emplace(target.pages);
+        lastEnd = Clock::now();
+        lastPass = lastEnd - start;
+        shown = true;
+    }
+    if (!population) population.emplace(target.pages);
+    if (code == 0) code = outputLastScan(s, passes, target, facts, progress);
+    return code;
 }
 
 // The whole-picture coefficient buffer of a buffered file: 64 coefficients of
@@ -274,11 +493,19 @@ HeaderFacts startSession(Session& s, int fd) {
     return facts;
 }
 
-// Decodes rows into memory whose pages are populated beside the decoder.
+// Decodes rows into memory whose pages are populated beside the decoder; a
+// picture in several scans shows them as they arrive when the rows are
+// published.
 void decodeIntoPages(Session& s, const HeaderFacts& facts, const RowTarget& target, DecodeProgress* progress) {
-    BackgroundPopulation population(target.pages);
-    const int code = decodeRows(s, target.pixels, target.bytesPerLine, facts, progress);
-    const bool populated = population.finish();
+    std::optional<BackgroundPopulation> population;
+    int code = 0;
+    if (progress && facts.buffered) {
+        code = decodeScans(s, facts, target, *progress, population);
+    } else {
+        population.emplace(target.pages);
+        code = decodeRows(s, target.pixels, target.bytesPerLine, facts, progress);
+    }
+    const bool populated = !population || population->finish();
     if (code == kAbandoned) throw DecodeAbandoned();
     if (code) throw EJpegError(code);
     if (!populated) throw EOutOfMemory();

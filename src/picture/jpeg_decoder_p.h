@@ -42,9 +42,11 @@ Bitmap decodeJpeg(int fd, const FillBox* box, const std::atomic<bool>* abandoned
 
 // Decodes the file open as `fd` at full size, as decodeJpeg does, into
 // `target` (a mapping of Population::Later, populated beside the decoder),
-// publishing the rows in `progress` as they complete, top to bottom; a
+// publishing the rows in `progress` as they complete, top to bottom. A
 // progressive or multi-scan file publishes its rows once all its scans are
-// read. The file must still have the size and format `expected` (its header
+// read, and before that a ScanView of the whole picture after its first scan,
+// then after later ones (scans arriving within 50 ms of the last view are
+// shown together). The file must still have the size and format `expected` (its header
 // at loading); otherwise EJpegError 36. The same errors as decodeJpeg;
 // setting `progress` abandoned ends it soon with DecodeAbandoned.
 void decodeJpegRows(int fd, const PictureHeader& expected, const RowTarget& target, DecodeProgress& progress);

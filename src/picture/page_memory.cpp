@@ -103,6 +103,13 @@ PageMapping mapPages(std::size_t bytes, Population when) {
     return {start, length};
 }
 
+void adviseHugePages(void* start, std::size_t bytes) noexcept {
+    const auto first = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t begin = (first + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t end = (first + bytes) / kHugePage * kHugePage;
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 void unmapPages(const PageMapping& mapping) noexcept {
     if (mapping.data) ::munmap(mapping.data, mapping.bytes);
 }

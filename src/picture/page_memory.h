@@ -39,6 +39,11 @@ enum class Population { Now, Later };
 PageMapping mapPages(std::size_t bytes, Population when = Population::Now);
 void unmapPages(const PageMapping& mapping) noexcept;
 
+// Marks the whole huge pages inside a buffer that was not mapped by mapPages
+// (one a library allocated) for transparent huge pages, before it is
+// written: a hint, as in mapPages, that the system may ignore.
+void adviseHugePages(void* start, std::size_t bytes) noexcept;
+
 // Populates a mapping made with Population::Later on a thread of its own,
 // from its start onwards, while its owner writes it from the start too: the
 // page faults are then taken on the second core, ahead of the owner. It only

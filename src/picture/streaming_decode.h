@@ -1,9 +1,11 @@
 #pragma once
 // Decodes a picture on a thread of its own into a bitmap that can be shown
-// while it fills: a JPEG file row by row, top to bottom; PNG and TIFF whole,
-// their bitmap given at the end.
+// while it fills: a JPEG file row by row, top to bottom (a progressive one
+// first as reduced views of its scans); PNG and TIFF whole, their bitmap
+// given at the end.
 #include <exception>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "picture/bitmap.h"
@@ -36,6 +38,10 @@ public:
     // alive until then.
     Bitmap takeBitmap() { return std::move(bitmap_); }
     int rowsReady() const { return progress_.rowsReady(); }
+    // A picture in several scans: the latest view of the whole picture, and
+    // how many views came so far (see DecodeProgress).
+    std::shared_ptr<const ScanView> scanView() const { return progress_.scanView(); }
+    int scanViewsPublished() const { return progress_.scanViewsPublished(); }
     // True once the thread has stopped, with the picture or an error.
     bool finished() const { return finished_.load(std::memory_order_acquire); }
 

@@ -47,6 +47,10 @@ void paintOverlay(Canvas& canvas, const OverlayInputs& in) {
     } else if (in.pictureRows < 0 || in.pictureRows >= in.picture.height()) {
         canvas.stretchDraw(in.picture, 0, 0, in.viewWidth - 1, in.viewHeight - 1);
     } else {
+        // The view stretched over the whole picture: its last column and row
+        // stand for the picture's few last ones, a difference under `factor`
+        // picture pixels that lasts until the rows arrive.
+        if (in.scanView) canvas.stretchDraw(in.scanView->pixels, 0, 0, in.viewWidth - 1, in.viewHeight - 1);
         canvas.stretchDrawRows(in.picture, in.pictureRows, 0, 0, in.viewWidth - 1, in.viewHeight - 1);
     }
     if (in.resultMarks && !in.resultMarks->empty()) {

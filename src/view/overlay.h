@@ -5,6 +5,7 @@
 #include "measure/state.h"
 #include "measure/types.h"
 #include "picture/bitmap.h"
+#include "picture/scan_view.h"
 #include "view/canvas.h"
 #include "view/results_overlay.h"
 
@@ -21,6 +22,9 @@ struct OverlayInputs {
     // the measurement in progress; none when null.
     const std::vector<ResultMark>* resultMarks = nullptr;
     int pictureRows = -1;       // the picture's rows decoded so far; -1: all of them
+    // While rows are missing: the whole picture as its scans so far make it,
+    // reduced, drawn under the decoded rows; none when null.
+    const ScanView* scanView = nullptr;
 };
 
 // The paint handler's body. The picture goes into (0, 0)-(width - 1,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "picture/streaming_decode.h"
@@ -40,7 +41,18 @@ TEST(DecodeHandOver, RowsReadWhileDecodingAreTheFinalOnes) {
         const std::size_t width = reference.bytesPerLine();
         StreamingDecode decode(picture);
         int checked = 0;
+        int viewsRead = 0;
         while (!decode.finished()) {
+            // A view of the scans, read whole while the decoder goes on.
+            if (decode.scanViewsPublished() > viewsRead) {
+                const std::shared_ptr<const ScanView> view = decode.scanView();
+                ASSERT_TRUE(view);
+                unsigned sum = 0;
+                for (int y = 0; y < view->pixels.height(); ++y)
+                    for (std::size_t x = 0; x < view->pixels.bytesPerLine(); ++x) sum += view->pixels.scanLine(y)[x];
+                EXPECT_GT(sum, 0u);
+                ++viewsRead;
+            }
             const int rows = decode.rowsReady();
             // Each published row is read here while the decoder writes below it.
             for (; checked < rows; ++checked)
@@ -49,6 +61,7 @@ TEST(DecodeHandOver, RowsReadWhileDecodingAreTheFinalOnes) {
         }
         EXPECT_TRUE(decode.finish().empty());
         EXPECT_EQ(decode.rowsReady(), picture.height());
+        if (kind.progressive) EXPECT_GE(decode.scanViewsPublished(), 1);
     }
 }
 

@@ -32,8 +32,9 @@ bool TForm1::advanceOpening() {
         // the caller's pace (tens of milliseconds) is the refresh's, and rows
         // below the view cost no paint (a paint takes the interface thread's
         // time from the decoding's second core).
-        if (opening.decode->rowsReady() > opening.rowsPainted && opening.rowsPainted < openingRowsInView())
-            PaintBox1.repaint();
+        const bool newRowsInView =
+            opening.decode->rowsReady() > opening.rowsPainted && opening.rowsPainted < openingRowsInView();
+        if (newRowsInView || opening.decode->scanViewsPublished() > opening.scanViewsPainted) PaintBox1.repaint();
         return true;
     }
 
@@ -86,6 +87,8 @@ int TForm1::openingRowsInView() const {
 }
 
 bool TForm1::openingCoversView() const {
+    // A picture in several scans covers the whole view with its first one.
+    if (opening_->decode->scanViewsPublished() > 0) return true;
     const int rows = opening_->decode->rowsReady();
     return rows > 0 && rows >= openingRowsInView();
 }
@@ -94,6 +97,7 @@ void TForm1::showOpening(Bitmap picture) {
     PictureOpening& opening = *opening_;
     opening.before = windowBeforeOpening();
     opening.rowsPainted = opening.decode->rowsReady();
+    opening.scanViewsPainted = opening.decode->scanViewsPublished();
     adoptPicture(opening.fileName, opening.image, opening.statedDpi, std::move(picture));
 }
 

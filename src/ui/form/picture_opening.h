@@ -36,8 +36,10 @@ struct PictureOpening {
     std::unique_ptr<StreamingDecode> decode;
     // Set once the picture is shown: the window from before, to put back.
     std::optional<WindowBeforeOpening> before;
-    // The rows the view showed at its last paint.
+    // The rows the view showed at its last paint, and how many scan views
+    // had come by then.
     int rowsPainted = 0;
+    int scanViewsPainted = 0;
 };
 
 }  // namespace tolvara

@@ -146,12 +146,19 @@ void TForm1::RadioGroup1Click() {
 }
 
 void TForm1::PaintBox1Paint(Canvas& canvas) {
-    // A picture shown while it decodes: only its rows decoded by now, read once.
+    // A picture shown while it decodes: only its rows decoded by now, read
+    // once, over the latest view of its scans (kept alive through the paint).
     int rows = -1;
-    if (opening_ && opening_->before) rows = opening_->rowsPainted = opening_->decode->rowsReady();
+    std::shared_ptr<const ScanView> scanView;
+    if (opening_ && opening_->before) {
+        opening_->scanViewsPainted = opening_->decode->scanViewsPublished();
+        scanView = opening_->decode->scanView();
+        rows = opening_->rowsPainted = opening_->decode->rowsReady();
+    }
     const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
     paintOverlay(canvas, OverlayInputs{unit.state, unit.b, RadioGroup1.itemIndex(), SpinEdit3.value(),
-                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks, rows});
+                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks, rows,
+                                       scanView.get()});
 }
 
 void TForm1::SpinEdit3Change() { PaintBox1.repaint(); }
