@@ -6,15 +6,16 @@
 //   scripts/bench.sh   (or, built: build/release/bench/first_paint_bench [--runs N] [--idle SECONDS] [cache dir])
 //
 // Each run is a process of its own: it builds the window on the offscreen
-// platform, shows it, waits `idle` seconds (default 12: the memory the system
+// platform at the zoom of the case, shows it, waits `idle` seconds (default 12: the memory the system
 // freed lately is then cold again, as when a user opens a picture after a
 // pause, and the program's start-up is not counted), then clicks Button1 with
 // the open dialog pre-answered. The reference is a streaming decode of the
 // same file (libjpeg's stdio source, one reused row buffer) in a process of
 // its own after the same pause, run alternately with the window so that both
 // see the same state of the machine. Prints the median of the runs (default
-// 3), their ratio, the peak resident memory against the bitmap and the file,
-// and the load average before and after each picture.
+// 3), their ratios (first paint, end of the decoding), the longest stall of
+// the event loop, the peak resident memory against the bitmap and the file,
+// and the load average before and after each case, each against its goal.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,12 +94,12 @@ private:
     Clock::time_point last_;
 };
 
-// "first_paint_bench --window FILE IDLE": prints the seconds from the click
+// "first_paint_bench --window FILE IDLE ZOOM": prints the seconds from the click
 // to the first paint, the peak resident bytes, the resident bytes just before
 // the click, the bytes the decoder needs (the bitmap, and the coefficients
 // of a progressive picture), the seconds from the click to the end of the
 // decoding, and the longest stall of the event loop until then.
-int runWindow(const char* file, double idle) {
+int runWindow(const char* file, double idle, int zoom) {
     Unit1 unit;
     int argc = 1;
     char name[] = "first_paint_bench";
@@ -106,6 +107,7 @@ int runWindow(const char* file, double idle) {
     FirstPaintApplication app(argc, argv, unit);
     TForm1 form(unit);
     MainWindow window(form);
+    form.TrackBar1.setPosition(zoom);
     window.show();
     const Clock::time_point shown = Clock::now();
     while (!(window.windowHandle() && window.windowHandle()->isExposed()) && secondsSince(shown) < 10)
@@ -158,17 +160,19 @@ int runStream(const char* file, double idle) {
 }
 
 // Runs this program again with `mode`, and returns what it printed; empty on failure.
-std::string runChild(const char* mode, const std::string& file, double idle) {
+std::string runChild(const char* mode, const std::string& file, double idle, int zoom) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const std::string idleText = std::to_string(idle);
+    const std::string zoomText = std::to_string(zoom);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
         ::close(fds[0]);
         ::close(fds[1]);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::execl("/proc/self/exe", "first_paint_bench", mode, file.c_str(), idleText.c_str(), static_cast<char*>(nullptr));
+        ::execl("/proc/self/exe", "first_paint_bench", mode, file.c_str(), idleText.c_str(), zoomText.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -193,13 +197,28 @@ std::string loadAverage() {
     return line.substr(0, line.find(' '));
 }
 
-constexpr double kTimeGoal = 1.3;
+// The cases: a picture at a zoom, and the goal for its first paint against
+// the streaming decode. At the start-up zoom the view shows the top of a
+// large picture, whose rows come in a fraction of the decoding; at 7 % the
+// whole picture is in view and its rows are shown as they come; a
+// progressive picture is shown at its first scan. The 24 MP pictures keep
+// the goal of the opening as a whole.
+struct Case {
+    std::size_t picture;  // in bench::kBenchPictures
+    int zoom;
+    double firstPaintGoal;
+};
+constexpr Case kCases[] = {
+    {0, 30, 1.3}, {1, 30, 1.3}, {2, 30, 0.35}, {3, 30, 0.40}, {3, 7, 1.1}, {4, 30, 0.40},
+};
+constexpr double kEndGoal = 1.15;
+constexpr double kStallGoalSeconds = 0.050;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--window") == 0) return runWindow(argv[2], std::atof(argv[3]));
-    if (argc == 4 && std::strcmp(argv[1], "--stream") == 0) return runStream(argv[2], std::atof(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--window") == 0) return runWindow(argv[2], std::atof(argv[3]), std::atoi(argv[4]));
+    if (argc == 5 && std::strcmp(argv[1], "--stream") == 0) return runStream(argv[2], std::atof(argv[3]));
 
     int runs = 3;
     double idle = 12;
@@ -217,50 +236,57 @@ int main(int argc, char** argv) {
 
     std::printf("\nfirst paint in a fresh process after %.0f s idle, median of %d; %u cores; huge pages: %s\n", idle, runs,
                 std::thread::hardware_concurrency(), bench::firstLine("/sys/kernel/mm/transparent_hugepage/enabled").c_str());
-    std::printf("%-18s %9s %9s %7s %5s %9s %7s %9s %10s %10s %10s %10s %5s %11s\n", "picture", "decode s", "paint s", "ratio", "",
-                "end s", "ratio", "stall ms", "decode MiB", "file MiB", "peak MiB", "goal MiB", "", "load");
+    std::printf("%-22s %8s %8s %6s %4s %7s %6s %4s %8s %4s %10s %9s %9s %9s %4s %11s\n", "picture", "decode s",
+                "paint s", "ratio", "", "end s", "ratio", "", "stall ms", "", "decode MiB", "file MiB", "peak MiB", "goal MiB",
+                "", "load");
     const double mib = 1024.0 * 1024.0;
     bool allPass = true;
-    for (std::size_t k = 0; k < paths.size(); ++k) {
-        const std::string& path = paths[k];
+    auto verdict = [](bool pass) { return pass ? "PASS" : "FAIL"; };
+    for (const Case& c : kCases) {
+        const std::string& path = paths[c.picture];
+        const std::string name = std::string(bench::kBenchPictures[c.picture].name) + " @" + std::to_string(c.zoom) + "%";
         const std::string loadBefore = loadAverage();
-        std::vector<double> decode, paint, end, stall;
+        std::vector<double> decode, paint, end;
+        double longestStall = 0;
         long long peak = 0, bitmapBytes = 0;
         bool failed = false;
         for (int r = 0; r < runs && !failed; ++r) {
             double seconds = 0, windowSeconds = 0, endSeconds = 0, stallSeconds = 0;
             long long streamPeak = 0, windowPeak = 0, before = 0, bytes = 0;
-            const std::string reference = runChild("--stream", path, idle);
-            const std::string window = runChild("--window", path, idle);
+            const std::string reference = runChild("--stream", path, idle, c.zoom);
+            const std::string window = runChild("--window", path, idle, c.zoom);
             failed = std::sscanf(reference.c_str(), "%lf %lld", &seconds, &streamPeak) != 2 ||
                      std::sscanf(window.c_str(), "%lf %lld %lld %lld %lf %lf", &windowSeconds, &windowPeak, &before, &bytes,
                                  &endSeconds, &stallSeconds) != 6;
             decode.push_back(seconds);
             paint.push_back(windowSeconds);
             end.push_back(endSeconds);
-            stall.push_back(stallSeconds);
+            longestStall = std::max(longestStall, stallSeconds);
             peak = std::max(peak, windowPeak);
             bitmapBytes = bytes;
         }
         if (failed) {
-            std::printf("%-18s could not be measured\n", bench::kBenchPictures[k].name);
+            std::printf("%-22s could not be measured\n", name.c_str());
             allPass = false;
             continue;
         }
-        const double ratio = median(paint) / median(decode);
+        const double paintRatio = median(paint) / median(decode);
+        const double endRatio = median(end) / median(decode);
         const double memoryGoal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(bench::fileSize(path)) + 40 * mib;
-        const bool timePass = ratio <= kTimeGoal;
+        const bool paintPass = paintRatio <= c.firstPaintGoal;
+        const bool endPass = endRatio <= kEndGoal;
+        const bool stallPass = longestStall <= kStallGoalSeconds;
         const bool memoryPass = static_cast<double>(peak) <= memoryGoal;
-        allPass &= timePass && memoryPass;
-        std::printf("%-18s %9.3f %9.3f %7.2f %5s %9.3f %7.2f %9.1f %10.1f %10.1f %10.1f %10.1f %5s %5s-%s\n",
-                    bench::kBenchPictures[k].name, median(decode), median(paint), ratio, timePass ? "PASS" : "FAIL",
-                    median(end), median(end) / median(decode), 1000 * *std::max_element(stall.begin(), stall.end()),
-                    bitmapBytes / mib,
-                    bench::fileSize(path) / mib, peak / mib, memoryGoal / mib, memoryPass ? "PASS" : "FAIL", loadBefore.c_str(),
-                    loadAverage().c_str());
+        allPass &= paintPass && endPass && stallPass && memoryPass;
+        std::printf("%-22s %8.3f %8.3f %6.2f %4s %7.3f %6.2f %4s %8.1f %4s %10.1f %9.1f %9.1f %9.1f %4s %5s-%s\n", name.c_str(),
+                    median(decode), median(paint), paintRatio, verdict(paintPass), median(end), endRatio, verdict(endPass),
+                    1000 * longestStall, verdict(stallPass), bitmapBytes / mib, bench::fileSize(path) / mib, peak / mib,
+                    memoryGoal / mib, verdict(memoryPass), loadBefore.c_str(), loadAverage().c_str());
         std::fflush(stdout);
     }
-    std::printf("time goal: ratio <= %.1f; memory goal: peak <= 1.05 x decode (bitmap + coefficients) + file + 40 MiB\n%s\n", kTimeGoal,
-                allPass ? "all goals met" : "some goals missed");
+    std::printf("goals: first paint / decode <= 1.3 (24 MP colour, grey), 0.35 (progressive), 0.40 (100 and 300 MP at 30 %%),\n"
+                "1.1 (100 MP at 7 %%); end of decoding / decode <= %.2f; longest stall of the event loop <= %.0f ms (of all runs);\n"
+                "peak memory <= 1.05 x decode (bitmap + coefficients) + file + 40 MiB. Ratios of medians.\n%s\n",
+                kEndGoal, 1000 * kStallGoalSeconds, allPass ? "all goals met" : "some goals missed");
     return allPass ? 0 : 1;
 }

@@ -436,6 +436,9 @@ int decodeScans(Session& s, const HeaderFacts& facts, const RowTarget& target, D
     ScanPasses passes;
     int code = startScans(s, passes);
     const int factor = scanViewFactor(s.cinfo, facts.format);
+    const auto reduced = [factor](JDIMENSION length) {
+        return static_cast<int>((length + static_cast<JDIMENSION>(factor) - 1) / static_cast<JDIMENSION>(factor));
+    };
     Clock::time_point lastEnd;
     Clock::duration lastPass{};
     bool shown = false;
@@ -448,9 +451,7 @@ int decodeScans(Session& s, const HeaderFacts& facts, const RowTarget& target, D
         auto view = std::make_shared<ScanView>();
         view->factor = factor;
         view->scans = scansRead(s.cinfo);
-        view->pixels = Bitmap(static_cast<int>((s.cinfo.output_width + static_cast<unsigned>(factor) - 1) / static_cast<unsigned>(factor)),
-                              static_cast<int>((s.cinfo.output_height + static_cast<unsigned>(factor) - 1) / static_cast<unsigned>(factor)),
-                              facts.format);
+        view->pixels = Bitmap(reduced(s.cinfo.output_width), reduced(s.cinfo.output_height), facts.format);
         code = outputScanView(s, passes, view->scans, view->pixels, factor, facts);
         if (code != 0) break;
         progress.publishScanView(std::move(view));

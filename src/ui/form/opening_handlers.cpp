@@ -11,13 +11,13 @@
 
 namespace tolvara {
 
-bool TForm1::userAdvanceOpening() {
+bool TForm1::userAdvanceOpening(bool refresh) {
     bool more = false;
-    guard.run([this, &more] { more = advanceOpening(); });
+    guard.run([this, &more, refresh] { more = advanceOpening(refresh); });
     return more;
 }
 
-bool TForm1::advanceOpening() {
+bool TForm1::advanceOpening(bool refresh) {
     if (!opening_) return false;
     PictureOpening& opening = *opening_;
     const bool rowByRow = opening.image.decodesRowByRow();
@@ -29,9 +29,10 @@ bool TForm1::advanceOpening() {
             return true;
         }
         // Repainted only when rows the view shows came since its last paint:
-        // the caller's pace (tens of milliseconds) is the refresh's, and rows
-        // below the view cost no paint (a paint takes the interface thread's
-        // time from the decoding's second core).
+        // the caller says when a refresh is due, and rows below the view cost
+        // no paint (a paint takes the interface thread's time from the
+        // decoding's second core).
+        if (!refresh) return true;
         const bool newRowsInView =
             opening.decode->rowsReady() > opening.rowsPainted && opening.rowsPainted < openingRowsInView();
         if (newRowsInView || opening.decode->scanViewsPublished() > opening.scanViewsPainted) PaintBox1.repaint();

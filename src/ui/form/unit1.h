@@ -118,18 +118,20 @@ public:
     // Set by a window that shows pictures as they decode: openPicture then
     // returns once the file's header is read, the decoding goes on on a thread
     // of its own, and this is called; the window then calls
-    // userAdvanceOpening() every few tens of milliseconds until it returns
-    // false. Unset, openPicture decodes the whole picture before it returns.
+    // userAdvanceOpening() every few milliseconds until it returns false,
+    // letting it refresh the view every few tens of them. Unset, openPicture
+    // decodes the whole picture before it returns.
     std::function<void()> onOpeningStarted;
     // The decoding of an opening (tests give their own); unset: the picture's.
     StreamingDecode::RowDecoder openingDecoder;
-    // Shows the picture once the rows in view are decoded, then repaints as
-    // rows arrive; when the decoding ends, it completes the opening or, on
-    // an error, puts the window back as it was before the picture was shown
-    // (presses on it included) and throws the error. False once no opening
-    // is in progress.
-    bool advanceOpening();
-    bool userAdvanceOpening();
+    // Shows the picture once the rows in view are decoded (or the first scan
+    // of a progressive picture), then, when `refresh`, repaints if rows in
+    // view or scans arrived; when the decoding ends, it completes the opening
+    // or, on an error, puts the window back as it was before the picture was
+    // shown (presses on it included) and throws the error. False once no
+    // opening is in progress.
+    bool advanceOpening(bool refresh = true);
+    bool userAdvanceOpening(bool refresh = true);
     bool openingInProgress() const { return opening_ != nullptr; }
     // Stops the decoding in progress, if any, and puts the window back as it
     // was before the picture was shown.

@@ -2,6 +2,7 @@
 // Drives the form's opening while its picture decodes on another thread: a
 // timer on the interface thread asks the form to show and refresh the rows
 // decoded so far, and to complete the opening when the decoding ends.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -14,6 +15,9 @@ class OpeningWatcher : public QObject {
 public:
     // The view refreshes at most this often while a picture decodes.
     static constexpr int kRefreshMs = 40;
+    // The form looks this often whether the picture can be shown or the
+    // decoding has ended: the end, and the first paint, come this soon.
+    static constexpr int kLookMs = 5;
 
     // Binds to `form`, which must outlive the watcher; unbinds when destroyed.
     explicit OpeningWatcher(TForm1& form, QObject* parent = nullptr);
@@ -26,6 +30,7 @@ private:
 
     TForm1& form_;
     QTimer timer_;
+    QElapsedTimer sinceRefresh_;
 };
 
 }  // namespace tolvara
