@@ -3,8 +3,15 @@
 // system for pages; it must never change a byte, whoever wrote it.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "picture/page_memory.h"
 
@@ -65,6 +72,40 @@ INSTANTIATE_TEST_SUITE_P(
                       // Too small for a thread: populated on the owner's thread.
                       Fill{"small", 100000, 100000}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Pages of `m` the system holds now.
+std::size_t residentPages(const PageMapping& m) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> flags((m.bytes + page - 1) / page);
+    if (::mincore(m.data, m.bytes, flags.data()) != 0) return 0;
+    return static_cast<std::size_t>(std::count_if(flags.begin(), flags.end(), [](unsigned char f) { return f & 1; }));
+}
+
+// Paused from the start, the population asks for no page until the pause
+// ends; then it populates the whole mapping.
+TEST(BackgroundPopulationPause, WaitsWhilePausedThenGoesOn) {
+    const PageMapping mapping = mapPages(kBig, Population::Later);
+    std::atomic<bool> pause{true};
+    bool populated = false;
+    std::size_t whilePaused = 0;
+    {
+        BackgroundPopulation population(mapping, &pause);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        whilePaused = residentPages(mapping);
+        pause = false;
+        // finish() stops the population: wait for it to get through first.
+        for (int i = 0; i < 5000 && residentPages(mapping) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) < mapping.bytes; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        populated = population.finish();
+    }
+    const std::size_t after = residentPages(mapping);
+    const std::size_t pages = (mapping.bytes + static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) - 1) /
+                              static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    unmapPages(mapping);
+    EXPECT_EQ(whilePaused, 0u);
+    EXPECT_TRUE(populated);
+    EXPECT_EQ(after, pages);
+}
 
 }  // namespace
 }  // namespace tolvara

@@ -40,6 +40,11 @@ public:
     // The flag itself, for decoders that poll a plain atomic.
     const std::atomic<bool>& abandonedFlag() const { return abandoned_; }
 
+    // Reader side: painting now; the decoder's population of the rows' pages
+    // waits meanwhile (see BackgroundPopulation).
+    void setReaderBusy(bool busy) { readerBusy_.store(busy, std::memory_order_relaxed); }
+    const std::atomic<bool>& readerBusyFlag() const { return readerBusy_; }
+
     // Decoder side: the whole picture as its scans so far make it, reduced.
     // Never changed once published: the reader may keep and read it while
     // the decoder goes on.
@@ -64,6 +69,7 @@ private:
     mutable std::mutex scanViewMutex_;
     std::shared_ptr<const ScanView> scanView_;
     std::atomic<bool> abandoned_{false};
+    std::atomic<bool> readerBusy_{false};
 };
 
 }  // namespace tolvara

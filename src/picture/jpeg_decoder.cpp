@@ -455,12 +455,12 @@ int decodeScans(Session& s, const HeaderFacts& facts, const RowTarget& target, D
         code = outputScanView(s, passes, view->scans, view->pixels, factor, facts);
         if (code != 0) break;
         progress.publishScanView(std::move(view));
-        if (!population) population.emplace(target.pages);
+        if (!population) population.emplace(target.pages, &progress.readerBusyFlag());
         lastEnd = Clock::now();
         lastPass = lastEnd - start;
         shown = true;
     }
-    if (!population) population.emplace(target.pages);
+    if (!population) population.emplace(target.pages, &progress.readerBusyFlag());
     if (code == 0) code = outputLastScan(s, passes, target, facts, progress);
     return code;
 }
@@ -503,7 +503,7 @@ void decodeIntoPages(Session& s, const HeaderFacts& facts, const RowTarget& targ
     if (progress && facts.buffered) {
         code = decodeScans(s, facts, target, *progress, population);
     } else {
-        population.emplace(target.pages);
+        population.emplace(target.pages, progress ? &progress->readerBusyFlag() : nullptr);
         code = decodeRows(s, target.pixels, target.bytesPerLine, facts, progress);
     }
     const bool populated = !population || population->finish();

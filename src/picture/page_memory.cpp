@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <fstream>
 #include <limits>
@@ -114,7 +115,8 @@ void unmapPages(const PageMapping& mapping) noexcept {
     if (mapping.data) ::munmap(mapping.data, mapping.bytes);
 }
 
-BackgroundPopulation::BackgroundPopulation(const PageMapping& mapping) : mapping_(mapping) {
+BackgroundPopulation::BackgroundPopulation(const PageMapping& mapping, const std::atomic<bool>* pause)
+    : mapping_(mapping), pause_(pause) {
     if (!mapping.data || mapping.bytes < kMinBytes) {
         if (mapping.data && !populate(mapping.data, mapping.bytes)) failed_ = true;
         return;
@@ -141,6 +143,8 @@ void BackgroundPopulation::run() {
     // Front to back, as the decoder writes: the pages just ahead of it come
     // first, and it never waits for this thread.
     for (std::size_t at = 0; at < mapping_.bytes && !stop_; at += kChunk) {
+        while (pause_ && pause_->load(std::memory_order_relaxed) && !stop_)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (!populate(mapping_.data + at, std::min(kChunk, mapping_.bytes - at))) {
             failed_ = true;
             return;

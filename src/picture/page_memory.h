@@ -50,11 +50,17 @@ void adviseHugePages(void* start, std::size_t bytes) noexcept;
 // asks the system for the pages (MADV_POPULATE_WRITE) and never writes a
 // byte, so it cannot disturb what the owner wrote. Mappings under kMinBytes,
 // or no thread to be had: populated at once on the owner's thread.
+//
+// Populating holds the process's memory map for each chunk (some 4 ms per
+// huge page on a virtual machine), and so delays any other thread that
+// changes the map meanwhile: one that allocates or starts a thread, as the
+// painter does on its first paint. While `pause` is set the population waits
+// between chunks.
 class BackgroundPopulation {
 public:
     static constexpr std::size_t kMinBytes = std::size_t{8} << 20;
 
-    explicit BackgroundPopulation(const PageMapping& mapping);
+    explicit BackgroundPopulation(const PageMapping& mapping, const std::atomic<bool>* pause = nullptr);
     // Stops populating and waits for the thread.
     ~BackgroundPopulation();
     BackgroundPopulation(const BackgroundPopulation&) = delete;
@@ -69,6 +75,7 @@ private:
     void run();
 
     const PageMapping mapping_;
+    const std::atomic<bool>* pause_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};
     std::thread thread_;

@@ -51,6 +51,19 @@ public:
     Bitmap finish();
     void abandon() { progress_.abandon(); }
 
+    // Keeps the decoder's work on the memory map out of the reader's way
+    // while the reader paints, for as long as it lives.
+    class Painting {
+    public:
+        explicit Painting(StreamingDecode& decode) : progress_(decode.progress_) { progress_.setReaderBusy(true); }
+        ~Painting() { progress_.setReaderBusy(false); }
+        Painting(const Painting&) = delete;
+        Painting& operator=(const Painting&) = delete;
+
+    private:
+        DecodeProgress& progress_;
+    };
+
 private:
     Bitmap bitmap_;
     Bitmap whole_;

@@ -61,7 +61,9 @@ TEST(DecodeHandOver, RowsReadWhileDecodingAreTheFinalOnes) {
         }
         EXPECT_TRUE(decode.finish().empty());
         EXPECT_EQ(decode.rowsReady(), picture.height());
-        if (kind.progressive) EXPECT_GE(decode.scanViewsPublished(), 1);
+        if (kind.progressive) {
+            EXPECT_GE(decode.scanViewsPublished(), 1);
+        }
     }
 }
 

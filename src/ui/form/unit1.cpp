@@ -1,5 +1,8 @@
 #include "ui/form/unit1.h"
 
+#include <memory>
+#include <optional>
+
 #include "measure/press.h"
 #include "ui/form/language.h"
 #include "ui/form/layout.h"
@@ -150,7 +153,9 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
     // once, over the latest view of its scans (kept alive through the paint).
     int rows = -1;
     std::shared_ptr<const ScanView> scanView;
+    std::optional<StreamingDecode::Painting> painting;
     if (opening_ && opening_->before) {
+        painting.emplace(*opening_->decode);
         opening_->scanViewsPainted = opening_->decode->scanViewsPublished();
         scanView = opening_->decode->scanView();
         rows = opening_->rowsPainted = opening_->decode->rowsReady();
