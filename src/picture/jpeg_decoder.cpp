@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jerror.h>
@@ -425,6 +426,24 @@ int outputLastScan(Session& s, const ScanPasses& passes, const RowTarget& target
     return 0;
 }
 
+// The whole pages of each coefficient array, found once the decoder has made
+// them (after jpeg_start_decompress): the original accessor's first row of
+// each. Its first write, as the decoder's first access does, only zeroes that
+// row sooner. The arrays are marked for huge pages here.
+int locateCoefficients(Session& s, PageMapping* pages) {
+    if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    CoefficientArrays& c = s.coefficients;
+    for (int i = 0; i < c.count; ++i) {
+        CoefficientArrays::Array& a = c.arrays[i];
+        if (a.bytes >= kOneBlockBytes) continue;
+        JBLOCKARRAY first = c.access(reinterpret_cast<j_common_ptr>(&s.cinfo), a.array, 0, 1, TRUE);
+        if (!a.marked) adviseHugePages(first[0], static_cast<std::size_t>(a.bytes));
+        a.marked = true;
+        pages[i] = pagesWithin(first[0], static_cast<std::size_t>(a.bytes));
+    }
+    return 0;
+}
+
 // Reads the scans, publishing views of them as they arrive, then the rows.
 // Gives 0 or the message number that ended it. The bitmap's pages are
 // populated from the first view on: until then the first scan's
@@ -435,6 +454,14 @@ int decodeScans(Session& s, const HeaderFacts& facts, const RowTarget& target, D
     using Clock = std::chrono::steady_clock;
     ScanPasses passes;
     int code = startScans(s, passes);
+    // The first scan zeroes every coefficient as it goes: their pages are
+    // populated beside it, from the start on, as the bitmap's are.
+    PageMapping coefficientPages[MAX_COMPONENTS] = {};
+    if (code == 0) code = locateCoefficients(s, coefficientPages);
+    std::vector<std::unique_ptr<BackgroundPopulation>> coefficientPopulations;
+    for (const PageMapping& pages : coefficientPages)
+        if (pages.bytes >= BackgroundPopulation::kMinBytes)
+            coefficientPopulations.push_back(std::make_unique<BackgroundPopulation>(pages, &progress.readerBusyFlag()));
     const int factor = scanViewFactor(s.cinfo, facts.format);
     const auto reduced = [factor](JDIMENSION length) {
         return static_cast<int>((length + static_cast<JDIMENSION>(factor) - 1) / static_cast<JDIMENSION>(factor));

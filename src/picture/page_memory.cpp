@@ -1,6 +1,7 @@
 #include "picture/page_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -109,6 +110,15 @@ void adviseHugePages(void* start, std::size_t bytes) noexcept {
     const std::uintptr_t begin = (first + kHugePage - 1) / kHugePage * kHugePage;
     const std::uintptr_t end = (first + bytes) / kHugePage * kHugePage;
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+PageMapping pagesWithin(void* start, std::size_t bytes) noexcept {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t begin = (first + page - 1) / page * page;
+    const std::uintptr_t end = (first + bytes) / page * page;
+    if (end <= begin) return {};
+    return {reinterpret_cast<std::uint8_t*>(begin), end - begin};
 }
 
 void unmapPages(const PageMapping& mapping) noexcept {

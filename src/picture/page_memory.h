@@ -43,6 +43,8 @@ void unmapPages(const PageMapping& mapping) noexcept;
 // (one a library allocated) for transparent huge pages, before it is
 // written: a hint, as in mapPages, that the system may ignore.
 void adviseHugePages(void* start, std::size_t bytes) noexcept;
+// The whole pages inside such a buffer, for a BackgroundPopulation.
+PageMapping pagesWithin(void* start, std::size_t bytes) noexcept;
 
 // Populates a mapping made with Population::Later on a thread of its own,
 // from its start onwards, while its owner writes it from the start too: the
