@@ -231,6 +231,36 @@ TEST(StreamingDecode, FailsAtABadScanAfterShowingTheOnesBefore) {
     EXPECT_EQ(decode.rowsReady(), 0);
 }
 
+// The reader's paints hold the decoder's page population back while any is
+// under way: the window's first look at a picture paints inside it.
+TEST(StreamingDecode, PaintingsNestAndHoldThePopulationBackUntilTheLastEnds) {
+    testing::TempDir dir;
+    testing::JpegRecipe r;
+    const std::string path = dir.file("p.jpg");
+    testing::writeFile(path, testing::makeJpeg(r));
+    Picture picture;
+    picture.loadFromFile(path);
+    std::atomic<const DecodeProgress*> seen{nullptr};
+    std::atomic<bool> release{false};
+    StreamingDecode decode(picture, [&](const Picture&, const RowTarget&, DecodeProgress& progress) {
+        seen = &progress;
+        while (!release && !progress.abandoned()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!seen) std::this_thread::yield();
+    const std::atomic<int>& paintings = seen.load()->paintingsUnderWay();
+    EXPECT_EQ(paintings.load(), 0);
+    {
+        const StreamingDecode::Painting outer(decode);
+        {
+            const StreamingDecode::Painting inner(decode);
+            EXPECT_GT(paintings.load(), 0);
+        }
+        EXPECT_GT(paintings.load(), 0) << "the outer paint is still under way";
+    }
+    EXPECT_EQ(paintings.load(), 0);
+    release = true;
+}
+
 // A decoding under the test's control: the picture's true rows, the first
 // `firstRows` of them at once, the rest once the gate opens; then the end
 // or, when `failAtEnd`, a decoder error. Abandoned, it stops waiting.

@@ -85,14 +85,14 @@ std::size_t residentPages(const PageMapping& m) {
 // ends; then it populates the whole mapping.
 TEST(BackgroundPopulationPause, WaitsWhilePausedThenGoesOn) {
     const PageMapping mapping = mapPages(kBig, Population::Later);
-    std::atomic<bool> pause{true};
+    std::atomic<int> pause{1};
     bool populated = false;
     std::size_t whilePaused = 0;
     {
         BackgroundPopulation population(mapping, &pause);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         whilePaused = residentPages(mapping);
-        pause = false;
+        pause = 0;
         // finish() stops the population: wait for it to get through first.
         for (int i = 0; i < 5000 && residentPages(mapping) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) < mapping.bytes; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -40,10 +40,12 @@ public:
     // The flag itself, for decoders that poll a plain atomic.
     const std::atomic<bool>& abandonedFlag() const { return abandoned_; }
 
-    // Reader side: painting now; the decoder's population of the rows' pages
-    // waits meanwhile (see BackgroundPopulation).
-    void setReaderBusy(bool busy) { readerBusy_.store(busy, std::memory_order_relaxed); }
-    const std::atomic<bool>& readerBusyFlag() const { return readerBusy_; }
+    // Reader side: a paint begins or ends (paints may nest); the decoder's
+    // population of pages waits while any is under way (see
+    // BackgroundPopulation).
+    void beginPainting() { paintings_.fetch_add(1, std::memory_order_relaxed); }
+    void endPainting() { paintings_.fetch_sub(1, std::memory_order_relaxed); }
+    const std::atomic<int>& paintingsUnderWay() const { return paintings_; }
 
     // Decoder side: the whole picture as its scans so far make it, reduced.
     // Never changed once published: the reader may keep and read it while
@@ -69,7 +71,7 @@ private:
     mutable std::mutex scanViewMutex_;
     std::shared_ptr<const ScanView> scanView_;
     std::atomic<bool> abandoned_{false};
-    std::atomic<bool> readerBusy_{false};
+    std::atomic<int> paintings_{0};
 };
 
 }  // namespace tolvara

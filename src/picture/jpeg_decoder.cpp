@@ -461,7 +461,7 @@ int decodeScans(Session& s, const HeaderFacts& facts, const RowTarget& target, D
     std::vector<std::unique_ptr<BackgroundPopulation>> coefficientPopulations;
     for (const PageMapping& pages : coefficientPages)
         if (pages.bytes >= BackgroundPopulation::kMinBytes)
-            coefficientPopulations.push_back(std::make_unique<BackgroundPopulation>(pages, &progress.readerBusyFlag()));
+            coefficientPopulations.push_back(std::make_unique<BackgroundPopulation>(pages, &progress.paintingsUnderWay()));
     const int factor = scanViewFactor(s.cinfo, facts.format);
     const auto reduced = [factor](JDIMENSION length) {
         return static_cast<int>((length + static_cast<JDIMENSION>(factor) - 1) / static_cast<JDIMENSION>(factor));
@@ -482,12 +482,12 @@ int decodeScans(Session& s, const HeaderFacts& facts, const RowTarget& target, D
         code = outputScanView(s, passes, view->scans, view->pixels, factor, facts);
         if (code != 0) break;
         progress.publishScanView(std::move(view));
-        if (!population) population.emplace(target.pages, &progress.readerBusyFlag());
+        if (!population) population.emplace(target.pages, &progress.paintingsUnderWay());
         lastEnd = Clock::now();
         lastPass = lastEnd - start;
         shown = true;
     }
-    if (!population) population.emplace(target.pages, &progress.readerBusyFlag());
+    if (!population) population.emplace(target.pages, &progress.paintingsUnderWay());
     if (code == 0) code = outputLastScan(s, passes, target, facts, progress);
     return code;
 }
@@ -530,7 +530,7 @@ void decodeIntoPages(Session& s, const HeaderFacts& facts, const RowTarget& targ
     if (progress && facts.buffered) {
         code = decodeScans(s, facts, target, *progress, population);
     } else {
-        population.emplace(target.pages, progress ? &progress->readerBusyFlag() : nullptr);
+        population.emplace(target.pages, progress ? &progress->paintingsUnderWay() : nullptr);
         code = decodeRows(s, target.pixels, target.bytesPerLine, facts, progress);
     }
     const bool populated = !population || population->finish();

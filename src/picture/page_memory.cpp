@@ -125,7 +125,7 @@ void unmapPages(const PageMapping& mapping) noexcept {
     if (mapping.data) ::munmap(mapping.data, mapping.bytes);
 }
 
-BackgroundPopulation::BackgroundPopulation(const PageMapping& mapping, const std::atomic<bool>* pause)
+BackgroundPopulation::BackgroundPopulation(const PageMapping& mapping, const std::atomic<int>* pause)
     : mapping_(mapping), pause_(pause) {
     if (!mapping.data || mapping.bytes < kMinBytes) {
         if (mapping.data && !populate(mapping.data, mapping.bytes)) failed_ = true;
@@ -153,7 +153,7 @@ void BackgroundPopulation::run() {
     // Front to back, as the decoder writes: the pages just ahead of it come
     // first, and it never waits for this thread.
     for (std::size_t at = 0; at < mapping_.bytes && !stop_; at += kChunk) {
-        while (pause_ && pause_->load(std::memory_order_relaxed) && !stop_)
+        while (pause_ && pause_->load(std::memory_order_relaxed) > 0 && !stop_)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (!populate(mapping_.data + at, std::min(kChunk, mapping_.bytes - at))) {
             failed_ = true;

@@ -56,13 +56,13 @@ PageMapping pagesWithin(void* start, std::size_t bytes) noexcept;
 // Populating holds the process's memory map for each chunk (some 4 ms per
 // huge page on a virtual machine), and so delays any other thread that
 // changes the map meanwhile: one that allocates or starts a thread, as the
-// painter does on its first paint. While `pause` is set the population waits
-// between chunks.
+// painter does on its first paint. While `pause` is above zero the
+// population waits between chunks.
 class BackgroundPopulation {
 public:
     static constexpr std::size_t kMinBytes = std::size_t{8} << 20;
 
-    explicit BackgroundPopulation(const PageMapping& mapping, const std::atomic<bool>* pause = nullptr);
+    explicit BackgroundPopulation(const PageMapping& mapping, const std::atomic<int>* pause = nullptr);
     // Stops populating and waits for the thread.
     ~BackgroundPopulation();
     BackgroundPopulation(const BackgroundPopulation&) = delete;
@@ -77,7 +77,7 @@ private:
     void run();
 
     const PageMapping mapping_;
-    const std::atomic<bool>* pause_;
+    const std::atomic<int>* pause_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};
     std::thread thread_;

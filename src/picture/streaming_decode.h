@@ -52,11 +52,11 @@ public:
     void abandon() { progress_.abandon(); }
 
     // Keeps the decoder's work on the memory map out of the reader's way
-    // while the reader paints, for as long as it lives.
+    // while the reader paints, for as long as it lives (and any other).
     class Painting {
     public:
-        explicit Painting(StreamingDecode& decode) : progress_(decode.progress_) { progress_.setReaderBusy(true); }
-        ~Painting() { progress_.setReaderBusy(false); }
+        explicit Painting(StreamingDecode& decode) : progress_(decode.progress_) { progress_.beginPainting(); }
+        ~Painting() { progress_.endPainting(); }
         Painting(const Painting&) = delete;
         Painting& operator=(const Painting&) = delete;
 
