@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "picture/decode_progress.h"
 #include "picture/picture.h"
 #include "picture_check.h"
 #include "support/picture_readers.h"
@@ -20,6 +21,35 @@
 using tolvara::fuzz::finding;
 
 namespace {
+
+// The window's decoding of a JPEG picture, row by row (a progressive one
+// shown scan by scan first), on the loader's thread: it must give what the
+// whole decode gives, the same pixels or an error, and views of the scans
+// that cover the picture.
+void decodeRows(const tolvara::Picture& picture, const tolvara::Bitmap& whole, bool wholeFailed) {
+    tolvara::Bitmap rows(picture.width(), picture.height(), picture.pixelFormat(), tolvara::Population::Later);
+    tolvara::DecodeProgress progress;
+    bool failed = false;
+    try {
+        picture.decodeRowsInto(tolvara::RowTarget{rows.scanLine(0), rows.bytesPerLine(), rows.pages()}, progress);
+    } catch (const tolvara::Error&) {
+        failed = true;
+    }
+    if (failed != wholeFailed) finding("fuzz_loader", "the row decode and the whole decode disagree on an error");
+    if (!failed) {
+        if (progress.rowsReady() != picture.height()) finding("fuzz_loader", "rows left unpublished");
+        for (int y = 0; y < rows.height(); ++y)
+            if (std::memcmp(rows.scanLine(y), whole.scanLine(y), rows.bytesPerLine()) != 0)
+                finding("fuzz_loader", "the row decode's pixels are not the whole decode's");
+    }
+    if (const auto view = progress.scanView()) {
+        const int f = view->factor;
+        if (f < 1 || view->pixels.width() != (picture.width() + f - 1) / f ||
+            view->pixels.height() != (picture.height() + f - 1) / f || view->pixels.format() != picture.pixelFormat())
+            finding("fuzz_loader", "a view of the scans that is not the picture's");
+        tolvara::fuzz::readEveryByte(view->pixels);
+    }
+}
 
 // Opens the file `path` holding `bytes` and decodes it when it is small
 // enough.
@@ -37,15 +67,19 @@ void open(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (facts.statedDensityDpi && *facts.statedDensityDpi < 1) finding("fuzz_loader", "a stated density below 1");
     if (!picture.empty() && tolvara::fuzz::tooLargeToDecode(facts.width, facts.height, tolvara::testing::decodeBytesOf(path)))
         return;
+    tolvara::Bitmap whole;
+    bool wholeFailed = false;
     try {
-        const tolvara::Bitmap bitmap = picture.decode();
+        whole = picture.decode();
         if (picture.empty()) finding("fuzz_loader", "an empty file decoded");
-        if (bitmap.width() != facts.width || bitmap.height() != facts.height)
+        if (whole.width() != facts.width || whole.height() != facts.height)
             finding("fuzz_loader", "the bitmap's size is not the header's");
-        if (bitmap.format() != facts.format) finding("fuzz_loader", "the bitmap's format is not the header's");
-        tolvara::fuzz::readEveryByte(bitmap);
+        if (whole.format() != facts.format) finding("fuzz_loader", "the bitmap's format is not the header's");
+        tolvara::fuzz::readEveryByte(whole);
     } catch (const tolvara::Error&) {
+        wholeFailed = true;
     }
+    if (picture.decodesRowByRow()) decodeRows(picture, whole, wholeFailed);
 }
 
 // The bytes as a file of their own, in memory; closed on destruction.
