@@ -66,7 +66,8 @@ void limitScans(j_common_ptr cinfo) {
 // the arrays are therefore marked for huge pages before their first write.
 // The decoder's memory manager is wrapped to see them: the arrays are noted
 // as they are requested, and marked at their first access, which gives their
-// first row's address.
+// first row's address (the streaming decode locates them sooner, to populate
+// them too: see locateCoefficients).
 struct CoefficientArrays {
     struct Array {
         jvirt_barray_ptr array;
