@@ -232,7 +232,7 @@ TEST(StreamingDecode, FailsAtABadScanAfterShowingTheOnesBefore) {
 }
 
 // The reader's paints hold the decoder's page population back while any is
-// under way: the window's first look at a picture paints inside it.
+// under way, nested ones included.
 TEST(StreamingDecode, PaintingsNestAndHoldThePopulationBackUntilTheLastEnds) {
     testing::TempDir dir;
     testing::JpegRecipe r;

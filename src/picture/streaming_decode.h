@@ -52,7 +52,11 @@ public:
     void abandon() { progress_.abandon(); }
 
     // Keeps the decoder's work on the memory map out of the reader's way
-    // while the reader paints, for as long as it lives (and any other).
+    // while the reader paints, for as long as it lives (and any other: paints
+    // may nest). Only the drawing itself: held longer, over the window's
+    // layout too, the population fell behind the decoder, which then took
+    // the page faults itself (a 24 MP opening ended at 1.3 x the decode
+    // instead of 1.1 x).
     class Painting {
     public:
         explicit Painting(StreamingDecode& decode) : progress_(decode.progress_) { progress_.beginPainting(); }

@@ -96,8 +96,6 @@ bool TForm1::openingCoversView() const {
 
 void TForm1::showOpening(Bitmap picture) {
     PictureOpening& opening = *opening_;
-    // The window's first look at the picture: its layout and first paint.
-    const StreamingDecode::Painting painting(*opening.decode);
     opening.before = windowBeforeOpening();
     opening.rowsPainted = opening.decode->rowsReady();
     opening.scanViewsPainted = opening.decode->scanViewsPublished();
