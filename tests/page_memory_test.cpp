@@ -48,9 +48,13 @@ TEST_P(BackgroundPopulationTest, OwnerBytesSurviveAndTheRestStaysZero) {
     bool populated = false;
     {
         BackgroundPopulation population(mapping);
-        // Rows of an odd length, so that owner and population share pages.
-        for (std::size_t at = 0; at < f.filled; at += 24001)
-            for (std::size_t i = at; i < std::min(at + 24001, f.filled); ++i) mapping.data[i] = patternAt(i);
+        // Rows of an odd length, so that owner and population share pages;
+        // the owner helps populate ahead of each row, as a decoder does.
+        for (std::size_t at = 0; at < f.filled; at += 24001) {
+            const std::size_t end = std::min(at + 24001, f.filled);
+            population.reach(mapping.data + end);
+            for (std::size_t i = at; i < end; ++i) mapping.data[i] = patternAt(i);
+        }
         populated = population.finish();
     }
     std::size_t wrongOwned = 0, wrongRest = 0;
@@ -105,6 +109,32 @@ TEST(BackgroundPopulationPause, WaitsWhilePausedThenGoesOn) {
     EXPECT_EQ(whilePaused, 0u);
     EXPECT_TRUE(populated);
     EXPECT_EQ(after, pages);
+}
+
+// The owner asks for the pages below a point before it writes there: it
+// populates them itself rather than wait, except while a drawing holds the
+// population back.
+TEST(BackgroundPopulationReach, OwnerPopulatesWhatItNeedsUnlessHeldBack) {
+    const std::size_t bytes = std::size_t{64} << 20;
+    const std::size_t needed = std::size_t{12} << 20;
+    const PageMapping mapping = mapPages(bytes, Population::Later);
+    std::atomic<int> pause{1};
+    std::size_t whileHeld = 0, afterReach = 0;
+    bool populated = false;
+    {
+        BackgroundPopulation population(mapping, &pause);
+        population.reach(mapping.data + needed);
+        whileHeld = residentPages(PageMapping{mapping.data, needed});
+        pause = 0;
+        // At once, before the thread could have populated 12 MiB itself.
+        population.reach(mapping.data + needed);
+        afterReach = residentPages(PageMapping{mapping.data, needed});
+        populated = population.finish();
+    }
+    unmapPages(mapping);
+    EXPECT_EQ(whileHeld, 0u);
+    EXPECT_EQ(afterReach, needed / static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+    EXPECT_TRUE(populated);
 }
 
 }  // namespace

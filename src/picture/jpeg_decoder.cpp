@@ -289,9 +289,10 @@ std::uint64_t cmykRowBytes(const jpeg_decompress_struct& cinfo, const HeaderFact
 }
 
 // Reads the rows of the output pass under way into the bitmap rows, publishing
-// them in `progress` when there is one. Called inside a stage.
+// them in `progress` when there is one, their pages populated by `population`
+// (the decoder helping it). Called inside a stage.
 void readRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts,
-              DecodeProgress* progress) {
+              DecodeProgress* progress, BackgroundPopulation& population) {
     JSAMPARRAY cmyk = facts.fourComponents ? (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo),
                                                                            JPOOL_IMAGE, 4 * s.cinfo.output_width,
                                                                            kRowsPerCall)
@@ -301,6 +302,7 @@ void readRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const 
         const JDIMENSION first = s.cinfo.output_scanline;
         const JDIMENSION count = std::min(kRowsPerCall, s.cinfo.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + bytesPerLine * (first + i);
+        population.reach(pixels + bytesPerLine * (first + count));
         if (cmyk) {
             const JDIMENSION done = jpeg_read_scanlines(&s.cinfo, cmyk, count);
             for (JDIMENSION i = 0; i < done; ++i) cmykToRgb(cmyk[i], rows[i], s.cinfo.output_width, facts.invertedCmyk);
@@ -313,11 +315,18 @@ void readRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const 
     // last row (trailing markers, junk) cannot change them.
 }
 
-int decodeRows(Session& s, std::uint8_t* pixels, std::size_t bytesPerLine, const HeaderFacts& facts,
-               DecodeProgress* progress) {
+int decodeRows(Session& s, const RowTarget& target, const HeaderFacts& facts, DecodeProgress* progress,
+               std::optional<BackgroundPopulation>& population) {
     if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
+    const std::atomic<int>* pause = progress ? &progress->paintingsUnderWay() : nullptr;
+    // A picture in several scans is read whole as the decoding starts: its
+    // pages are populated meanwhile. Any other only once the decoder has its
+    // buffers: populating holds the process's memory map, and their
+    // allocation would wait for it.
+    if (facts.buffered) population.emplace(target.pages, pause);
     jpeg_start_decompress(&s.cinfo);
-    readRows(s, pixels, bytesPerLine, facts, progress);
+    if (!population) population.emplace(target.pages, pause);
+    readRows(s, target.pixels, target.bytesPerLine, facts, progress, *population);
     return 0;
 }
 
@@ -418,12 +427,12 @@ int outputScanView(Session& s, ScanPasses& passes, int scans, Bitmap& view, int 
 
 // The last pass, every scan read, with the picture's own output settings.
 int outputLastScan(Session& s, const ScanPasses& passes, const RowTarget& target, const HeaderFacts& facts,
-                   DecodeProgress& progress) {
+                   DecodeProgress& progress, BackgroundPopulation& population) {
     if (setjmp(s.trap.stage)) return s.trap.manager.msg_code;
     s.cinfo.dct_method = passes.dctMethod;
     s.cinfo.do_block_smoothing = passes.blockSmoothing;
     jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
-    readRows(s, target.pixels, target.bytesPerLine, facts, &progress);
+    readRows(s, target.pixels, target.bytesPerLine, facts, &progress, population);
     return 0;
 }
 
@@ -489,7 +498,7 @@ int decodeScans(Session& s, const HeaderFacts& facts, const RowTarget& target, D
         shown = true;
     }
     if (!population) population.emplace(target.pages, &progress.paintingsUnderWay());
-    if (code == 0) code = outputLastScan(s, passes, target, facts, progress);
+    if (code == 0) code = outputLastScan(s, passes, target, facts, progress, *population);
     return code;
 }
 
@@ -531,8 +540,7 @@ void decodeIntoPages(Session& s, const HeaderFacts& facts, const RowTarget& targ
     if (progress && facts.buffered) {
         code = decodeScans(s, facts, target, *progress, population);
     } else {
-        population.emplace(target.pages, progress ? &progress->paintingsUnderWay() : nullptr);
-        code = decodeRows(s, target.pixels, target.bytesPerLine, facts, progress);
+        code = decodeRows(s, target, facts, progress, population);
     }
     const bool populated = !population || population->finish();
     if (code == kAbandoned) throw DecodeAbandoned();

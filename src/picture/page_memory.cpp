@@ -131,9 +131,12 @@ BackgroundPopulation::BackgroundPopulation(const PageMapping& mapping, const std
         if (mapping.data && !populate(mapping.data, mapping.bytes)) failed_ = true;
         return;
     }
+    const std::size_t chunks = (mapping.bytes + kChunk - 1) / kChunk;
+    populated_ = std::make_unique<std::atomic<bool>[]>(chunks);
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
+        populated_.reset();
         if (!populate(mapping_.data, mapping_.bytes)) failed_ = true;
     }
 }
@@ -149,16 +152,41 @@ bool BackgroundPopulation::finish() {
     return !failed_;
 }
 
+bool BackgroundPopulation::paused() const { return pause_ && pause_->load(std::memory_order_relaxed) > 0; }
+
+bool BackgroundPopulation::populateNextChunk() {
+    const std::size_t at = next_.fetch_add(kChunk, std::memory_order_relaxed);
+    if (at >= mapping_.bytes) return false;
+    if (!populate(mapping_.data + at, std::min(kChunk, mapping_.bytes - at))) {
+        failed_ = true;
+        return false;
+    }
+    populated_[at / kChunk].store(true, std::memory_order_release);
+    return true;
+}
+
 void BackgroundPopulation::run() {
-    // Front to back, as the decoder writes: the pages just ahead of it come
-    // first, and it never waits for this thread.
-    for (std::size_t at = 0; at < mapping_.bytes && !stop_; at += kChunk) {
-        while (pause_ && pause_->load(std::memory_order_relaxed) > 0 && !stop_)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (!populate(mapping_.data + at, std::min(kChunk, mapping_.bytes - at))) {
-            failed_ = true;
-            return;
+    // Front to back, as the owner writes: the pages just ahead of it come first.
+    while (!stop_) {
+        while (paused() && !stop_) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (stop_ || !populateNextChunk()) return;
+    }
+}
+
+void BackgroundPopulation::reach(const void* end) {
+    if (!populated_ || failed_) return;
+    const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - mapping_.data);
+    const std::size_t needed = std::min((offset + kChunk - 1) / kChunk, (mapping_.bytes + kChunk - 1) / kChunk);
+    while (ownerReached_ < needed) {
+        if (populated_[ownerReached_].load(std::memory_order_acquire)) {
+            ++ownerReached_;
+            continue;
         }
+        // The chunk is being populated, or not yet taken: the owner takes the
+        // next chunk free rather than wait, or fault its pages in beside the
+        // thread (a huge page both fault in may be cleared twice). Not while a
+        // drawing holds the population back; then the owner's writes fault.
+        if (paused() || !populateNextChunk()) return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace tolvara {
@@ -72,14 +73,30 @@ public:
     // memory for a page (the owner's own writes would then fail as well).
     [[nodiscard]] bool finish();
 
+    // Called by the owner before it writes below `end`: until the pages
+    // there are populated, it populates chunks not yet taken, ahead of the
+    // thread, rather than wait for the thread or fault the pages one by one
+    // beside it. Where memory is slow to hand out, populating takes about as
+    // long as the decoding that fills it, and the two cores then share it.
+    // Only the owner's thread may call it.
+    void reach(const void* end);
+
 private:
     static constexpr std::size_t kChunk = std::size_t{4} << 20;
     void run();
+    bool paused() const;
+    // Takes the next chunk not taken yet and populates it; false when none
+    // is left, or the system had no memory for it.
+    bool populateNextChunk();
 
     const PageMapping mapping_;
     const std::atomic<int>* pause_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<std::size_t> next_{0};
+    // Per chunk: populated. Null when there is no thread.
+    std::unique_ptr<std::atomic<bool>[]> populated_;
+    std::size_t ownerReached_ = 0;  // chunks below it are populated
     std::thread thread_;
 };
 
