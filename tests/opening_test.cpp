@@ -261,6 +261,52 @@ TEST(StreamingDecode, PaintingsNestAndHoldThePopulationBackUntilTheLastEnds) {
     release = true;
 }
 
+// The end is told from the decoding's thread, once and only once finished()
+// says so, however the decoding stops: so that a reader woken by it finds the
+// end there.
+TEST(StreamingDecode, TellsItsEndOnceFinished) {
+    testing::TempDir dir;
+    testing::JpegRecipe r;
+    const std::string path = dir.file("p.jpg");
+    testing::writeFile(path, testing::makeJpeg(r));
+    Picture picture;
+    picture.loadFromFile(path);
+    enum class Stop { Decoded, Failed, Abandoned };
+    for (Stop stop : {Stop::Decoded, Stop::Failed, Stop::Abandoned}) {
+        const std::string what = stop == Stop::Decoded ? "decoded" : stop == Stop::Failed ? "failed" : "abandoned";
+        std::atomic<int> told{0};
+        std::atomic<bool> finishedWhenTold{false};
+        StreamingDecode::RowDecoder decoder;
+        if (stop == Stop::Failed)
+            decoder = [](const Picture&, const RowTarget&, DecodeProgress&) { throw EJpegError(36); };
+        if (stop == Stop::Abandoned)
+            decoder = [](const Picture&, const RowTarget&, DecodeProgress& progress) {
+                while (!progress.abandoned()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                throw DecodeAbandoned();
+            };
+        {
+            // The decoding may end before its constructor returns.
+            std::atomic<const StreamingDecode*> made{nullptr};
+            StreamingDecode decode(picture, decoder, [&] {
+                while (!made) std::this_thread::yield();
+                finishedWhenTold = made.load()->finished();
+                ++told;
+            });
+            made = &decode;
+            if (stop == Stop::Abandoned) decode.abandon();
+            for (int i = 0; i < 10000 && told == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_EQ(told.load(), 1) << what;
+            EXPECT_TRUE(finishedWhenTold) << what;
+            if (stop == Stop::Decoded) {
+                EXPECT_NO_THROW(decode.finish()) << what;
+            } else if (stop == Stop::Failed) {
+                EXPECT_THROW(decode.finish(), EJpegError) << what;
+            }
+        }
+        EXPECT_EQ(told.load(), 1) << what << ": told once";
+    }
+}
+
 // A decoding under the test's control: the picture's true rows, the first
 // `firstRows` of them at once, the rest once the gate opens; then the end
 // or, when `failAtEnd`, a decoder error. Abandoned, it stops waiting.
@@ -489,6 +535,30 @@ TEST(OpeningWhileDecoding, EndsAsTheWholeDecodingDoes) {
         EXPECT_TRUE(w.errors.empty()) << path;
         testing::expectSameWindow(w, expected, path);
         EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << path;
+    }
+}
+
+// The window is told when the decoding stops, and one look then ends the
+// opening: it need not look again and again to see the end soon.
+TEST(OpeningWhileDecoding, TellsTheWindowWhenTheDecodingEnds) {
+    testing::TempDir dir;
+    const std::string path = writeJpeg(dir, "p.jpg", 400, 600, 300);
+    for (bool fails : {false, true}) {
+        const std::string what = fails ? "failing" : "decoded";
+        Window w;
+        GatedDecoder gate;
+        gate.failAtEnd = fails;
+        std::atomic<int> told{0};
+        w.f.onOpeningFinished = [&] { ++told; };
+        w.startOpening(path, gate.decoder());
+        w.advanceUntil([&] { return w.pictureIs(path); });
+        EXPECT_EQ(told.load(), 0) << what;
+        gate.open = true;
+        for (int i = 0; i < 10000 && told == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(told.load(), 1) << what;
+        w.f.userAdvanceOpening();
+        EXPECT_FALSE(w.f.openingInProgress()) << what;
+        EXPECT_EQ(w.errors.size(), fails ? 1u : 0u) << what;
     }
 }
 

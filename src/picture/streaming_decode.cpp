@@ -5,7 +5,7 @@
 
 namespace tolvara {
 
-StreamingDecode::StreamingDecode(const Picture& picture, RowDecoder decoder) {
+StreamingDecode::StreamingDecode(const Picture& picture, RowDecoder decoder, std::function<void()> onFinished) {
     const bool byRows = picture.decodesRowByRow();
     // Only mapped here: the decoding refuses a picture too large for the
     // memory before it writes any of it.
@@ -17,7 +17,7 @@ StreamingDecode::StreamingDecode(const Picture& picture, RowDecoder decoder) {
     // The thread gets its own copy of the picture (its file is shared) and
     // only the raw rows of the bitmap, which may be moved meanwhile.
     const RowTarget target{bitmap_.empty() ? nullptr : bitmap_.scanLine(0), bitmap_.bytesPerLine(), bitmap_.pages()};
-    thread_ = std::thread([this, picture, decoder = std::move(decoder), target, byRows] {
+    thread_ = std::thread([this, picture, decoder = std::move(decoder), onFinished = std::move(onFinished), target, byRows] {
         try {
             if (progress_.abandoned()) throw DecodeAbandoned();
             if (byRows)
@@ -28,6 +28,11 @@ StreamingDecode::StreamingDecode(const Picture& picture, RowDecoder decoder) {
             error_ = std::current_exception();
         }
         finished_.store(true, std::memory_order_release);
+        // The reader keeps looking on its own: a failure to tell it is no error.
+        try {
+            if (onFinished) onFinished();
+        } catch (...) {
+        }
     });
 }
 

@@ -23,8 +23,10 @@ public:
 
     // Allocates the bitmap (throwing EOutOfMemory when the picture does not
     // fit, before anything starts) and starts decoding `picture`. With no
-    // decoder: Picture::decodeRowsInto.
-    explicit StreamingDecode(const Picture& picture, RowDecoder decoder = {});
+    // decoder: Picture::decodeRowsInto. `onFinished`, if any, runs on the
+    // decoding's thread once finished() is true, so that the reader need not
+    // keep looking.
+    explicit StreamingDecode(const Picture& picture, RowDecoder decoder = {}, std::function<void()> onFinished = {});
     // Abandons the decoding and waits for its thread.
     ~StreamingDecode();
     StreamingDecode(const StreamingDecode&) = delete;

@@ -50,7 +50,7 @@ void TForm1::openPicture(std::string fileName) {
     const std::optional<int> stated = image.loadFromFile(fileName).statedDensityDpi;
     if (onOpeningStarted) {
         auto opening = std::make_unique<PictureOpening>();
-        opening->decode = std::make_unique<StreamingDecode>(image, openingDecoder);
+        opening->decode = std::make_unique<StreamingDecode>(image, openingDecoder, onOpeningFinished);
         opening->fileName = std::move(fileName);
         opening->image = std::move(image);
         opening->statedDpi = stated;

@@ -122,6 +122,10 @@ public:
     // letting it refresh the view every few tens of them. Unset, openPicture
     // decodes the whole picture before it returns.
     std::function<void()> onOpeningStarted;
+    // Called on the decoding's thread when an opening's decoding stops, so
+    // that the window advances the opening at once rather than at its next
+    // look. Must be safe to call from there.
+    std::function<void()> onOpeningFinished;
     // The decoding of an opening (tests give their own); unset: the picture's.
     StreamingDecode::RowDecoder openingDecoder;
     // Shows the picture once the rows in view are decoded (or the first scan

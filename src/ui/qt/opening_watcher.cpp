@@ -4,7 +4,9 @@
 
 namespace tolvara {
 
-OpeningWatcher::OpeningWatcher(TForm1& form, QObject* parent) : QObject(parent), form_(form) {
+OpeningWatcher::OpeningWatcher(TForm1& form, QObject* parent)
+    : QObject(parent), form_(form), wake_(std::make_shared<Wake>()) {
+    wake_->watcher = this;
     timer_.setInterval(kLookMs);
     connect(&timer_, &QTimer::timeout, this, &OpeningWatcher::tick);
     form_.onOpeningStarted = [this] {
@@ -14,9 +16,22 @@ OpeningWatcher::OpeningWatcher(TForm1& form, QObject* parent) : QObject(parent),
         sinceRefresh_.start();
         QTimer::singleShot(0, this, &OpeningWatcher::tick);
     };
+    form_.onOpeningFinished = [wake = wake_] {
+        const std::lock_guard<std::mutex> lock(wake->mutex);
+        if (wake->watcher) QMetaObject::invokeMethod(wake->watcher, &OpeningWatcher::tick, Qt::QueuedConnection);
+    };
 }
 
-OpeningWatcher::~OpeningWatcher() { form_.onOpeningStarted = nullptr; }
+OpeningWatcher::~OpeningWatcher() {
+    {
+        // A decoding that ends from now on finds no watcher to wake; one
+        // ending meanwhile has posted its call, which goes with this object.
+        const std::lock_guard<std::mutex> lock(wake_->mutex);
+        wake_->watcher = nullptr;
+    }
+    form_.onOpeningStarted = nullptr;
+    form_.onOpeningFinished = nullptr;
+}
 
 void OpeningWatcher::tick() {
     const bool refresh = sinceRefresh_.elapsed() >= kRefreshMs;

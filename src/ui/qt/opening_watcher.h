@@ -1,10 +1,14 @@
 #pragma once
 // Drives the form's opening while its picture decodes on another thread: a
 // timer on the interface thread asks the form to show and refresh the rows
-// decoded so far, and to complete the opening when the decoding ends.
+// decoded so far, and the decoding's end, told from its thread, has the form
+// complete the opening.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+
+#include <memory>
+#include <mutex>
 
 namespace tolvara {
 
@@ -15,8 +19,8 @@ class OpeningWatcher : public QObject {
 public:
     // The view refreshes at most this often while a picture decodes.
     static constexpr int kRefreshMs = 40;
-    // The form looks this often whether the picture can be shown or the
-    // decoding has ended: the end, and the first paint, come this soon.
+    // The form looks this often whether the picture can be shown: the first
+    // paint comes this soon. The end is told as it comes.
     static constexpr int kLookMs = 5;
 
     // Binds to `form`, which must outlive the watcher; unbinds when destroyed.
@@ -28,9 +32,16 @@ public:
 private:
     void tick();
 
+    // What the decoding's thread wakes: the watcher while it lives.
+    struct Wake {
+        std::mutex mutex;
+        OpeningWatcher* watcher = nullptr;
+    };
+
     TForm1& form_;
     QTimer timer_;
     QElapsedTimer sinceRefresh_;
+    std::shared_ptr<Wake> wake_;
 };
 
 }  // namespace tolvara
