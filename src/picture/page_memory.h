@@ -82,7 +82,10 @@ public:
     void reach(const void* end);
 
 private:
-    static constexpr std::size_t kChunk = std::size_t{4} << 20;
+    // One huge page: the memory map is held the shortest time, and the
+    // owner waits the least for the chunk it needs (4 MiB ended a 24 MP
+    // decoding some 8 % later).
+    static constexpr std::size_t kChunk = std::size_t{2} << 20;
     void run();
     bool paused() const;
     // Takes the next chunk not taken yet and populates it; false when none
