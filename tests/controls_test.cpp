@@ -474,6 +474,45 @@ TEST_F(PaintBoxTest, AnErrorOfThePaintIsReportedAndTheRequesterCarriesOn) {
     EXPECT_EQ(recorder.messages, (std::vector<std::string>{"Opération en virgule flottante incorrecte"}));
 }
 
+// Steps that each repaint, run as one: a single paint once the outermost
+// ends, showing what the steps left, and none when no step asked for one.
+TEST_F(PaintBoxTest, RepaintsHeldOverStepsPaintOnceAtTheEnd) {
+    int afterRepaints = 0;
+    box.AfterRepaint = [&] { ++afterRepaints; };
+    box.repaintHook = [&] { box.paint(canvas); };
+    int stateWhenPainted = -1, state = 0;
+    box.OnPaint = [&](Canvas&) { stateWhenPainted = state; painted.push_back(&canvas); };
+    box.repaintOnceAfter([&] {
+        state = 1;
+        box.repaint();
+        box.repaintOnceAfter([&] {
+            state = 2;
+            box.repaint();
+        });
+        EXPECT_TRUE(painted.empty()) << "an inner hold ends without a paint";
+        state = 3;
+        box.repaint();
+    });
+    EXPECT_EQ(painted.size(), 1u);
+    EXPECT_EQ(stateWhenPainted, 3);
+    EXPECT_EQ(afterRepaints, 1);
+
+    box.repaintOnceAfter([] {});
+    EXPECT_EQ(painted.size(), 1u) << "no repaint asked, none made";
+
+    // A step that throws: the repaints asked so far are made, the error goes on.
+    EXPECT_THROW(box.repaintOnceAfter([&] {
+        state = 4;
+        box.repaint();
+        throw EInvalidOp();
+    }),
+                 EInvalidOp);
+    EXPECT_EQ(painted.size(), 2u);
+    EXPECT_EQ(stateWhenPainted, 4);
+    box.repaint();
+    EXPECT_EQ(painted.size(), 3u) << "repaints are no longer held";
+}
+
 TEST_F(PaintBoxTest, PressesNeedAnArea) {
     std::vector<TPoint> presses;
     box.OnMouseDown = [&](int x, int y) { presses.push_back({x, y}); };

@@ -328,6 +328,7 @@ TEST_F(Activated, OpeningRunsTheDpiFieldsHandlersOverTheOldPictureWhenTheDensity
         EXPECT_EQ(paintedWidths.front(), dpi == 300 ? 60 : 30);
         EXPECT_EQ(std::count(paintedWidths.begin(), paintedWidths.end(), 30), dpi == 300 ? 0 : 1);
         EXPECT_EQ(paintedWidths.back(), 60);
+        EXPECT_EQ(std::count(paintedWidths.begin(), paintedWidths.end(), 60), 1) << "the new picture is painted once";
         EXPECT_EQ(f.SpinEdit1.text(), std::to_string(dpi));
         EXPECT_TRUE(f.RadioButton1.checked());
         EXPECT_EQ(s().echelle, static_cast<double>(25.4L / dpi));

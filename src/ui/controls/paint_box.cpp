@@ -1,5 +1,7 @@
 #include "ui/controls/paint_box.h"
 
+#include <utility>
+
 namespace tolvara {
 
 TPaintBox::TPaintBox(std::string name) : Control(std::move(name)) {}
@@ -24,8 +26,27 @@ void TPaintBox::userMouseLeave() {
 }
 
 void TPaintBox::repaint() {
+    if (repaintsHeld_ > 0) {
+        repaintDue_ = true;
+        return;
+    }
     if (const auto hook = repaintHook) hook();
     if (const auto after = AfterRepaint) after();
+}
+
+void TPaintBox::repaintOnceAfter(const std::function<void()>& steps) {
+    ++repaintsHeld_;
+    try {
+        steps();
+    } catch (...) {
+        endHeldRepaints();
+        throw;
+    }
+    endHeldRepaints();
+}
+
+void TPaintBox::endHeldRepaints() {
+    if (--repaintsHeld_ == 0 && std::exchange(repaintDue_, false)) repaint();
 }
 
 void TPaintBox::paint(Canvas& canvas) {

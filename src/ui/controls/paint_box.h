@@ -35,6 +35,11 @@ public:
     // view's repaintHook (its paint event then calls paint()); nothing
     // without a view.
     void repaint();
+    // Runs `steps` with the box's repaints held: a repaint() they ask for
+    // only notes that one is due, and the box paints once when the outermost
+    // such call ends (or throws), showing the end state rather than each
+    // step's. For a handler made of steps that each repaint.
+    void repaintOnceAfter(const std::function<void()>& steps);
     // Runs after every repaint() (what the box shows may have changed), once
     // the paint is done.
     std::function<void()> AfterRepaint;
@@ -52,7 +57,11 @@ public:
     const CanvasPen& pen() const { return pen_; }
 
 private:
+    void endHeldRepaints();
+
     CanvasPen pen_;
+    int repaintsHeld_ = 0;
+    bool repaintDue_ = false;
 };
 
 }  // namespace tolvara

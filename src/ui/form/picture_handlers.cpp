@@ -66,18 +66,23 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
     unit.image = std::move(image);
     // May run the DPI field's chain of handlers, over the old picture still shown.
     setFieldToFileDensity(stated);
-    unit.b = std::move(decoded);
-    picturePath_ = fileName;
-    TrackBar1Change();
+    // The steps from here repaint as they go; the new picture is painted
+    // once, at the end: a paint of a large picture takes the time of a part
+    // of its decoding.
+    PaintBox1.repaintOnceAfter([&] {
+        unit.b = std::move(decoded);
+        picturePath_ = fileName;
+        TrackBar1Change();
 
-    unit.state.resetForPicture(SpinEdit1.value());
-    scaleSource = densitySource_;
-    results.endChain();
-    pressHistory_.clear();
-    // The new picture is measured with its density scale: the DPI button says so,
-    // and the old picture's marks are not left painted over the new one.
-    RadioButton1.setChecked(true);
-    PaintBox1.repaint();
+        unit.state.resetForPicture(SpinEdit1.value());
+        scaleSource = densitySource_;
+        results.endChain();
+        pressHistory_.clear();
+        // The new picture is measured with its density scale: the DPI button says so,
+        // and the old picture's marks are not left painted over the new one.
+        RadioButton1.setChecked(true);
+        PaintBox1.repaint();
+    });
 }
 
 void TForm1::TrackBar1Change() {
