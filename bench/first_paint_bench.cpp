@@ -16,6 +16,13 @@
 // 3), their ratios (first paint, end of the decoding), the longest stall of
 // the event loop, the peak resident memory against the bitmap and the file,
 // and the load average before and after each case, each against its goal.
+//
+// A third process after the same pause, the floor, decodes the file as the
+// window does but with no window: into a fresh bitmap, whose memory the
+// reference never needs. Where the system is slow to hand out fresh memory
+// (a virtual machine's first write to a page), that alone can cost as much
+// as the decoding; the end of the window's decoding is shown against it too,
+// to tell what the window adds from what the memory costs.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +41,8 @@
 #include <thread>
 #include <vector>
 
+#include "picture/picture.h"
+#include "picture/streaming_decode.h"
 #include "shared/bench_pictures.h"
 #include "support/picture_readers.h"
 #include "support/reference_decode.h"
@@ -159,6 +168,21 @@ int runStream(const char* file, double idle) {
     return 0;
 }
 
+// "first_paint_bench --floor FILE IDLE": prints the seconds from reading the
+// file to the end of its decoding into a fresh bitmap, as the window decodes
+// it, with no window.
+int runFloor(const char* file, double idle) {
+    pause(idle);
+    const Clock::time_point start = Clock::now();
+    Picture picture;
+    picture.loadFromFile(file);
+    StreamingDecode decode(picture);
+    while (!decode.finished()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    decode.finish();
+    std::printf("%.6f\n", secondsSince(start));
+    return 0;
+}
+
 // Runs this program again with `mode`, and returns what it printed; empty on failure.
 std::string runChild(const char* mode, const std::string& file, double idle, int zoom) {
     int fds[2];
@@ -219,6 +243,7 @@ constexpr double kStallGoalSeconds = 0.050;
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--window") == 0) return runWindow(argv[2], std::atof(argv[3]), std::atoi(argv[4]));
     if (argc == 5 && std::strcmp(argv[1], "--stream") == 0) return runStream(argv[2], std::atof(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--floor") == 0) return runFloor(argv[2], std::atof(argv[3]));
 
     int runs = 3;
     double idle = 12;
@@ -236,9 +261,9 @@ int main(int argc, char** argv) {
 
     std::printf("\nfirst paint in a fresh process after %.0f s idle, median of %d; %u cores; huge pages: %s\n", idle, runs,
                 std::thread::hardware_concurrency(), bench::firstLine("/sys/kernel/mm/transparent_hugepage/enabled").c_str());
-    std::printf("%-22s %8s %8s %6s %4s %7s %6s %4s %8s %4s %10s %9s %9s %9s %4s %11s\n", "picture", "decode s",
-                "paint s", "ratio", "", "end s", "ratio", "", "stall ms", "", "decode MiB", "file MiB", "peak MiB", "goal MiB",
-                "", "load");
+    std::printf("%-22s %8s %8s %6s %4s %7s %6s %4s %7s %6s %9s %8s %4s %10s %9s %9s %9s %4s %11s\n", "picture", "decode s",
+                "paint s", "ratio", "", "end s", "ratio", "", "floor s", "ratio", "end/floor", "stall ms", "", "decode MiB",
+                "file MiB", "peak MiB", "goal MiB", "", "load");
     const double mib = 1024.0 * 1024.0;
     bool allPass = true;
     auto verdict = [](bool pass) { return pass ? "PASS" : "FAIL"; };
@@ -246,21 +271,24 @@ int main(int argc, char** argv) {
         const std::string& path = paths[c.picture];
         const std::string name = std::string(bench::kBenchPictures[c.picture].name) + " @" + std::to_string(c.zoom) + "%";
         const std::string loadBefore = loadAverage();
-        std::vector<double> decode, paint, end;
+        std::vector<double> decode, paint, end, floor;
         double longestStall = 0;
         long long peak = 0, bitmapBytes = 0;
         bool failed = false;
         for (int r = 0; r < runs && !failed; ++r) {
-            double seconds = 0, windowSeconds = 0, endSeconds = 0, stallSeconds = 0;
+            double seconds = 0, windowSeconds = 0, endSeconds = 0, stallSeconds = 0, floorSeconds = 0;
             long long streamPeak = 0, windowPeak = 0, before = 0, bytes = 0;
             const std::string reference = runChild("--stream", path, idle, c.zoom);
             const std::string window = runChild("--window", path, idle, c.zoom);
+            const std::string fresh = runChild("--floor", path, idle, c.zoom);
             failed = std::sscanf(reference.c_str(), "%lf %lld", &seconds, &streamPeak) != 2 ||
+                     std::sscanf(fresh.c_str(), "%lf", &floorSeconds) != 1 ||
                      std::sscanf(window.c_str(), "%lf %lld %lld %lld %lf %lf", &windowSeconds, &windowPeak, &before, &bytes,
                                  &endSeconds, &stallSeconds) != 6;
             decode.push_back(seconds);
             paint.push_back(windowSeconds);
             end.push_back(endSeconds);
+            floor.push_back(floorSeconds);
             longestStall = std::max(longestStall, stallSeconds);
             peak = std::max(peak, windowPeak);
             bitmapBytes = bytes;
@@ -278,15 +306,17 @@ int main(int argc, char** argv) {
         const bool stallPass = longestStall <= kStallGoalSeconds;
         const bool memoryPass = static_cast<double>(peak) <= memoryGoal;
         allPass &= paintPass && endPass && stallPass && memoryPass;
-        std::printf("%-22s %8.3f %8.3f %6.2f %4s %7.3f %6.2f %4s %8.1f %4s %10.1f %9.1f %9.1f %9.1f %4s %5s-%s\n", name.c_str(),
-                    median(decode), median(paint), paintRatio, verdict(paintPass), median(end), endRatio, verdict(endPass),
+        std::printf("%-22s %8.3f %8.3f %6.2f %4s %7.3f %6.2f %4s %7.3f %6.2f %9.2f %8.1f %4s %10.1f %9.1f %9.1f %9.1f %4s %5s-%s\n",
+                    name.c_str(), median(decode), median(paint), paintRatio, verdict(paintPass), median(end), endRatio,
+                    verdict(endPass), median(floor), median(floor) / median(decode), median(end) / median(floor),
                     1000 * longestStall, verdict(stallPass), bitmapBytes / mib, bench::fileSize(path) / mib, peak / mib,
                     memoryGoal / mib, verdict(memoryPass), loadBefore.c_str(), loadAverage().c_str());
         std::fflush(stdout);
     }
     std::printf("goals: first paint / decode <= 1.3 (24 MP colour, grey), 0.35 (progressive), 0.40 (100 and 300 MP at 30 %%),\n"
                 "1.1 (100 MP at 7 %%); end of decoding / decode <= %.2f; longest stall of the event loop <= %.0f ms (of all runs);\n"
-                "peak memory <= 1.05 x decode (bitmap + coefficients) + file + 40 MiB. Ratios of medians.\n%s\n",
+                "peak memory <= 1.05 x decode (bitmap + coefficients) + file + 40 MiB. Ratios of medians.\n"
+                "floor: the same decoding into a fresh bitmap with no window (no goal: what the memory costs).\n%s\n",
                 kEndGoal, 1000 * kStallGoalSeconds, allPass ? "all goals met" : "some goals missed");
     return allPass ? 0 : 1;
 }
