@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the optimised program and runs the benchmarks: opening a picture
 # through the window in a fresh process after a pause, to its first paint, the
-# end of its decoding and the longest stall of the window meanwhile (about 10
-# minutes: each run waits 12 s for the memory to go idle), opening
+# end of its decoding and the longest stall of the window meanwhile, with the
+# same decoding into a fresh bitmap without the window (about 12 minutes:
+# each process waits 12 s for the memory to go idle), opening
 # in a warm loop against a bare decode (and its peak memory), and painting the
 # view against a bare drawImage, opening a PNG and a TIFF against the
 # libraries' bare row reads, and the open dialog's preview against a full
