@@ -231,15 +231,20 @@ TEST(StreamingDecode, FailsAtABadScanAfterShowingTheOnesBefore) {
     EXPECT_EQ(decode.rowsReady(), 0);
 }
 
+// A small JPEG written into `dir`, loaded.
+Picture smallJpeg(const testing::TempDir& dir) {
+    const std::string path = dir.file("p.jpg");
+    testing::writeFile(path, testing::makeJpeg(testing::JpegRecipe{}));
+    Picture picture;
+    picture.loadFromFile(path);
+    return picture;
+}
+
 // The reader's paints hold the decoder's page population back while any is
 // under way, nested ones included.
 TEST(StreamingDecode, PaintingsNestAndHoldThePopulationBackUntilTheLastEnds) {
     testing::TempDir dir;
-    testing::JpegRecipe r;
-    const std::string path = dir.file("p.jpg");
-    testing::writeFile(path, testing::makeJpeg(r));
-    Picture picture;
-    picture.loadFromFile(path);
+    const Picture picture = smallJpeg(dir);
     std::atomic<const DecodeProgress*> seen{nullptr};
     std::atomic<bool> release{false};
     StreamingDecode decode(picture, [&](const Picture&, const RowTarget&, DecodeProgress& progress) {
@@ -266,11 +271,7 @@ TEST(StreamingDecode, PaintingsNestAndHoldThePopulationBackUntilTheLastEnds) {
 // end there.
 TEST(StreamingDecode, TellsItsEndOnceFinished) {
     testing::TempDir dir;
-    testing::JpegRecipe r;
-    const std::string path = dir.file("p.jpg");
-    testing::writeFile(path, testing::makeJpeg(r));
-    Picture picture;
-    picture.loadFromFile(path);
+    const Picture picture = smallJpeg(dir);
     enum class Stop { Decoded, Failed, Abandoned };
     for (Stop stop : {Stop::Decoded, Stop::Failed, Stop::Abandoned}) {
         const std::string what = stop == Stop::Decoded ? "decoded" : stop == Stop::Failed ? "failed" : "abandoned";
