@@ -131,8 +131,7 @@ BackgroundPopulation::BackgroundPopulation(const PageMapping& mapping, const std
         if (mapping.data && !populate(mapping.data, mapping.bytes)) failed_ = true;
         return;
     }
-    const std::size_t chunks = (mapping.bytes + kChunk - 1) / kChunk;
-    populated_ = std::make_unique<std::atomic<bool>[]>(chunks);
+    populated_ = std::make_unique<std::atomic<bool>[]>(chunkCount());
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
@@ -176,7 +175,7 @@ void BackgroundPopulation::run() {
 void BackgroundPopulation::reach(const void* end) {
     if (!populated_ || failed_) return;
     const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - mapping_.data);
-    const std::size_t needed = std::min((offset + kChunk - 1) / kChunk, (mapping_.bytes + kChunk - 1) / kChunk);
+    const std::size_t needed = std::min((offset + kChunk - 1) / kChunk, chunkCount());
     while (ownerReached_ < needed) {
         if (populated_[ownerReached_].load(std::memory_order_acquire)) {
             ++ownerReached_;

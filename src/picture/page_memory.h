@@ -88,6 +88,7 @@ private:
     static constexpr std::size_t kChunk = std::size_t{2} << 20;
     void run();
     bool paused() const;
+    std::size_t chunkCount() const { return (mapping_.bytes + kChunk - 1) / kChunk; }
     // Takes the next chunk not taken yet and populates it; false when none
     // is left, or the system had no memory for it.
     bool populateNextChunk();
