@@ -38,7 +38,7 @@ void expectSameWindow(RecordedWindow& actual, RecordedWindow& expected, const st
     EXPECT_TRUE(actual.unit.state == expected.unit.state) << what << ": measurement state";
     EXPECT_EQ(actual.unit.state.echelle, expected.unit.state.echelle) << what;
     EXPECT_EQ(actual.unit.state.segments.size(), expected.unit.state.segments.size()) << what;
-    EXPECT_TRUE(actual.f.scaleSource == expected.f.scaleSource) << what << ": scale source";
+    EXPECT_TRUE(actual.f.scale() == expected.f.scale()) << what << ": scale in force";
     for (auto [a, e] : {std::pair{&actual.f.SpinEdit1, &expected.f.SpinEdit1}, {&actual.f.SpinEdit2, &expected.f.SpinEdit2},
                         {&actual.f.SpinEdit3, &expected.f.SpinEdit3}})
         EXPECT_EQ(a->text(), e->text()) << what << ": " << a->name();

@@ -12,12 +12,21 @@ namespace {
 const ResultsTexts& english() { return captionsFor(1).results; }
 const ResultsTexts& french() { return captionsFor(0).results; }
 
+Scale fileDensity(int dpi) { return Density{Scale::Source::FileDensity, dpi}.scale(dpi); }
+
+// A calibration over `pixels` pixels, written with `separator`.
+Scale calibration(int knownLength, double pixels, std::string separator) {
+    Scale s = Scale::calibration(knownLength, pixels, knownLength / pixels);
+    s.decimalSeparator = std::move(separator);
+    return s;
+}
+
 ResultRow row(int mode, std::string value, std::vector<TPoint> points = {{1, 2}, {3, 4}}) {
     ResultRow r;
     r.mode = mode;
     r.value = std::move(value);
     r.scale = "0.5";
-    r.scaleSource = ScaleSource::density(ScaleSource::Kind::FileDensity, 72);
+    r.scaleSource = fileDensity(72);
     r.picture = "photo.jpg";
     r.points = std::move(points);
     return r;
@@ -87,16 +96,16 @@ TEST(ResultRows, ACopyOfTheTableIsAnIndependentSnapshot) {
 
 TEST(ResultRows, ScaleSourcesInBothLanguages) {
     const struct {
-        ScaleSource source;
+        Scale source;
         const char* english;
         const char* french;
     } cases[] = {
-        {ScaleSource::density(ScaleSource::Kind::FileDensity, 72), "File density: 72 DPI", "Densité du fichier : 72 DPI"},
-        {ScaleSource::density(ScaleSource::Kind::DefaultDensity, 300), "Default: 300 DPI", "Par défaut : 300 DPI"},
-        {ScaleSource::density(ScaleSource::Kind::TypedDensity, 150), "Typed: 150 DPI", "Saisie : 150 DPI"},
-        {ScaleSource::calibration(10, "100,5"), "Manual scale: 10 mm over 100,5 pixels",
+        {fileDensity(72), "File density: 72 DPI", "Densité du fichier : 72 DPI"},
+        {Density{Scale::Source::DefaultDensity, 300}.scale(300), "Default: 300 DPI", "Par défaut : 300 DPI"},
+        {Density{Scale::Source::TypedDensity, 150}.scale(150), "Typed: 150 DPI", "Saisie : 150 DPI"},
+        {calibration(10, 100.5, ","), "Manual scale: 10 mm over 100,5 pixels",
          "Echelle manuelle : 10 mm sur 100,5 pixels"},
-        {ScaleSource{}, "", ""},
+        {Scale::none(), "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scaleSourceText(c.source, english()), c.english);
@@ -140,7 +149,7 @@ TEST(ResultRows, CsvSeparatesFieldsAsTheLocalesSpreadsheetExpects) {
     r.picture = "a \"quoted\"; name.jpg";
     r.value = "12,35";
     r.scale = "0,0846666666666667";
-    r.scaleSource = ScaleSource::calibration(10, "100,5");
+    r.scaleSource = calibration(10, 100.5, ",");
     t.add(r);
     const std::string bom = "\xEF\xBB\xBF";
 
@@ -153,7 +162,7 @@ TEST(ResultRows, CsvSeparatesFieldsAsTheLocalesSpreadsheetExpects) {
     // Point decimals: "," between fields; every field holding a comma is quoted.
     r.value = "12.35";
     r.scale = "0.5";
-    r.scaleSource = ScaleSource::calibration(10, "100.5");
+    r.scaleSource = calibration(10, 100.5, ".");
     r.picture = "line\nbreak.jpg";
     t.clear();
     t.add(r);

@@ -8,7 +8,9 @@
 
 namespace tolvara {
 
-std::string formatGeneral15(Extended v) {
+std::string formatGeneral15(Extended v) { return formatGeneral15(v, decimalSeparator()); }
+
+std::string formatGeneral15(Extended v, std::string_view sep) {
     if (!std::isfinite(v)) throw EInvalidOp();
     if (v == 0) return "0";
 
@@ -46,34 +48,42 @@ std::string formatGeneral15(Extended v) {
     }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
-    const std::string& sep = decimalSeparator();
     std::string text = negative ? "-" : "";
     if (exponent > 15 || exponent < -3) {
         text += digits[0];
-        if (digits.size() > 1) text += sep + digits.substr(1);
+        if (digits.size() > 1) {
+            text += sep;
+            text += digits.substr(1);
+        }
         text += 'E';
         text += std::to_string(exponent - 1);  // a minus sign only, never a plus
     } else if (exponent <= 0) {
-        text += "0" + sep + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+        text += "0";
+        text += sep;
+        text += std::string(static_cast<std::size_t>(-exponent), '0') + digits;
     } else {
         const auto whole = static_cast<std::size_t>(exponent);
         if (digits.size() <= whole) {
             text += digits + std::string(whole - digits.size(), '0');
         } else {
-            text += digits.substr(0, whole) + sep + digits.substr(whole);
+            text += digits.substr(0, whole);
+            text += sep;
+            text += digits.substr(whole);
         }
     }
     return text;
 }
 
-std::string twoDecimalText(Extended v) {
+std::string twoDecimalText(Extended v) { return twoDecimalText(v, decimalSeparator()); }
+
+std::string twoDecimalText(Extended v, std::string_view sep) {
     // h is the extended value nearest 0.01. Ties are those of v * 100 as formed
     // in extended precision, so the Double nearest 12.345 gives 12.35 while the
     // extended value nearest 12.345 gives 12.34.
     constexpr Extended h = 0.01L;
     if (!std::isfinite(v)) throw EInvalidOp();
     const Extended hundredths = ext::roundToIntegral(ext::mul(v, 100.0L));
-    return formatGeneral15(ext::mul(hundredths, h));
+    return formatGeneral15(ext::mul(hundredths, h), sep);
 }
 
 }  // namespace tolvara

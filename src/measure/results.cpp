@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "measure/number_text.h"
 #include "measure/state.h"
 
 namespace tolvara {
@@ -58,16 +59,16 @@ std::string_view resultUnit(int mode) {
     }
 }
 
-std::string scaleSourceText(const ScaleSource& source, const ResultsTexts& texts) {
+std::string scaleSourceText(const Scale& source, const ResultsTexts& texts) {
     const std::string dpi = std::to_string(source.dpi) + " DPI";
-    switch (source.kind) {
-        case ScaleSource::Kind::None: return "";
-        case ScaleSource::Kind::FileDensity: return std::string(texts.fileDensity) + dpi;
-        case ScaleSource::Kind::DefaultDensity: return std::string(texts.defaultDensity) + dpi;
-        case ScaleSource::Kind::TypedDensity: return std::string(texts.typedDensity) + dpi;
-        case ScaleSource::Kind::Calibration:
+    switch (source.source) {
+        case Scale::Source::None: return "";
+        case Scale::Source::FileDensity: return std::string(texts.fileDensity) + dpi;
+        case Scale::Source::DefaultDensity: return std::string(texts.defaultDensity) + dpi;
+        case Scale::Source::TypedDensity: return std::string(texts.typedDensity) + dpi;
+        case Scale::Source::Calibration:
             return std::string(texts.calibration) + std::to_string(source.knownLength) + " mm" + std::string(texts.over) +
-                   source.pixels + " pixels";
+                   twoDecimalText(source.pixelDistance, source.decimalSeparator) + " pixels";
     }
     return "";
 }

@@ -12,46 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "measure/scale.h"
 #include "measure/types.h"
 
 namespace tolvara {
-
-// Where the scale in force came from.
-struct ScaleSource {
-    enum class Kind {
-        None,            // no scale: lengths are not reported
-        FileDensity,     // the density the picture's file states
-        DefaultDensity,  // 300 DPI: no picture yet, or the file does not say
-        TypedDensity,    // a DPI the user typed
-        Calibration,     // a manual calibration
-    };
-    Kind kind = Kind::None;
-    int dpi = 0;             // the densities
-    int knownLength = 0;     // a calibration's known length in mm, as typed
-    std::string pixels;      // a calibration's pixel distance, as the window wrote it
-
-    static ScaleSource density(Kind kind, int dpi) {
-        ScaleSource s;
-        s.kind = kind;
-        s.dpi = dpi;
-        return s;
-    }
-    static ScaleSource calibration(int knownLength, std::string pixels) {
-        ScaleSource s;
-        s.kind = Kind::Calibration;
-        s.knownLength = knownLength;
-        s.pixels = std::move(pixels);
-        return s;
-    }
-    friend bool operator==(const ScaleSource&, const ScaleSource&) = default;
-};
 
 struct ResultRow {
     int number = 0;          // "#": given when the row is added, kept for good
     int mode = 0;            // the MeasureMode that measured it
     std::string value;       // the number the window showed for it
     std::string scale;       // the scale in mm per pixel as a number text; empty without a scale
-    ScaleSource scaleSource;
+    Scale scaleSource;       // the scale in force when it was measured
     std::string picture;     // the picture's file name without its folder; empty before any picture
     std::vector<TPoint> points;  // picture pixels, in the order they were placed
     friend bool operator==(const ResultRow&, const ResultRow&) = default;
@@ -69,7 +40,7 @@ struct ResultsTexts {
 std::string_view resultUnit(int mode);
 
 // "File density: 72 DPI", "Manual scale: 10 mm over 100 pixels"...; empty without a scale.
-std::string scaleSourceText(const ScaleSource& source, const ResultsTexts& texts);
+std::string scaleSourceText(const Scale& source, const ResultsTexts& texts);
 
 // "(120, 40) (415, 212)".
 std::string pointsText(const std::vector<TPoint>& points);

@@ -108,7 +108,7 @@ WindowBeforeOpening TForm1::windowBeforeOpening() {
     before.history = pressHistory_;
     before.image = unit.image;
     before.picture = std::move(unit.b);
-    before.densitySource = densitySource_;
+    before.density = density_;
     before.densityText = SpinEdit1.text();
     before.densityChecked = RadioButton1.checked();
     before.calibrationChecked = RadioButton2.checked();
@@ -131,7 +131,7 @@ void TForm1::restoreWindow(WindowBeforeOpening before) {
 
     unit.image = std::move(before.image);
     unit.b = std::move(before.picture);
-    densitySource_ = before.densitySource;
+    density_ = before.density;
     picturePath_ = std::move(before.picturePath);
     // A language chosen meanwhile stays, as the zoom and the mode do.
     const int language = unit.state.langue;

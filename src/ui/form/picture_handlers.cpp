@@ -75,7 +75,7 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
         TrackBar1Change();
 
         unit.state.resetForPicture(SpinEdit1.value());
-        scaleSource = densitySource_;
+        setScale(density_.scale(SpinEdit1.value()));
         results.endChain();
         pressHistory_.clear();
         // The new picture is measured with its density scale: the DPI button says so,

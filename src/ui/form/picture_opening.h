@@ -22,7 +22,7 @@ struct WindowBeforeOpening {
     PressHistory history;
     Picture image;
     Bitmap picture;
-    ScaleSource densitySource;
+    Density density;
     std::string densityText;  // the DPI field as it read
     bool densityChecked = false;
     bool calibrationChecked = false;

@@ -27,8 +27,8 @@ struct PressSnapshot {
     CanvasPen pen;
     // The results table: the row a press added, the chain total it changed.
     MeasureResults results;
-    // Where the scale in force came from: a calibration press changes it.
-    ScaleSource scaleSource;
+    // The scale in force: a calibration press changes it.
+    Scale scale;
 
     friend bool operator==(const PressSnapshot&, const PressSnapshot&) = default;
 };

@@ -30,7 +30,7 @@ std::vector<TPoint> pointsOf(const MeasureState& s, int mode) {
 
 void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) {
     // A calibration's number is its pixels per mm: the scale is already the new one.
-    if (inputs.mode == kManualScaleMode && result.number) scaleSource = calibrationSource(inputs.knownLength);
+    if (inputs.mode == kManualScaleMode && result.number) setScale(calibrationScale(inputs.knownLength));
     if (!result.number) return;
 
     const MeasureState& s = unit.state;
@@ -38,7 +38,7 @@ void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) 
     row.mode = inputs.mode;
     row.value = *result.number;
     row.scale = s.echelle == kNoScale ? std::string() : formatGeneral15(s.echelle);
-    row.scaleSource = s.echelle == kNoScale ? ScaleSource{} : scaleSource;
+    row.scaleSource = s.echelle == kNoScale ? Scale::none() : scale_;
     row.picture = fileNameOf(picturePath_);
     row.points = pointsOf(s, inputs.mode);
     if (inputs.mode == kSegmentsMode) {

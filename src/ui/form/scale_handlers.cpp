@@ -17,25 +17,29 @@ void discardingErrors(F&& f) {
 }
 }  // namespace
 
-ScaleSource TForm1::densityOfFile(std::optional<int> stated) {
-    if (stated) return ScaleSource::density(ScaleSource::Kind::FileDensity, *stated);
-    return ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
+Density TForm1::densityOfFile(std::optional<int> stated) {
+    if (stated) return Density{Scale::Source::FileDensity, *stated};
+    return Density{Scale::Source::DefaultDensity, kDefaultDensityDpi};
 }
 
-ScaleSource TForm1::calibrationSource(int knownLength) const {
-    return ScaleSource::calibration(knownLength, twoDecimalText(calibrationDistance(unit.state.s_echelle)));
+Scale TForm1::calibrationScale(int knownLength) const {
+    return Scale::calibration(knownLength, calibrationDistance(unit.state.s_echelle), unit.state.echelle);
+}
+
+void TForm1::setScale(Scale scale) {
+    unit.state.echelle = scale.mmPerPixel;
+    scale_ = std::move(scale);
 }
 
 void TForm1::setFieldToFileDensity(std::optional<int> stated) {
     // Known before the field shows it: the chain of handlers that may run
     // sees where the number came from.
-    densitySource_ = densityOfFile(stated);
+    density_ = densityOfFile(stated);
     SpinEdit1.setValue(stated.value_or(kDefaultDensityDpi));
 }
 
 void TForm1::setDensityScale() {
-    unit.state.echelle = densityScale(SpinEdit1.value());
-    scaleSource = densitySource_;
+    setScale(density_.scale(SpinEdit1.value()));
     // The chain goes on at the new scale: its new total is a new result.
     results.endChain();
 }
@@ -45,8 +49,7 @@ void TForm1::setDensityScale() {
 void TForm1::SpinEdit1Change() {
     pressHistory_.clear();
     // A number that the file or the default did not put there was typed.
-    if (SpinEdit1.value() != densitySource_.dpi)
-        densitySource_ = ScaleSource::density(ScaleSource::Kind::TypedDensity, SpinEdit1.value());
+    if (SpinEdit1.value() != density_.dpi) density_ = Density{Scale::Source::TypedDensity, SpinEdit1.value()};
     discardingErrors([this] {
         if (!(SpinEdit1.value() > 0)) return;
         RadioButton1.setChecked(true);  // runs RadioButton1Click when it was unchecked
@@ -71,8 +74,11 @@ void TForm1::RadioButton2Click() {
     PaintBox1.repaint();
     Label4.setCaption("");
     if (RadioButton2.checked()) {
-        unit.state.echelle = unit.state.echelle2;
-        if (unit.state.echelle == kNoScale) scaleSource = {};
+        // The scale to restore is always none once the window is active.
+        if (unit.state.echelle2 == kNoScale)
+            setScale(Scale::none());
+        else
+            unit.state.echelle = unit.state.echelle2;
         results.endChain();
     }
 }

@@ -4,7 +4,7 @@
 namespace tolvara {
 
 PressSnapshot TForm1::pressSnapshot() const {
-    return PressSnapshot{unit.state, Label3.caption(), Label4.caption(), PaintBox1.pen(), results, scaleSource};
+    return PressSnapshot{unit.state, Label3.caption(), Label4.caption(), PaintBox1.pen(), results, scale_};
 }
 
 void TForm1::restorePressSnapshot(const PressSnapshot& snapshot) {
@@ -13,7 +13,7 @@ void TForm1::restorePressSnapshot(const PressSnapshot& snapshot) {
     Label4.setCaption(snapshot.label4);
     PaintBox1.pen() = snapshot.pen;
     results = snapshot.results;
-    scaleSource = snapshot.scaleSource;
+    scale_ = snapshot.scale;
     showResults();
 }
 

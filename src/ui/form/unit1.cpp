@@ -102,7 +102,7 @@ void TForm1::FormActivate() {
     pressHistory_.clear();
     // Whatever the DPI field shows: the scale of the default density.
     unit.state.resetForPicture(kDefaultDensityDpi);
-    scaleSource = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
+    setScale(Density{Scale::Source::DefaultDensity, kDefaultDensityDpi}.scale(kDefaultDensityDpi));
     unit.state.langue = 1;
     changelangue();
 }
@@ -131,7 +131,7 @@ void TForm1::applyPress(int X, int Y) {
     } catch (...) {
         // A known length of 0 writes its scale of 0 before the division that
         // fails: that scale stays in force, so its source does too.
-        if (unit.state.echelle != scaleBefore) scaleSource = calibrationSource(inputs.knownLength);
+        if (unit.state.echelle != scaleBefore) setScale(calibrationScale(inputs.knownLength));
         throw;
     }
     if (result.resultText) Label4.setCaption(*result.resultText);

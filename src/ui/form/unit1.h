@@ -92,8 +92,8 @@ public:
     // The results the window has reported, shown in ResultsTable. A plain
     // value: a copy can be kept and put back (then call showResults()).
     MeasureResults results;
-    // Where the scale in force came from.
-    ScaleSource scaleSource;
+    // The scale in force: its mm per pixel is the measurement state's echelle.
+    const Scale& scale() const { return scale_; }
     // Writes `results` into ResultsTable in the current language.
     void showResults();
 
@@ -221,18 +221,21 @@ private:
     void setDensityScale();
     // Adds or updates the row of a press's result, if it shows a number.
     void recordResult(const PressInputs& inputs, const PressResult& result);
-    // The scale source of the calibration now in the state.
-    ScaleSource calibrationSource(int knownLength) const;
+    // The scale of the calibration now in the state.
+    Scale calibrationScale(int knownLength) const;
+    // The one way the scale in force changes: the state's echelle with it.
+    void setScale(Scale scale);
     // The CSV file name proposed for the results: the picture's, or a plain one.
     std::string proposedExportName() const;
     // The density of a file that states `stated` DPI, or says nothing.
-    static ScaleSource densityOfFile(std::optional<int> stated);
+    static Density densityOfFile(std::optional<int> stated);
     // Puts that density into the DPI field, its source known first: the
     // field's chain of handlers may run.
     void setFieldToFileDensity(std::optional<int> stated);
 
+    Scale scale_;
     // Where the DPI field's number came from: a file, the default or the user.
-    ScaleSource densitySource_ = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
+    Density density_{Scale::Source::DefaultDensity, kDefaultDensityDpi};
     // The picture on display, as opened: full file name; empty before the
     // first. Reset scale reads its density.
     std::string picturePath_;
