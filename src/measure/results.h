@@ -1,32 +1,22 @@
 #pragma once
-// The table of results: one row per measurement the window reported, with the
-// scale it was made with and where that scale came from. A plain value (rows
-// and the next number), so that a copy of it can be kept and put back.
+// The table of results: one row per measurement the window reported, and
+// the scales they were measured under. A plain value (rows, scales and the
+// next number), so that a copy of it can be kept and put back.
 //
-// Rows hold what does not change with the interface language (the numbers as
-// the window wrote them, the mode, the points); the language's texts are
-// applied when the rows are shown, copied or exported.
+// Rows are measurements as data (the mode, the points, the scale's id); their
+// texts are computed from them, in the language of the moment, when the rows
+// are shown, copied or exported.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "measure/measurement.h"
 #include "measure/scale.h"
 #include "measure/types.h"
 
 namespace tolvara {
-
-struct ResultRow {
-    int number = 0;          // "#": given when the row is added, kept for good
-    int mode = 0;            // the MeasureMode that measured it
-    std::string value;       // the number the window showed for it
-    std::string scale;       // the scale in mm per pixel as a number text; empty without a scale
-    Scale scaleSource;       // the scale in force when it was measured
-    std::string picture;     // the picture's file name without its folder; empty before any picture
-    std::vector<TPoint> points;  // picture pixels, in the order they were placed
-    friend bool operator==(const ResultRow&, const ResultRow&) = default;
-};
 
 // The texts of the table in one interface language.
 struct ResultsTexts {
@@ -45,21 +35,39 @@ std::string scaleSourceText(const Scale& source, const ResultsTexts& texts);
 // "(120, 40) (415, 212)".
 std::string pointsText(const std::vector<TPoint>& points);
 
-// The row's cells, in the order of the headers.
-std::vector<std::string> resultCells(const ResultRow& row, const ResultsTexts& texts);
+// The cells of `row` measured under `scale`, in the order of the headers:
+// every number is computed from the points and the scale, written with the
+// separator of the row's time (the scale's source with the calibration's).
+std::vector<std::string> resultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts);
 
 struct MeasureResults {
-    std::vector<ResultRow> rows;
+    std::vector<Measurement> rows;
+    // The scales the rows were measured under, by id (the index): a row keeps
+    // the id, so that a change of its scale changes its numbers.
+    std::vector<Scale> scales;
     int nextNumber = 1;
     // The number of the row that the growing chain of Segments mode updates;
     // none when the next chain total starts a new row.
     std::optional<int> chainRow;
 
+    // The id under which `scale` is kept: that of the newest scale when it is
+    // the same, so that rows measured one after the other under one scale
+    // share it; else a new one.
+    int scaleIdFor(const Scale& scale);
+    // The scale `row` was measured under; none for an id it does not keep.
+    const Scale& scaleOf(const Measurement& row) const;
+    // Changes the scale of id `id`: every row measured under it follows.
+    void setScale(int id, Scale scale);
+    // The cells of `row`, one of these rows, under its scale.
+    std::vector<std::string> cells(const Measurement& row, const ResultsTexts& texts) const {
+        return resultCells(row, scaleOf(row), texts);
+    }
+
     // Appends `row` under the next number and returns that number.
-    int add(ResultRow row);
+    int add(Measurement row);
     // The chain's row: replaced in place (its number kept) while the chain
     // goes on, added when a new chain starts or the chain's row was removed.
-    void setChain(ResultRow row);
+    void setChain(Measurement row);
     // The next chain total starts a new row.
     void endChain() { chainRow.reset(); }
     // Removes the rows at these indexes (any order, repeats and indexes

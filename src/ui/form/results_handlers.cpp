@@ -34,11 +34,10 @@ void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) 
     if (!result.number) return;
 
     const MeasureState& s = unit.state;
-    ResultRow row;
+    Measurement row;
     row.mode = inputs.mode;
-    row.value = *result.number;
-    row.scale = s.echelle == kNoScale ? std::string() : formatGeneral15(s.echelle);
-    row.scaleSource = s.echelle == kNoScale ? Scale::none() : scale_;
+    row.scaleId = results.scaleIdFor(s.echelle == kNoScale ? Scale::none() : scale_);
+    row.decimalSeparator = decimalSeparator();
     row.picture = fileNameOf(picturePath_);
     row.points = pointsOf(s, inputs.mode);
     if (inputs.mode == kSegmentsMode) {
@@ -55,7 +54,7 @@ void TForm1::showResults() {
     const ResultsTexts& texts = captionsFor(unit.state.langue).results;
     std::vector<std::vector<std::string>> cells;
     cells.reserve(results.rows.size());
-    for (const ResultRow& row : results.rows) cells.push_back(resultCells(row, texts));
+    for (const Measurement& row : results.rows) cells.push_back(results.cells(row, texts));
     ResultsTable.setContents({texts.headers.begin(), texts.headers.end()}, std::move(cells));
     // The drawn rows follow the table's.
     if (ShowResultsButton.down()) PaintBox1.repaint();
