@@ -56,10 +56,10 @@ protected:
         f.PaintBox1.userMouseDown(30, 0);  // 100 picture pixels at zoom 30
     }
 
-    MeasureState& s() { return unit.state; }
+    MeasureState& s() { return session.state(); }
 
-    Unit1 unit;
-    TForm1 f{unit};
+    MeasureSession session;
+    TForm1 f{session};
     RecordingCanvas canvas;
     testing::RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;
@@ -272,7 +272,7 @@ TEST_F(Activated, OpeningAPictureReadsItsDensityAndSizesTheView) {
     open(picture("a.jpg", 1005, 401, 72));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(f.SpinEdit1.text(), "72");
-    EXPECT_EQ(unit.b.width(), 1005);
+    EXPECT_EQ(session.bitmap().width(), 1005);
     EXPECT_EQ(f.Label1.caption(), "Zoom : 30 %");
     EXPECT_EQ(f.PaintBox1.width(), 302);  // Round(301.5)
     EXPECT_EQ(f.PaintBox1.height(), 120);
@@ -371,7 +371,7 @@ TEST_F(Activated, ABadFileIsReportedAndThePreviousPictureStays) {
         open(path);
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_EQ(errors[0], c.message);
-        EXPECT_EQ(unit.b.width(), 50) << c.name;
+        EXPECT_EQ(session.bitmap().width(), 50) << c.name;
         EXPECT_EQ(f.OpenPictureDialog1.fileName(), path);
         EXPECT_EQ(f.SpinEdit1.text(), c.dpiAfter) << c.name;
         EXPECT_EQ(s().debut, (TPoint{3, 3})) << c.name;  // the open-image reset did not run
@@ -404,8 +404,8 @@ TEST_F(Activated, OpeningByNameIsOpeningThroughTheDialog) {
     testing::writeFile(empty, {});
     for (const std::string& path : {good, text, empty, dir.file("missing.jpg")}) {
         struct Opened {
-            Unit1 unit;
-            TForm1 f{unit};
+            MeasureSession session;
+            TForm1 f{session};
             std::vector<std::string> errors;
             std::optional<std::string> initial;  // where the dialog started
         } byDialog, byName;
@@ -424,11 +424,11 @@ TEST_F(Activated, OpeningByNameIsOpeningThroughTheDialog) {
         EXPECT_FALSE(byName.initial) << "no dialog shown";
 
         EXPECT_EQ(byName.errors, byDialog.errors) << path;
-        EXPECT_TRUE(byName.unit.state == byDialog.unit.state) << path;
+        EXPECT_TRUE(byName.session.state() == byDialog.session.state()) << path;
         EXPECT_EQ(byName.f.SpinEdit1.text(), byDialog.f.SpinEdit1.text()) << path;
         EXPECT_EQ(byName.f.Label1.caption(), byDialog.f.Label1.caption()) << path;
         EXPECT_EQ(byName.f.PaintBox1.width(), byDialog.f.PaintBox1.width()) << path;
-        EXPECT_EQ(byName.unit.b.width(), byDialog.unit.b.width()) << path;
+        EXPECT_EQ(byName.session.bitmap().width(), byDialog.session.bitmap().width()) << path;
         EXPECT_EQ(byName.f.OpenPictureDialog1.fileName(), path) << "the dialog's file, failed or not";
 
         // The dialog starts at it next time.

@@ -94,8 +94,8 @@ protected:
     void pointAt(QPoint at) { QTest::mouseMove(view(), at); }
 
     TempDir dir;
-    Unit1 unit;
-    TForm1 form{unit};
+    MeasureSession session;
+    TForm1 form{session};
     std::unique_ptr<MainWindow> window;
     std::optional<std::string> chosenFile;
     int pictures = 0;
@@ -256,7 +256,7 @@ TEST_F(NavigationWindowTest, LoupeShowsThePixelsAroundThePressedOneBesideThePoin
     // The press takes the middle pixel.
     pointAt({100, 70});
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 70));
-    EXPECT_EQ(unit.state.debut, form.Loupe.centre()) << "the press reached the view and took the lens's pixel";
+    EXPECT_EQ(session.state().debut, form.Loupe.centre()) << "the press reached the view and took the lens's pixel";
     // Its mark shows in the lens, at the middle block's centre, in red.
     EXPECT_EQ(lens()->grab().toImage().pixel(88, 88), qRgb(255, 0, 0));
 }

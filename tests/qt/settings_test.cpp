@@ -122,8 +122,8 @@ struct Session {
         QTest::keyClicks(child(spin), QString::fromLatin1(keys));
     }
 
-    Unit1 unit;
-    TForm1 form{unit};
+    MeasureSession session;
+    TForm1 form{session};
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<SettingsKeeper> keeper;
 };
@@ -141,8 +141,8 @@ protected:
     // Where a window without settings stands, and what it shows, as the
     // first start does.
     void expectFirstStart(Session& s, const std::string& what) {
-        Unit1 unit;
-        TForm1 form(unit);
+        MeasureSession session;
+        TForm1 form(session);
         MainWindow plain(form);
         plain.show();
         EXPECT_EQ(s.window->geometry(), plain.geometry()) << what;
@@ -156,7 +156,7 @@ protected:
         EXPECT_EQ(s.child<QAbstractSpinBox>("SpinEdit2")->text(), "10") << what;
         EXPECT_EQ(s.child<QAbstractSpinBox>("SpinEdit3")->text(), "3") << what;
         EXPECT_FALSE(s.child("ResultsPanel")->isVisible()) << what;
-        EXPECT_EQ(s.unit.state.echelle, static_cast<double>(25.4L / 300)) << what;
+        EXPECT_EQ(s.session.state().echelle, static_cast<double>(25.4L / 300)) << what;
     }
 
     // A closed window must not end the application: the tests go on.
@@ -329,7 +329,7 @@ protected:
         s.press(33, 3);
         s.press(3, 9);
         s.press(63, 9);
-        ASSERT_EQ(s.form.results.rows.size(), 2u);
+        ASSERT_EQ(s.form.session.results().rows.size(), 2u);
     }
 };
 
@@ -362,7 +362,7 @@ TEST_F(CloseQuestionTest, CancelStaysDiscardClosesExportClosesOnlyWhenItSucceede
     ASSERT_EQ(answerer.boxes.size(), 4u);
     EXPECT_EQ(answerer.boxes[3].name, "errorReport");
     EXPECT_TRUE(s.window->isVisible());
-    EXPECT_EQ(s.form.results.rows.size(), 2u);
+    EXPECT_EQ(s.form.session.results().rows.size(), 2u);
 
     // Export… that succeeds: written, then closed.
     answerer.answers = {QMessageBox::Save};

@@ -177,8 +177,8 @@ protected:
     QRgb viewPixel(int x, int y) { return paintBox()->grab().toImage().pixel(x, y); }
 
     TempDir dir;
-    Unit1 unit;
-    TForm1 form{unit};
+    MeasureSession session;
+    TForm1 form{session};
     std::unique_ptr<MainWindow> window;
     std::optional<std::string> chosenFile;
     ReportCatcher catcher;
@@ -780,8 +780,8 @@ TEST_F(WindowTest, CtrlOOpensAndCtrlZTakesThePressBackWhicheverControlHasTheKeys
     EXPECT_EQ(spinText("SpinEdit2"), "25") << "the field's own text undo did not run";
     EXPECT_EQ(form.SpinEdit2.text(), "25");
     QTest::keyClick(child("TrackBar1"), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(unit.state.segments.size(), 0u);
-    EXPECT_EQ(unit.state.debut, (TPoint{10, 10}));
+    EXPECT_EQ(session.state().segments.size(), 0u);
+    EXPECT_EQ(session.state().debut, (TPoint{10, 10}));
     EXPECT_EQ(viewPixel(10, 10), qRgb(255, 0, 0)) << "the view shows the start point again";
     EXPECT_NE(viewPixel(60, 10), qRgb(255, 0, 0)) << "and no segment";
     EXPECT_EQ(form.TrackBar1.position(), 100);
@@ -920,7 +920,7 @@ TEST_F(WindowTest, AFileToOpenWhenShownThatFailsToDecodeLeavesTheStartingWindow)
     ASSERT_EQ(catcher.reports.size(), 1u);
     EXPECT_EQ(catcher.reports[0].text, "Erreur PNG : read beyond end of data.");
     EXPECT_EQ(spinText("SpinEdit1"), "300");
-    EXPECT_EQ(unit.state.echelle, 127.0 / 1500.0);
+    EXPECT_EQ(session.state().echelle, 127.0 / 1500.0);
     EXPECT_EQ(paintBox()->size(), QSize(105, 105));
     EXPECT_EQ(form.OpenPictureDialog1.fileName(), path);
 }

@@ -30,9 +30,9 @@ void TForm1::bindPictureExport() {
 }
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
-    if (picturePath_.empty()) return {};
-    return resultMarks(results, withoutFolder(picturePath_), ResultsTable.selectedRows(),
-                       captionsFor(unit.state.langue).results);
+    if (session.picturePath().empty()) return {};
+    return resultMarks(session.results(), withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
+                       captionsFor(session.state().langue).results);
 }
 
 void TForm1::ShowResultsButtonClick() { PaintBox1.repaint(); }
@@ -52,11 +52,12 @@ bool TForm1::pressOnResultLabel(int X, int Y) {
 }
 
 std::string TForm1::proposedPictureExportName() const {
-    const std::string_view suffix = pictureExportCaptionsFor(unit.state.langue).proposedNameSuffix;
-    const std::size_t slash = picturePath_.rfind('/');
-    const std::size_t dot = picturePath_.rfind('.');
+    const std::string_view suffix = pictureExportCaptionsFor(session.state().langue).proposedNameSuffix;
+    const std::string& path = session.picturePath();
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + std::string(suffix);
+    return (hasExtension ? path.substr(0, dot) : path) + std::string(suffix);
 }
 
 void TForm1::ExportPictureButtonClick() {
@@ -64,11 +65,11 @@ void TForm1::ExportPictureButtonClick() {
     // failure then puts the window back and is reported instead).
     finishOpening();
     // Nothing to export before a picture is shown.
-    if (unit.b.empty()) return;
+    if (session.bitmap().empty()) return;
     SavePictureDialog.setFileName(proposedPictureExportName());
     if (!SavePictureDialog.execute()) return;
     // The picture is for a report: the table's selection is no part of it.
-    PictureExportJob job{unit.b, shownResultMarks(), unit.state.echelle};
+    PictureExportJob job{session.bitmap(), shownResultMarks(), session.state().echelle};
     for (ResultMark& mark : job.marks) mark.selected = false;
     const ExportProgress progress = startExportProgress ? startExportProgress() : ExportProgress{};
     exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);

@@ -10,30 +10,22 @@
 #include "measure/press.h"
 #include "measure/results.h"
 #include "measure/state.h"
+#include "session/measure_session.h"
 #include "ui/controls/controls.h"
-#include "picture/bitmap.h"
-#include "picture/picture.h"
 #include "ui/form/picture_opening.h"
-#include "ui/form/press_history.h"
-#include "ui/form/handed_out_rows.h"
 #include "ui/form/picture_export_captions.h"
 #include "view/picture_export.h"
 #include "view/results_overlay.h"
 
 namespace tolvara {
 
-// The process-wide objects the window works on: the measurement state, the
-// picture file last loaded and its decoded picture.
-struct Unit1 {
-    MeasureState state;
-    Picture image;
-    Bitmap b;
-};
-
-class TForm1 {
+// The window over a MeasureSession: its controls map to the session's
+// commands, and show what the session tells has changed.
+class TForm1 : private SessionListener {
 public:
     // Builds the window from its layout, with the start-up values; no handler runs.
-    explicit TForm1(Unit1& unit);
+    explicit TForm1(MeasureSession& session);
+    ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
@@ -89,12 +81,7 @@ public:
     // FitButton and LoupeButton, placed in Panel1 from their own layout table.
     std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
 
-    // The results the window has reported, shown in ResultsTable. A plain
-    // value: a copy can be kept and put back (then call showResults()).
-    MeasureResults results;
-    // The scale in force: its mm per pixel is the measurement state's echelle.
-    const Scale& scale() const { return scale_; }
-    // Writes `results` into ResultsTable in the current language.
+    // Writes the session's measurements into ResultsTable in the current language.
     void showResults();
 
     // Lines scrolled per wheel notch: the desktop's setting, given by the view.
@@ -154,7 +141,7 @@ public:
 
     // Whether closing now would lose results: the table holds a row never
     // exported nor copied as it is now.
-    bool resultsAtRisk() const { return !handedOut_.coverAll(results); }
+    bool resultsAtRisk() const { return session.measurementsAtRisk(); }
     // Called each time changelangue has written a language's captions: the
     // view makes the toolkit's own texts follow.
     std::function<void()> languageShown;
@@ -214,42 +201,20 @@ public:
     void userZoomStep(int steps) { guard.run([this, steps] { zoomStep(steps); }); }
     void userLoupeFollow() { guard.run([this] { loupeFollow(); }); }
 
-    Unit1& unit;
+    MeasureSession& session;
 
 private:
-    // The scale of the DPI field, as typed.
-    void setDensityScale();
-    // Adds or updates the row of a press's result, if it shows a number.
-    void recordResult(const PressInputs& inputs, const PressResult& result);
-    // The scale of the calibration now in the state.
-    Scale calibrationScale(int knownLength) const;
-    // The one way the scale in force changes: the state's echelle with it.
-    void setScale(Scale scale);
+    // The session's notification: the labels and the table follow it.
+    void sessionChanged(const SessionChanges& changes) override;
     // The CSV file name proposed for the results: the picture's, or a plain one.
     std::string proposedExportName() const;
-    // The density of a file that states `stated` DPI, or says nothing.
-    static Density densityOfFile(std::optional<int> stated);
-    // Puts that density into the DPI field, its source known first: the
-    // field's chain of handlers may run.
+    // Puts the density a file states (none: the default) into the DPI field,
+    // its origin known first: the field's chain of handlers may run.
     void setFieldToFileDensity(std::optional<int> stated);
-
-    Scale scale_;
-    // Where the DPI field's number came from: a file, the default or the user.
-    Density density_{Scale::Source::DefaultDensity, kDefaultDensityDpi};
-    // The picture on display, as opened: full file name; empty before the
-    // first. Reset scale reads its density.
-    std::string picturePath_;
-
-    // What a press may change, as the window shows it now, and putting it back.
-    PressSnapshot pressSnapshot() const;
-    void restorePressSnapshot(const PressSnapshot& snapshot);
     // Binds the results-on-picture controls; run by the constructor.
     void bindPictureExport();
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
-
-    // Runs one press of the current mode, shows its result and records it.
-    void applyPress(int X, int Y);
 
     // The steps of an opening once its picture is decoded, or shown decoding.
     void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
@@ -270,9 +235,6 @@ private:
     // Ctrl+wheel deltas short of a whole notch (fine-grained wheels, touchpads).
     int zoomWheelRest_ = 0;
     void bindNavigation();
-    PressHistory pressHistory_;
-    // The results exported or copied, as they were then.
-    HandedOutRows handedOut_;
 };
 
 }  // namespace tolvara

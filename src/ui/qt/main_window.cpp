@@ -334,7 +334,7 @@ void MainWindow::bindDesktop() {
     bindSaveDialog(form_.SaveResultsDialog, QStringLiteral("csv"));
     bindPictureExport();
     applySystemDecimalSeparator();
-    form_.languageShown = [this] { qtTexts_.follow(form_.unit.state.langue); };
+    form_.languageShown = [this] { qtTexts_.follow(form_.session.state().langue); };
 }
 
 void MainWindow::bindSaveDialog(TSaveDialog& control, const QString& defaultSuffix) {

@@ -1,5 +1,5 @@
 #pragma once
-// The results the user has taken out of the window, by an export or a copy,
+// The measurements the user has taken out of the window, by an export or a copy,
 // as they were then: closing asks only about the others.
 #include <map>
 #include <utility>

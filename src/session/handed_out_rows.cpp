@@ -1,4 +1,4 @@
-#include "ui/form/handed_out_rows.h"
+#include "session/handed_out_rows.h"
 
 namespace tolvara {
 
