@@ -714,6 +714,39 @@ TEST_F(Results, TheLanguageRewritesHeadersModesAndSourcesNotNumbers) {
     EXPECT_EQ(f.ExportResultsButton.caption(), "Exporter…");
 }
 
+// A row is its measurement's data: changing the scale it was measured under
+// rewrites its cells, and those of the other rows under that scale, at once.
+TEST_F(Results, CellsFollowAChangeOfTheScaleTheyWereMeasuredUnder) {
+    open(picture("photo.jpg", 400, 300, 72));
+    f.TrackBar1.userMoveTo(100);
+    press(10, 20);
+    press(310, 20);  // 300 pixels at 72 DPI
+    press(10, 20);
+    press(10, 170);  // 150 pixels
+    testing::selectAllAndType(f.SpinEdit1, "254");
+    press(0, 0);
+    press(0, 100);  // 100 pixels at 254 DPI: 10 mm
+    ASSERT_EQ(rows(), 3u);
+    ASSERT_EQ(row(0)[kValue], "105.83");
+    const std::vector<std::string> third = row(2);
+    EXPECT_EQ(third[kValue], "10");
+
+    const MeasureResults& results = f.session.results();
+    ASSERT_EQ(results.rows[0].scaleId, results.rows[1].scaleId) << "measured under one scale";
+    Scale calibrated = Scale::calibration(10, 100, 0.1);
+    f.session.changeScale(results.rows[0].scaleId, calibrated);
+    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "Segment", "30", "mm", "0.1",
+                                                "Manual scale: 10 mm over 100 pixels", "photo.jpg",
+                                                "(10, 20) (310, 20)"}));
+    EXPECT_EQ(row(1)[kValue], "15");
+    EXPECT_EQ(row(2), third) << "measured under the typed density";
+    EXPECT_TRUE(f.resultsAtRisk());
+    f.ResultsTable.userCopy({});
+    f.session.changeScale(results.rows[2].scaleId, calibrated);
+    EXPECT_EQ(row(2)[kValue], "10");
+    EXPECT_TRUE(f.resultsAtRisk()) << "the copied row's scale changed since";
+}
+
 TEST_F(Results, NumbersUseTheSeparatorOfTheirTime) {
     open(picture("photo.jpg", 400, 300, 72));
     setDecimalSeparator(",");

@@ -201,6 +201,7 @@ public:
     void userZoomStep(int steps) { guard.run([this, steps] { zoomStep(steps); }); }
     void userLoupeFollow() { guard.run([this] { loupeFollow(); }); }
 
+    // The model the window maps: it outlives the window.
     MeasureSession& session;
 
 private:
