@@ -38,11 +38,13 @@ struct Session {
     }
     ~Session() { s.setListener(nullptr); }
 
-    // Presses in `mode`; an error of a press is counted, as the window's guard would.
+    // Presses in `mode`, chosen first unless it is the mode already; an error
+    // of a press is counted, as the window's guard would.
     void press(int mode, const std::vector<Press>& presses, int knownLength = 10) {
+        if (s.mode() != mode) s.chooseMode(mode);
         for (Press p : presses) {
             try {
-                (void)s.press(PressInputs{100, mode, knownLength}, p.x, p.y);
+                (void)s.press(100, knownLength, p.x, p.y);
             } catch (const std::exception&) {
                 ++errors;
             }
@@ -271,7 +273,8 @@ TEST(SessionUndo, TakesBackPressesDeletesAndClearsOneAtATime) {
 
 TEST(SessionUndo, NothingToTakeBackAfterACommandThatStartsANewHistory) {
     const std::pair<const char*, std::function<void(Session&)>> starts[] = {
-        {"mode", [](Session& w) { w.s.chooseMode(); }},
+        {"mode", [](Session& w) { w.s.chooseMode(kAngleMode); }},
+        {"the same mode again", [](Session& w) { w.s.chooseMode(kSegmentMode); }},
         {"language", [](Session& w) { w.s.chooseLanguage(0); }},
         {"typed density", [](Session& w) { w.s.densityTyped(72); }},
         {"DPI scale", [](Session& w) { w.s.densityChosen(); }},
@@ -348,7 +351,7 @@ TEST(SessionNotification, OnceACommandWithWhatChanged) {
          },
          SessionChanges{.labels = true}},
         {"a failed press", [](Session& w) { w.press(kManualScaleMode, {{7, 7}, {7, 7}}); }, std::nullopt},
-        {"a mode", [](Session& w) { w.s.chooseMode(); }, std::nullopt},
+        {"a mode", [](Session& w) { w.s.chooseMode(kAngleMode); }, std::nullopt},
         {"a language shown", [](Session& w) { w.s.showLanguage(); },
          SessionChanges{.measurements = true, .labels = true}},
         {"the DPI scale chosen", [](Session& w) { w.s.densityChosen(); }, SessionChanges{.labels = true}},

@@ -55,7 +55,8 @@ void MeasureSession::activate() {
     state_.langue = 1;
 }
 
-PressResult MeasureSession::press(const PressInputs& inputs, int x, int y) {
+PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y) {
+    const PressInputs inputs{zoomPosition, mode_, knownLength};
     SessionSnapshot before = snapshot();
     const double scaleBefore = state_.echelle;
     PressResult result;
@@ -125,7 +126,8 @@ void MeasureSession::changeScale(int scaleId, Scale scale) {
     notify({.measurements = true});
 }
 
-void MeasureSession::chooseMode() {
+void MeasureSession::chooseMode(int mode) {
+    mode_ = mode;
     history_.clear();
     state_.debut = kUnsetPoint;
     results_.endChain();

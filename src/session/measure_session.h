@@ -82,10 +82,12 @@ public:
     // English, a new history.
     void activate();
 
-    // A press at view pixel (x, y) (pressOnPicture): places a point, reports
-    // its result, adds or updates its measurement, and becomes a step of the
-    // history, a failed press included (its error is thrown after).
-    PressResult press(const PressInputs& inputs, int x, int y);
+    // A press at view pixel (x, y) in the mode chosen, the view at
+    // `zoomPosition` percent and the calibration's known length `knownLength`
+    // mm as typed (pressOnPicture): places a point, reports its result, adds
+    // or updates its measurement, and becomes a step of the history, a failed
+    // press included (its error is thrown after).
+    PressResult press(int zoomPosition, int knownLength, int x, int y);
     // Takes back the newest step of the history: false when there is none.
     bool undo();
 
@@ -99,9 +101,11 @@ public:
     // Whether closing now would lose measurements never handed out as they are.
     bool measurementsAtRisk() const { return !handedOut_.coverAll(results_); }
 
-    // A measurement mode chosen: the pending start point is dropped, the
+    // The measurement mode, a MeasureMode (-1: none).
+    int mode() const { return mode_; }
+    // Measurement mode `mode` chosen: the pending start point is dropped, the
     // chain's next total is a new row, and a new history starts.
-    void chooseMode();
+    void chooseMode(int mode);
     // The interface language `langue`; the result text becomes the bare
     // prefix of the language shown (see showLanguage).
     void chooseLanguage(int langue);
@@ -159,6 +163,8 @@ private:
     void notify(const SessionChanges& changes);
 
     MeasureState state_;
+    // The mode group's first item, where the window starts.
+    int mode_ = kSegmentMode;
     Picture image_;
     Bitmap bitmap_;
     std::string picturePath_;

@@ -118,7 +118,7 @@ void TForm1::LoupePaint(Canvas& canvas) {
     if (!Loupe.visible()) return;
     // A picture shown while it decodes: only its rows decoded by now.
     const int rows = opening_ && opening_->before ? opening_->decode->rowsReady() : -1;
-    paintLoupe(canvas, LoupeInputs{session.state(), session.bitmap(), RadioGroup1.itemIndex(), SpinEdit3.value(), Loupe.centre(), rows});
+    paintLoupe(canvas, LoupeInputs{session.state(), session.bitmap(), session.mode(), SpinEdit3.value(), Loupe.centre(), rows});
 }
 
 }  // namespace tolvara

@@ -119,14 +119,14 @@ void TForm1::FormActivate() {
 void TForm1::PaintBox1MouseDown(int X, int Y) {
     if (pressOnResultLabel(X, Y)) return;
     // A failed press ends here, without the repaint.
-    (void)session.press(PressInputs{TrackBar1.position(), RadioGroup1.itemIndex(), SpinEdit2.value()}, X, Y);
+    (void)session.press(TrackBar1.position(), SpinEdit2.value(), X, Y);
     PaintBox1.repaint();
 }
 
 void TForm1::RadioGroup1Click() {
-    session.chooseMode();
+    session.chooseMode(RadioGroup1.itemIndex());
     // Checking the manual-scale button runs its click handler only when it was unchecked.
-    if (RadioGroup1.itemIndex() == kManualScaleMode) RadioButton2.setChecked(true);
+    if (session.mode() == kManualScaleMode) RadioButton2.setChecked(true);
     PaintBox1.repaint();
 }
 
@@ -143,7 +143,7 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
         rows = opening_->rowsPainted = opening_->decode->rowsReady();
     }
     const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
-    paintOverlay(canvas, OverlayInputs{session.state(), session.bitmap(), RadioGroup1.itemIndex(), SpinEdit3.value(),
+    paintOverlay(canvas, OverlayInputs{session.state(), session.bitmap(), session.mode(), SpinEdit3.value(),
                                        TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks, rows,
                                        scanView.get()});
 }
