@@ -55,7 +55,7 @@ public:
     void setListener(SessionListener* listener) { listener_ = listener; }
 
     // The measurement state the presses work on. Commands change it; it is
-    // writable for the window's opening, which keeps and puts back a copy.
+    // writable for a caller that sets a state up directly (the tests do).
     const MeasureState& state() const { return state_; }
     MeasureState& state() { return state_; }
     // The picture file on display and its pixels; empty before the first.

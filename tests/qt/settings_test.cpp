@@ -93,7 +93,7 @@ private:
     QTimer timer_;
 };
 
-// One run of the program: the unit, the form, the window and its settings
+// One run of the program: the session, the form, the window and its settings
 // keeper on `settingsFile`.
 struct Session {
     explicit Session(const QString& settingsFile) {
