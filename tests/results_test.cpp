@@ -41,7 +41,7 @@ Measurement row(int mode, std::vector<TPoint> points) {
 // A table whose scale of id 0 is halfMmPerPixel().
 MeasureResults table() {
     MeasureResults t;
-    t.scaleIdFor(halfMmPerPixel());
+    t.addScale(halfMmPerPixel());
     return t;
 }
 
@@ -123,10 +123,9 @@ TEST(ResultRows, CellsFollowAChangeOfTheirScale) {
     t.add(row(kSegmentsMode, {{0, 0}, {30, 40}, {30, 100}}));  // 110 pixels
     t.add(row(kAngleMode, {{10, 0}, {0, 0}, {10, 10}}));
     Measurement typed = segment(4);  // 8 pixels
-    typed.scaleId = t.scaleIdFor(Density{Scale::Source::TypedDensity, 254}.scale(254));
+    typed.scaleId = t.addScale(Density{Scale::Source::TypedDensity, 254}.scale(254));
     t.add(typed);
     ASSERT_EQ(typed.scaleId, 1);
-    EXPECT_EQ(t.scaleIdFor(t.scales[1]), 1) << "the newest scale again: no new id";
 
     const std::vector<std::string> typedBefore = t.cells(t.rows[3], english());
     t.setScale(0, calibration(10, 100, ","));  // 0.1 mm per pixel
@@ -146,7 +145,6 @@ TEST(ResultRows, CellsFollowAChangeOfTheirScale) {
     EXPECT_EQ(t.cells(t.rows[0], english())[4], "");
     EXPECT_EQ(t.cells(t.rows[0], english())[5], "");
     t.add(row(kManualScaleMode, {{0, 0}, {0, 100}}));
-    EXPECT_EQ(value(t, 4), "") << "pixels per mm of no scale";
     t.setScale(0, calibration(0, 100, "."));
     EXPECT_EQ(value(t, 4), "");
     EXPECT_EQ(value(t, 0), "0");
@@ -223,7 +221,7 @@ TEST(ResultRows, CsvSeparatesFieldsAsTheLocalesSpreadsheetExpects) {
     r.decimalSeparator = ",";
     Scale calibrated = calibration(10, 100.5, ",");
     calibrated.mmPerPixel = densityScale(300);
-    r.scaleId = t.scaleIdFor(calibrated);
+    r.scaleId = t.addScale(calibrated);
     t.add(r);
     const std::string bom = "\xEF\xBB\xBF";
 
@@ -239,7 +237,7 @@ TEST(ResultRows, CsvSeparatesFieldsAsTheLocalesSpreadsheetExpects) {
     t.clear();
     calibrated = calibration(10, 100.5, ".");
     calibrated.mmPerPixel = 0.5;
-    r.scaleId = t.scaleIdFor(calibrated);
+    r.scaleId = t.addScale(calibrated);
     t.add(r);
     EXPECT_EQ(csvText(t, english(), "."),
               bom + "#,Mode,Value,Unit,mm / pixel,Scale from,Picture,Points (pixels)\r\n"

@@ -401,5 +401,39 @@ TEST(SessionMeasurements, FollowAChangeOfTheirScale) {
     EXPECT_EQ(w.cells(3)[5], "Manual scale: 10 mm over 50 pixels");
 }
 
+// A scale is the setting in force when the measurements were made, not its
+// value: two pictures of the same density keep two scales.
+TEST(SessionMeasurements, EachSettingOfTheScaleIsAScaleOfItsOwn) {
+    Session w;
+    w.open("a.jpg", 400, 300, 254);
+    w.press(kSegmentMode, {{0, 0}, {0, 300}});
+    w.open("b.jpg", 400, 300, 254);
+    w.press(kSegmentMode, {{0, 0}, {0, 300}});
+    w.s.densityTyped(127);
+    w.s.densityTyped(254);
+    w.s.useDensity(254);
+    w.press(kSegmentMode, {{0, 0}, {0, 300}});
+    const std::vector<Measurement>& rows = w.s.results().rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(w.s.results().scaleOf(rows[0]) == w.s.results().scaleOf(rows[1])) << "equal values";
+    EXPECT_NE(rows[0].scaleId, rows[1].scaleId);
+    EXPECT_NE(rows[1].scaleId, rows[2].scaleId);
+
+    w.s.changeScale(rows[1].scaleId, Density{Scale::Source::FileDensity, 127}.scale(127));
+    EXPECT_EQ(w.cells(0)[2], "30");
+    EXPECT_EQ(w.cells(1)[2], "60");
+    EXPECT_EQ(w.cells(2)[2], "30");
+
+    // Taken back, a measurement takes its scale's id with it: the next one
+    // under the same setting is kept under a new one.
+    const int kept = rows[2].scaleId;
+    ASSERT_TRUE(w.s.undo());
+    ASSERT_TRUE(w.s.undo());
+    w.press(kSegmentMode, {{0, 0}, {0, 100}});
+    ASSERT_EQ(w.s.results().rows.size(), 3u);
+    EXPECT_EQ(w.s.results().rows[2].scaleId, kept);
+    EXPECT_EQ(w.cells(2)[2], "10");
+}
+
 }  // namespace
 }  // namespace tolvara

@@ -30,8 +30,8 @@ std::optional<std::string> measuredValue(int mode, const std::vector<TPoint>& po
             if (mmPerPixel == kNoScale) return std::nullopt;
             return twoDecimalText(chainLength(chainSegments(points), mmPerPixel), decimalSeparator);
         case kManualScaleMode:
-            // The scale a calibration made is what it reports, turned over.
-            if (mmPerPixel == kNoScale) return std::nullopt;
+            // The scale a calibration made is what it reports, turned over
+            // (a typed known length may make it -1 itself).
             return twoDecimalText(ext::div(1.0L, mmPerPixel), decimalSeparator);
         default: return std::nullopt;
     }

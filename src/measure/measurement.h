@@ -27,7 +27,7 @@ struct Measurement {
 // as a two-decimal text with `decimalSeparator`: a segment's length (its two
 // points) and a chain's total (its polyline) in mm, none without a scale; the
 // angle at the second of three points in degrees, whatever the scale; a
-// calibration's pixels per mm, none without a scale. The arithmetic is the press's: an arm of zero
+// calibration's pixels per mm. The arithmetic is the press's: an arm of zero
 // length or a scale of 0 raises its error.
 std::optional<std::string> measuredValue(int mode, const std::vector<TPoint>& points, double mmPerPixel,
                                          std::string_view decimalSeparator);

@@ -106,8 +106,8 @@ std::vector<std::string> resultCells(const Measurement& row, const Scale& scale,
             pointsText(row.points)};
 }
 
-int MeasureResults::scaleIdFor(const Scale& scale) {
-    if (scales.empty() || !(scales.back() == scale)) scales.push_back(scale);
+int MeasureResults::addScale(Scale scale) {
+    scales.push_back(std::move(scale));
     return static_cast<int>(scales.size()) - 1;
 }
 

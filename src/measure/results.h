@@ -50,10 +50,8 @@ struct MeasureResults {
     // none when the next chain total starts a new row.
     std::optional<int> chainRow;
 
-    // The id under which `scale` is kept: that of the newest scale when it is
-    // the same, so that rows measured one after the other under one scale
-    // share it; else a new one.
-    int scaleIdFor(const Scale& scale);
+    // Keeps `scale` under a new id, which the rows measured under it take.
+    int addScale(Scale scale);
     // The scale `row` was measured under; none for an id it does not keep.
     const Scale& scaleOf(const Measurement& row) const;
     // Changes the scale of id `id`: every row measured under it follows.
@@ -73,8 +71,13 @@ struct MeasureResults {
     // Removes the rows at these indexes (any order, repeats and indexes
     // outside the rows ignored); the other rows keep their numbers.
     void remove(std::vector<int> indexes);
-    // Empties the table; numbering starts again at 1.
-    void clear() { *this = MeasureResults{}; }
+    // Empties the table; numbering starts again at 1. The scales stay: the
+    // scale in force may be kept among them.
+    void clear() {
+        rows.clear();
+        nextNumber = 1;
+        chainRow.reset();
+    }
 
     friend bool operator==(const MeasureResults&, const MeasureResults&) = default;
 };

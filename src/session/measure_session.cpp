@@ -40,6 +40,7 @@ void MeasureSession::notify(const SessionChanges& changes) {
 void MeasureSession::setScale(Scale scale) {
     state_.echelle = scale.mmPerPixel;
     scale_ = std::move(scale);
+    scaleId_.reset();
 }
 
 void MeasureSession::setResultText(std::string text) {
@@ -82,7 +83,8 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         m.mode = inputs.mode;
         m.points = pointsOf(state_, inputs.mode);
         m.picture = fileNameOf(picturePath_);
-        m.scaleId = results_.scaleIdFor(state_.echelle == kNoScale ? Scale::none() : scale_);
+        if (!scaleId_) scaleId_ = results_.addScale(state_.echelle == kNoScale ? Scale::none() : scale_);
+        m.scaleId = *scaleId_;
         m.decimalSeparator = decimalSeparator();
         if (inputs.mode == kSegmentsMode) {
             // A chain of one segment has just started: a new row.
@@ -173,10 +175,13 @@ void MeasureSession::calibrationChosen(bool inForce) {
     setResultText("");
     if (!inForce) return;
     // The scale to restore is always none once the session is active.
-    if (state_.echelle2 == kNoScale)
+    if (state_.echelle2 == kNoScale) {
         setScale(Scale::none());
-    else
-        state_.echelle = state_.echelle2;
+    } else {
+        Scale restored = scale_;
+        restored.mmPerPixel = state_.echelle2;
+        setScale(std::move(restored));
+    }
     results_.endChain();
 }
 
@@ -239,7 +244,7 @@ bool MeasureSession::putBack(SessionBeforeOpening before) {
 }
 
 SessionSnapshot MeasureSession::snapshot() const {
-    return SessionSnapshot{state_, scaleText_, resultText_, pen_, results_, scale_};
+    return SessionSnapshot{state_, scaleText_, resultText_, pen_, results_, scale_, scaleId_};
 }
 
 void MeasureSession::restore(const SessionSnapshot& snapshot) {
@@ -249,6 +254,7 @@ void MeasureSession::restore(const SessionSnapshot& snapshot) {
     pen_ = snapshot.pen;
     results_ = snapshot.results;
     scale_ = snapshot.scale;
+    scaleId_ = snapshot.scaleId;
     notify({.measurements = true, .labels = true});
 }
 

@@ -169,6 +169,10 @@ private:
     Bitmap bitmap_;
     std::string picturePath_;
     Scale scale_;
+    // The id under which the measurements keep the scale in force, once one
+    // was made under it: the measurements made under one setting of the scale
+    // share it, and only they.
+    std::optional<int> scaleId_;
     Density density_{Scale::Source::DefaultDensity, kDefaultDensityDpi};
     MeasureResults results_;
     HandedOutRows handedOut_;

@@ -29,8 +29,10 @@ struct SessionSnapshot {
     CanvasPen pen;
     // The measurements: the row a press added, the chain total it changed.
     MeasureResults results;
-    // The scale in force: a calibration press changes it.
+    // The scale in force: a calibration press changes it; and the id under
+    // which the measurements keep it, once one was made under it.
     Scale scale;
+    std::optional<int> scaleId;
 
     friend bool operator==(const SessionSnapshot&, const SessionSnapshot&) = default;
 };
