@@ -34,17 +34,24 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/errors.h"
 #include "measure/number_text.h"
+#include "picture/decode_abandoned.h"
+#include "picture/decode_progress.h"
 #include "support/bad_files.h"
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
@@ -923,6 +930,53 @@ TEST_F(WindowTest, AFileToOpenWhenShownThatFailsToDecodeLeavesTheStartingWindow)
     EXPECT_EQ(unit.state.echelle, 127.0 / 1500.0);
     EXPECT_EQ(paintBox()->size(), QSize(105, 105));
     EXPECT_EQ(form.OpenPictureDialog1.fileName(), path);
+}
+
+// The title names the picture on display, from the moment it shows while
+// decoding; a failed opening leaves the old one, a decoding that fails after
+// the picture showed puts the old one back.
+TEST_F(WindowTest, TheTitleNamesThePictureOnDisplay) {
+    showWindow();
+    EXPECT_EQ(window->windowTitle(), "Tolvara") << "no picture yet";
+    std::filesystem::create_directories(dir.file("scans"));
+    open(writePicture("scans/scan10.jpg", 200, 100, 96));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("scan10.jpg — Tolvara")) << "the name without its folder";
+
+    const std::string text = dir.file("text.jpg");
+    writeFile(text, {'n', 'o'});
+    open(text);
+    open(dir.file("missing.jpg"));
+    ASSERT_EQ(catcher.reports.size(), 2u);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("scan10.jpg — Tolvara")) << "after failed openings";
+
+    // A decoding held after its rows are all in, then failing.
+    std::atomic<bool> release{false}, shown{false};
+    form.openingDecoder = [&](const Picture& picture, const RowTarget& target, DecodeProgress& progress) {
+        const Bitmap whole = picture.decode();
+        const std::size_t line = static_cast<std::size_t>(whole.width()) * static_cast<std::size_t>(Bitmap::bytesPerPixel(whole.format()));
+        for (int y = 0; y < whole.height(); ++y)
+            std::memcpy(target.pixels + target.bytesPerLine * static_cast<std::size_t>(y), whole.scanLine(y), line);
+        progress.publishRows(whole.height());
+        while (!release.load()) {
+            if (progress.abandoned()) throw DecodeAbandoned();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        throw EJpegError(36);
+    };
+    chosenFile = writePicture("fails late.jpg", 300, 150, 72);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    for (int i = 0; i < 2000 && !shown; ++i) {
+        QTest::qWait(5);
+        shown = spinText("SpinEdit1") == "72";
+    }
+    ASSERT_TRUE(shown) << "the picture shows while it decodes";
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("fails late.jpg — Tolvara"));
+    release = true;
+    settle();
+    ASSERT_EQ(catcher.reports.size(), 3u);
+    EXPECT_EQ(catcher.reports[2].text, "Erreur JPEG #36.");
+    EXPECT_EQ(spinText("SpinEdit1"), "96") << "the old picture is back";
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("scan10.jpg — Tolvara"));
 }
 
 TEST_F(WindowTest, AnErrorWhilePaintingGoesToTheReport) {

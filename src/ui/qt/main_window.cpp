@@ -108,7 +108,9 @@ void applySystemDecimalSeparator() {
 
 MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(qstr(kWindowCaption));
+    // Follows the picture on display.
+    setWindowTitle(qstr(form_.caption()));
+    form_.captionChanged = [this] { setWindowTitle(qstr(form_.caption())); };
     setFont(windowFont());
     buildWidgets();
     buildNavigation();
@@ -132,6 +134,7 @@ MainWindow::~MainWindow() {
     form_.pictureBandCanvas = nullptr;
     form_.busyIndicator = nullptr;
     form_.languageShown = nullptr;
+    form_.captionChanged = nullptr;
     // The watcher unbinds itself; a decoding still running is the form's,
     // which stops it when it goes.
     qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
