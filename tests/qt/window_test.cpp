@@ -591,18 +591,71 @@ TEST_F(WindowTest, TypedNumbersStayAsTypedUntilTheFieldLosesTheFocus) {
     QWidget* radius = child("SpinEdit3");
     radius->setFocus();
     typeInto("SpinEdit3", "0");
-    // A press on the view does not take the focus: the field still reads 0.
+    // A press on the view takes the keyboard once it is handled, but the
+    // field is not left for another control: it still reads 0, at the next
+    // press too.
     press(50, 50);
-    EXPECT_EQ(QApplication::focusWidget(), radius->focusProxy() ? radius->focusProxy() : radius);
-    EXPECT_TRUE(radius->hasFocus());
+    EXPECT_TRUE(paintBox()->hasFocus());
+    EXPECT_FALSE(radius->hasFocus());
+    EXPECT_EQ(spinText("SpinEdit3"), "0");
     EXPECT_EQ(form.SpinEdit3.text(), "0");
     EXPECT_EQ(form.SpinEdit3.value(), 0);
+    press(60, 50);
+    EXPECT_EQ(form.SpinEdit3.text(), "0");
 
-    // Leaving the field clamps it into 2 ... 50.
+    // Leaving the field for another control clamps it into 2 ... 50.
+    radius->setFocus();
     child("Button1")->setFocus();
     EXPECT_FALSE(radius->hasFocus());
     EXPECT_EQ(spinText("SpinEdit3"), "2");
     EXPECT_EQ(form.SpinEdit3.text(), "2");
+}
+
+// With the keyboard on the view, which a press gives it, Enter or the
+// keypad's Enter ends the chain of Segments: the next presses make a new
+// chain in a new row. Ctrl+Z brings the ended chain back.
+TEST_F(WindowTest, EnterOnTheViewEndsTheChain) {
+    showActiveWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    selectMode(2);
+    child("SpinEdit2")->setFocus();
+    press(3, 3);
+    EXPECT_TRUE(paintBox()->hasFocus()) << "the press gave the view the keyboard";
+    press(33, 3);
+    press(33, 33);
+    ASSERT_EQ(form.results.rows.size(), 1u);
+    const QString total = text("Label4");
+    EXPECT_EQ(viewPixel(18, 3), qRgb(255, 0, 0)) << "the chain drawn";
+
+    QTest::keyClick(paintBox(), Qt::Key_Return);
+    EXPECT_EQ(text("Label4"), total) << "the ended chain's total stays";
+    EXPECT_NE(viewPixel(18, 3), qRgb(255, 0, 0)) << "the ended chain leaves the view";
+    press(63, 63);
+    press(93, 63);
+    ASSERT_EQ(form.results.rows.size(), 2u);
+    EXPECT_EQ(form.results.rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}}));
+    EXPECT_EQ(form.results.rows[0].points, (std::vector<TPoint>{{10, 10}, {110, 10}, {110, 110}}));
+
+    QTest::keyClick(paintBox(), Qt::Key_Enter, Qt::KeypadModifier);
+    press(3, 84);
+    EXPECT_TRUE(unit.state.segments.empty()) << "the keypad's Enter ended it too";
+    EXPECT_EQ(unit.state.debut, (TPoint{10, 280}));
+
+    // Back before that Enter: the second chain goes on, in its row.
+    QTest::keyClick(paintBox(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(paintBox(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(unit.state.segments.size(), 1u);
+    press(93, 84);
+    ASSERT_EQ(form.results.rows.size(), 2u);
+    EXPECT_EQ(form.results.rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}, {310, 280}}));
+
+    // Shift+Enter is not Enter; Enter in a field does not reach the view.
+    QTest::keyClick(paintBox(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(unit.state.segments.size(), 2u);
+    child("SpinEdit2")->setFocus();
+    QTest::keyClick(child("SpinEdit2"), Qt::Key_Return);
+    EXPECT_EQ(unit.state.segments.size(), 2u);
+    EXPECT_TRUE(catcher.reports.empty());
 }
 
 TEST_F(WindowTest, ZeroKnownLengthReportsTheDivisionInAMessageBox) {

@@ -179,6 +179,11 @@ public:
     void RadioGroup1Click();
     void RadioGroup2Click();
     void PaintBox1MouseDown(int X, int Y);
+    // Enter on the view ends the chain of Segments mode: the next press
+    // starts a new chain, and its total a new row; the ended chain's row
+    // stays. A step of the undo history, as a press is: an undo brings the
+    // chain back, to go on from its last point. In the other modes nothing.
+    void PaintBox1EnterKey();
     void PaintBox1Paint(Canvas& canvas);
     void ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled);
     void ClearResultsButtonClick();
