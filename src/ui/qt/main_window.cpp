@@ -43,6 +43,7 @@
 #include "ui/qt/scroll_box_widget.h"
 #include "ui/qt/spin_edit_widget.h"
 #include "ui/qt/track_bar_widget.h"
+#include "ui/qt/view_panning.h"
 #include "ui/form/unit1.h"
 
 namespace tolvara {
@@ -264,6 +265,7 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
     auto* view = new PaintBoxWidget(form_.PaintBox1);
     scroll->setWidget(view);
     widgets_.insert(view->objectName(), view);
+    new ViewPanning(*view, *scroll);
 
     auto* results = new ResultsPanel(form_.ResultsTable, form_.ClearResultsButton, form_.ExportResultsButton,
                                      &form_.ShowResultsButton, &form_.ExportPictureButton, this);
