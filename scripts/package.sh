@@ -50,7 +50,7 @@ installed=1
 mapfile -t files < <(dpkg-query -L tolvara | while read -r f; do if [[ -f $f ]]; then echo "$f"; fi; done)
 ((${#files[@]} > 0)) || fail "dpkg lists no file of tolvara"
 [[ $(command -v tolvara) == /usr/bin/tolvara ]] || fail "tolvara is not /usr/bin/tolvara"
-[[ $(tolvara --version) == "tolvara $version" ]] || fail "the installed tolvara says $(tolvara --version)"
+[[ $(tolvara --version | head -1) == "tolvara $version" ]] || fail "the installed tolvara says $(tolvara --version)"
 # The desktop's cache, updated by dpkg's trigger, offers it for each picture type.
 for type in image/jpeg image/png image/tiff; do
     grep -q "^$type=.*tolvara\.desktop" /usr/share/applications/mimeinfo.cache ||

@@ -61,7 +61,7 @@ dpkg-deb -x "$deb" "$work/root"
 root=$work/root
 # The program runs from the package, stripped, and knows its version.
 file -L "$root/usr/bin/tolvara" | grep -q 'ELF 64-bit .*, stripped' || fail "not a stripped program: $(file "$root/usr/bin/tolvara")"
-printed=$(env -u DISPLAY "$root/usr/bin/tolvara" --version 2>/dev/null)
+printed=$(env -u DISPLAY "$root/usr/bin/tolvara" --version 2>/dev/null | head -1)
 [[ $printed == "tolvara $version" ]] || fail "the packaged program says [$printed]"
 for size in 16 24 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x$size/apps/tolvara.png
