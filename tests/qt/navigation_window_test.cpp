@@ -362,9 +362,12 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     EXPECT_EQ(scrolled(), QPoint(350, 240));
     QTest::mouseMove(view(), onView({250, 200}));
     EXPECT_EQ(scrolled(), QPoint(450, 300));
-    EXPECT_EQ(form.ScrollBox1.horzPosition(), 450) << "the scroll box knows where it is";
-    EXPECT_EQ(form.ScrollBox1.vertPosition(), 300);
-    QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({250, 200}));
+    // A release elsewhere than the last move (moves the desktop merged into
+    // it) scrolls there too.
+    QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({240, 190}));
+    EXPECT_EQ(scrolled(), QPoint(460, 310));
+    EXPECT_EQ(form.ScrollBox1.horzPosition(), 460) << "the scroll box knows where it is";
+    EXPECT_EQ(form.ScrollBox1.vertPosition(), 310);
     EXPECT_EQ(view()->cursor().shape(), Qt::OpenHandCursor);
 
     // The keyboard's repeats while Space stays down: still held. A drag past

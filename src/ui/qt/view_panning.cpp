@@ -24,6 +24,14 @@ void ViewPanning::hold(bool held) {
     showPointer();
 }
 
+void ViewPanning::dragTo(QPoint pointer) {
+    const QPoint moved = pointer - dragFrom_;
+    // The picture follows the hand: the bars go the other way, and stop at
+    // their ends.
+    area_.horizontalScrollBar()->setValue(scrolledFrom_.x() - moved.x());
+    area_.verticalScrollBar()->setValue(scrolledFrom_.y() - moved.y());
+}
+
 void ViewPanning::showPointer() {
     if (dragging_)
         view_.setCursor(Qt::ClosedHandCursor);
@@ -60,16 +68,16 @@ bool ViewPanning::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseMove: {
             if (!dragging_) break;
-            const QPoint moved = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragFrom_;
-            // The picture follows the hand: the bars go the other way, and
-            // stop at their ends.
-            area_.horizontalScrollBar()->setValue(scrolledFrom_.x() - moved.x());
-            area_.verticalScrollBar()->setValue(scrolledFrom_.y() - moved.y());
+            dragTo(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             return true;
         }
         case QEvent::MouseButtonRelease: {
             if (!held_ && !dragging_) break;
-            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) dragging_ = false;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            // The last moves may come only with the release, when the
+            // desktop sends moves faster than they are handled.
+            if (dragging_) dragTo(mouse->globalPosition().toPoint());
+            if (mouse->buttons() == Qt::NoButton) dragging_ = false;
             showPointer();
             return true;
         }

@@ -30,6 +30,8 @@ private:
     // comes up there).
     void hold(bool held);
     void showPointer();
+    // The scroll of the drag with the pointer at `pointer`, on screen.
+    void dragTo(QPoint pointer);
 
     QWidget& view_;
     QScrollArea& area_;
