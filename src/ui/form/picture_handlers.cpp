@@ -1,6 +1,9 @@
 // Opening a picture, the zoom and the wheel.
 #include <string>
+#include <utility>
 
+#include "common/file_name.h"
+#include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 #include "view/zoom.h"
 
@@ -71,7 +74,7 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
     // of its decoding.
     PaintBox1.repaintOnceAfter([&] {
         unit.b = std::move(decoded);
-        picturePath_ = fileName;
+        setPicturePath(fileName);
         TrackBar1Change();
 
         unit.state.resetForPicture(SpinEdit1.value());
@@ -83,6 +86,16 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
         RadioButton1.setChecked(true);
         PaintBox1.repaint();
     });
+}
+
+std::string TForm1::caption() const {
+    if (picturePath_.empty()) return std::string(kWindowCaption);
+    return fileNameOf(picturePath_) + " — " + std::string(kWindowCaption);
+}
+
+void TForm1::setPicturePath(std::string path) {
+    picturePath_ = std::move(path);
+    if (captionChanged) captionChanged();
 }
 
 void TForm1::TrackBar1Change() {

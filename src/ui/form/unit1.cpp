@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "measure/press.h"
 #include "ui/form/language.h"
@@ -83,6 +84,7 @@ TForm1::TForm1(Unit1& unit_)
         ScrollBox1MouseWheel(delta, pos, handled);
     };
     PaintBox1.OnMouseDown = [this](int x, int y) { PaintBox1MouseDown(x, y); };
+    PaintBox1.OnEnterKey = [this] { PaintBox1EnterKey(); };
     PaintBox1.OnPaint = [this](Canvas& canvas) { PaintBox1Paint(canvas); };
     ClearResultsButton.OnClick = [this] { ClearResultsButtonClick(); };
     ExportResultsButton.OnClick = [this] { ExportResultsButtonClick(); };
@@ -145,6 +147,18 @@ void TForm1::RadioGroup1Click() {
     results.endChain();
     // Checking the manual-scale button runs its click handler only when it was unchecked.
     if (RadioGroup1.itemIndex() == kManualScaleMode) RadioButton2.setChecked(true);
+    PaintBox1.repaint();
+}
+
+void TForm1::PaintBox1EnterKey() {
+    if (RadioGroup1.itemIndex() != kSegmentsMode) return;
+    PressSnapshot before = pressSnapshot();
+    // As before the chain's first press: a start point pending goes too.
+    unit.state.segments.clear();
+    unit.state.debut = kUnsetPoint;
+    results.endChain();
+    // Nothing to end, nothing to take back.
+    pressHistory_.record(std::move(before), pressSnapshot());
     PaintBox1.repaint();
 }
 
