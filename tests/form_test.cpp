@@ -617,6 +617,64 @@ TEST_F(Results, ANewChainStartsANewRow) {
     EXPECT_EQ(row(4)[kPicture], "b.jpg");
 }
 
+// Enter ends the chain: the next press is a new chain's first point, and
+// the chain after it has a row of its own; the ended chain's row and total
+// stay. In the other modes Enter changes nothing.
+TEST_F(Results, EnterEndsTheChainAndTheNextPressesMakeANewOne) {
+    open(picture("a.jpg", 400, 300, 72));
+    f.RadioGroup1.userSelect(kSegmentsMode);
+    press(0, 0);
+    press(30, 0);
+    press(30, 30);
+    ASSERT_EQ(rows(), 1u);
+    const std::vector<std::string> ended = row(0);
+    const std::string total = f.Label4.caption();
+    const int paintsBefore = repaints.count();
+
+    f.PaintBox1.userEnterKey();
+    EXPECT_TRUE(s().segments.empty());
+    EXPECT_EQ(s().debut, kUnsetPoint);
+    EXPECT_GT(repaints.count(), paintsBefore) << "the ended chain leaves the view";
+    EXPECT_EQ(f.Label4.caption(), total);
+    press(60, 60);
+    EXPECT_TRUE(s().segments.empty()) << "a first point, not a segment from the old chain's end";
+    EXPECT_EQ(s().debut, (TPoint{200, 200}));
+    EXPECT_EQ(rows(), 1u);
+    press(90, 60);
+    ASSERT_EQ(rows(), 2u);
+    EXPECT_EQ(row(1)[kPoints], "(200, 200) (300, 200)");
+    EXPECT_EQ(row(1)[kNumber], "2");
+    press(90, 90);
+    ASSERT_EQ(rows(), 2u) << "the new chain updates its own row";
+    EXPECT_EQ(row(1)[kPoints], "(200, 200) (300, 200) (300, 300)");
+    EXPECT_EQ(row(0), ended);
+
+    // A start point alone goes too; the next press is a first point again.
+    f.PaintBox1.userEnterKey();
+    press(0, 0);
+    f.PaintBox1.userEnterKey();
+    EXPECT_EQ(s().debut, kUnsetPoint);
+    press(30, 0);
+    EXPECT_TRUE(s().segments.empty());
+    EXPECT_EQ(rows(), 2u);
+
+    // Elsewhere Enter is no key of the measurement.
+    f.RadioGroup1.userSelect(kSegmentMode);
+    press(0, 0);
+    f.PaintBox1.userEnterKey();
+    EXPECT_EQ(s().debut, (TPoint{0, 0}));
+    press(30, 0);
+    EXPECT_EQ(rows(), 3u);
+    f.RadioGroup1.userSelect(kAngleMode);
+    press(30, 0);
+    press(0, 0);
+    f.PaintBox1.userEnterKey();
+    press(0, 30);
+    EXPECT_EQ(rows(), 4u);
+    EXPECT_EQ(row(3)[kValue], "90");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Results, PressesThatFailOrShowNoLengthAddNothing) {
     open(picture("photo.jpg", 400, 300, 72));
     f.RadioGroup1.userSelect(kAngleMode);

@@ -254,6 +254,8 @@ TEST(SessionUndo, TakesBackPressesDeletesAndClearsOneAtATime) {
          [](Session& w) { w.press(kManualScaleMode, {{0, 100}}); }},
         {"a calibration of no length", [](Session& w) { w.press(kManualScaleMode, {{0, 0}}); },
          [](Session& w) { w.press(kManualScaleMode, {{0, 100}}, 0); }},
+        {"a chain ended", [](Session& w) { w.press(kSegmentsMode, {{0, 0}, {30, 0}, {30, 30}}); },
+         [](Session& w) { w.s.endChain(); }},
         {"a delete", segments, [](Session& w) { w.s.deleteMeasurements({0}); }},
         {"a clear", segments, [](Session& w) { w.s.clearMeasurements(); }},
     };
@@ -291,7 +293,8 @@ TEST(SessionUndo, NothingToTakeBackAfterACommandThatStartsANewHistory) {
     Session w;
     w.s.deleteMeasurements({});
     w.s.clearMeasurements();
-    EXPECT_FALSE(w.s.undo()) << "a delete or clear that changed nothing is no step";
+    w.s.endChain();
+    EXPECT_FALSE(w.s.undo()) << "a delete, clear or end of chain that changed nothing is no step";
 }
 
 // An opening keeps what it replaces: the session put back is the one before,
@@ -359,6 +362,15 @@ TEST(SessionNotification, OnceACommandWithWhatChanged) {
         {"a delete", [](Session& w) { w.s.deleteMeasurements({0}); }, SessionChanges{.measurements = true}},
         {"a scale changed", [](Session& w) { w.s.changeScale(0, Scale::none()); },
          SessionChanges{.measurements = true}},
+        {"a chain ended", [](Session& w) { w.s.endChain(); }, std::nullopt},
+        {"a picture shown", [](Session& w) { w.s.showPicture("a.jpg", Bitmap(2, 2, PixelFormat::Rgb24)); },
+         SessionChanges{.picture = true}},
+        {"a picture put back",
+         [](Session& w) {
+             SessionBeforeOpening before = w.s.keepBeforeOpening();
+             (void)w.s.putBack(std::move(before));
+         },
+         SessionChanges{.measurements = true, .labels = true, .picture = true}},
     };
     for (const auto& c : cases) {
         Session w;

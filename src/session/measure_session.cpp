@@ -128,6 +128,15 @@ void MeasureSession::changeScale(int scaleId, Scale scale) {
     notify({.measurements = true});
 }
 
+void MeasureSession::endChain() {
+    SessionSnapshot before = snapshot();
+    state_.segments.clear();
+    state_.debut = kUnsetPoint;
+    results_.endChain();
+    // Nothing to end, nothing to take back.
+    history_.record(std::move(before), snapshot());
+}
+
 void MeasureSession::chooseMode(int mode) {
     mode_ = mode;
     history_.clear();
@@ -209,6 +218,7 @@ void MeasureSession::openFile(Picture image) { image_ = std::move(image); }
 void MeasureSession::showPicture(const std::string& fileName, Bitmap bitmap) {
     bitmap_ = std::move(bitmap);
     picturePath_ = fileName;
+    notify({.picture = true});
 }
 
 void MeasureSession::resetForPicture(int fieldDpi) {
@@ -236,11 +246,12 @@ bool MeasureSession::putBack(SessionBeforeOpening before) {
     picturePath_ = std::move(before.picturePath);
     // A language chosen meanwhile stays, as the zoom and the mode do.
     const int language = state_.langue;
-    restore(before.snapshot);
+    apply(before.snapshot);
     history_ = std::move(before.history);
-    if (state_.langue == language) return false;
+    const bool otherLanguage = state_.langue != language;
     state_.langue = language;
-    return true;
+    notify({.measurements = true, .labels = true, .picture = true});
+    return otherLanguage;
 }
 
 SessionSnapshot MeasureSession::snapshot() const {
@@ -248,6 +259,11 @@ SessionSnapshot MeasureSession::snapshot() const {
 }
 
 void MeasureSession::restore(const SessionSnapshot& snapshot) {
+    apply(snapshot);
+    notify({.measurements = true, .labels = true});
+}
+
+void MeasureSession::apply(const SessionSnapshot& snapshot) {
     state_ = snapshot.state;
     scaleText_ = snapshot.scaleText;
     resultText_ = snapshot.resultText;
@@ -255,7 +271,6 @@ void MeasureSession::restore(const SessionSnapshot& snapshot) {
     results_ = snapshot.results;
     scale_ = snapshot.scale;
     scaleId_ = snapshot.scaleId;
-    notify({.measurements = true, .labels = true});
 }
 
 }  // namespace tolvara

@@ -24,6 +24,7 @@ namespace tolvara {
 struct SessionChanges {
     bool measurements = false;  // the results: rows, their numbers or their scales
     bool labels = false;        // the result text or the scale text
+    bool picture = false;       // the picture on display, and so its name
     friend bool operator==(const SessionChanges&, const SessionChanges&) = default;
 };
 
@@ -101,6 +102,11 @@ public:
     // Whether closing now would lose measurements never handed out as they are.
     bool measurementsAtRisk() const { return !handedOut_.coverAll(results_); }
 
+    // The chain of Segments mode ends: the next press starts a new chain, and
+    // its total a new row; a start point pending goes too. A step of the
+    // history, as a press is.
+    void endChain();
+
     // The measurement mode, a MeasureMode (-1: none).
     int mode() const { return mode_; }
     // Measurement mode `mode` chosen: the pending start point is dropped, the
@@ -160,6 +166,8 @@ private:
     // The one way the scale in force changes: the state's echelle with it.
     void setScale(Scale scale);
     void setResultText(std::string text);
+    // Puts `snapshot` back, telling nothing yet.
+    void apply(const SessionSnapshot& snapshot);
     void notify(const SessionChanges& changes);
 
     MeasureState state_;

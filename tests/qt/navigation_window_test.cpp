@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -332,6 +333,74 @@ TEST_F(NavigationWindowTest, TinyAndThinPicturesAtTheSmallestZoomKeepTheLensInTh
             EXPECT_EQ(form.Loupe.centre(), pictureOfViewPoint(view()->width() - 1, 0, position));
         }
     }
+}
+
+// Space held on the view and a drag move the picture with the pointer, as a
+// hand would; no press places a point meanwhile. Real key and mouse events,
+// the pointer's path given in the viewport's pixels (the view moves under it).
+TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
+    openNumbered(4000, 3000);
+    zoomTo(50);  // a view of 2000 x 1500
+    form.RadioGroup1.userSelect(kSegmentsMode);
+    QWidget* viewport = scroll()->viewport();
+    auto onView = [&](QPoint inViewport) { return view()->mapFrom(viewport, inViewport); };
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({100, 100}));
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({200, 100}));
+    ASSERT_TRUE(view()->hasFocus()) << "the presses gave the view the keyboard";
+    scroll()->horizontalScrollBar()->setValue(300);
+    scroll()->verticalScrollBar()->setValue(200);
+    const MeasureState measured = session.state();
+    const MeasureResults rows = form.session.results();
+    ASSERT_EQ(rows.rows.size(), 1u);
+
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    QTest::keyPress(view(), Qt::Key_Space);
+    EXPECT_EQ(view()->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, onView({400, 300}));
+    EXPECT_EQ(view()->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseMove(view(), onView({350, 260}));
+    EXPECT_EQ(scrolled(), QPoint(350, 240));
+    QTest::mouseMove(view(), onView({250, 200}));
+    EXPECT_EQ(scrolled(), QPoint(450, 300));
+    // A release elsewhere than the last move (moves the desktop merged into
+    // it) scrolls there too.
+    QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({240, 190}));
+    EXPECT_EQ(scrolled(), QPoint(460, 310));
+    EXPECT_EQ(form.ScrollBox1.horzPosition(), 460) << "the scroll box knows where it is";
+    EXPECT_EQ(form.ScrollBox1.vertPosition(), 310);
+    EXPECT_EQ(view()->cursor().shape(), Qt::OpenHandCursor);
+
+    // The keyboard's repeats while Space stays down: still held. A drag past
+    // the picture's edge stops at it; a double click places nothing either.
+    QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(view(), &repeatUp);
+    QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(view(), &repeatDown);
+    EXPECT_EQ(view()->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, onView({100, 100}));
+    QTest::mouseMove(view(), onView({900, 700}));
+    EXPECT_EQ(scrolled(), QPoint(0, 0));
+    QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({900, 700}));
+    QTest::mouseDClick(view(), Qt::LeftButton, Qt::NoModifier, onView({300, 300}));
+    EXPECT_EQ(session.state(), measured) << "no point placed while Space is held";
+    EXPECT_TRUE(form.session.results() == rows);
+
+    // Space up: the pointer is the arrow again and presses place points.
+    QTest::keyRelease(view(), Qt::Key_Space);
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({200, 200}));
+    EXPECT_EQ(session.state().segments.size(), measured.segments.size() + 1);
+
+    // Space held when the keyboard goes elsewhere ends the hand, whose key
+    // comes up there; Space in a field is the field's key.
+    QTest::keyPress(view(), Qt::Key_Space);
+    child("SpinEdit2")->setFocus();
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    QTest::keyClick(child("SpinEdit2"), Qt::Key_Space);
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    const std::size_t before = session.state().segments.size();
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({250, 250}));
+    EXPECT_EQ(session.state().segments.size(), before + 1);
 }
 
 // The window on a laptop's screen (the ctest runs give it a 1366 x 768 one,

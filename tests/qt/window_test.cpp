@@ -34,17 +34,24 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/errors.h"
 #include "measure/number_text.h"
+#include "picture/decode_abandoned.h"
+#include "picture/decode_progress.h"
 #include "support/bad_files.h"
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
@@ -584,18 +591,71 @@ TEST_F(WindowTest, TypedNumbersStayAsTypedUntilTheFieldLosesTheFocus) {
     QWidget* radius = child("SpinEdit3");
     radius->setFocus();
     typeInto("SpinEdit3", "0");
-    // A press on the view does not take the focus: the field still reads 0.
+    // A press on the view takes the keyboard once it is handled, but the
+    // field is not left for another control: it still reads 0, at the next
+    // press too.
     press(50, 50);
-    EXPECT_EQ(QApplication::focusWidget(), radius->focusProxy() ? radius->focusProxy() : radius);
-    EXPECT_TRUE(radius->hasFocus());
+    EXPECT_TRUE(paintBox()->hasFocus());
+    EXPECT_FALSE(radius->hasFocus());
+    EXPECT_EQ(spinText("SpinEdit3"), "0");
     EXPECT_EQ(form.SpinEdit3.text(), "0");
     EXPECT_EQ(form.SpinEdit3.value(), 0);
+    press(60, 50);
+    EXPECT_EQ(form.SpinEdit3.text(), "0");
 
-    // Leaving the field clamps it into 2 ... 50.
+    // Leaving the field for another control clamps it into 2 ... 50.
+    radius->setFocus();
     child("Button1")->setFocus();
     EXPECT_FALSE(radius->hasFocus());
     EXPECT_EQ(spinText("SpinEdit3"), "2");
     EXPECT_EQ(form.SpinEdit3.text(), "2");
+}
+
+// With the keyboard on the view, which a press gives it, Enter or the
+// keypad's Enter ends the chain of Segments: the next presses make a new
+// chain in a new row. Ctrl+Z brings the ended chain back.
+TEST_F(WindowTest, EnterOnTheViewEndsTheChain) {
+    showActiveWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    selectMode(2);
+    child("SpinEdit2")->setFocus();
+    press(3, 3);
+    EXPECT_TRUE(paintBox()->hasFocus()) << "the press gave the view the keyboard";
+    press(33, 3);
+    press(33, 33);
+    ASSERT_EQ(form.session.results().rows.size(), 1u);
+    const QString total = text("Label4");
+    EXPECT_EQ(viewPixel(18, 3), qRgb(255, 0, 0)) << "the chain drawn";
+
+    QTest::keyClick(paintBox(), Qt::Key_Return);
+    EXPECT_EQ(text("Label4"), total) << "the ended chain's total stays";
+    EXPECT_NE(viewPixel(18, 3), qRgb(255, 0, 0)) << "the ended chain leaves the view";
+    press(63, 63);
+    press(93, 63);
+    ASSERT_EQ(form.session.results().rows.size(), 2u);
+    EXPECT_EQ(form.session.results().rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}}));
+    EXPECT_EQ(form.session.results().rows[0].points, (std::vector<TPoint>{{10, 10}, {110, 10}, {110, 110}}));
+
+    QTest::keyClick(paintBox(), Qt::Key_Enter, Qt::KeypadModifier);
+    press(3, 84);
+    EXPECT_TRUE(session.state().segments.empty()) << "the keypad's Enter ended it too";
+    EXPECT_EQ(session.state().debut, (TPoint{10, 280}));
+
+    // Back before that Enter: the second chain goes on, in its row.
+    QTest::keyClick(paintBox(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(paintBox(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.state().segments.size(), 1u);
+    press(93, 84);
+    ASSERT_EQ(form.session.results().rows.size(), 2u);
+    EXPECT_EQ(form.session.results().rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}, {310, 280}}));
+
+    // Shift+Enter is not Enter; Enter in a field does not reach the view.
+    QTest::keyClick(paintBox(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(session.state().segments.size(), 2u);
+    child("SpinEdit2")->setFocus();
+    QTest::keyClick(child("SpinEdit2"), Qt::Key_Return);
+    EXPECT_EQ(session.state().segments.size(), 2u);
+    EXPECT_TRUE(catcher.reports.empty());
 }
 
 TEST_F(WindowTest, ZeroKnownLengthReportsTheDivisionInAMessageBox) {
@@ -923,6 +983,53 @@ TEST_F(WindowTest, AFileToOpenWhenShownThatFailsToDecodeLeavesTheStartingWindow)
     EXPECT_EQ(session.state().echelle, 127.0 / 1500.0);
     EXPECT_EQ(paintBox()->size(), QSize(105, 105));
     EXPECT_EQ(form.OpenPictureDialog1.fileName(), path);
+}
+
+// The title names the picture on display, from the moment it shows while
+// decoding; a failed opening leaves the old one, a decoding that fails after
+// the picture showed puts the old one back.
+TEST_F(WindowTest, TheTitleNamesThePictureOnDisplay) {
+    showWindow();
+    EXPECT_EQ(window->windowTitle(), "Tolvara") << "no picture yet";
+    std::filesystem::create_directories(dir.file("scans"));
+    open(writePicture("scans/scan10.jpg", 200, 100, 96));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("scan10.jpg — Tolvara")) << "the name without its folder";
+
+    const std::string text = dir.file("text.jpg");
+    writeFile(text, {'n', 'o'});
+    open(text);
+    open(dir.file("missing.jpg"));
+    ASSERT_EQ(catcher.reports.size(), 2u);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("scan10.jpg — Tolvara")) << "after failed openings";
+
+    // A decoding held after its rows are all in, then failing.
+    std::atomic<bool> release{false}, shown{false};
+    form.openingDecoder = [&](const Picture& picture, const RowTarget& target, DecodeProgress& progress) {
+        const Bitmap whole = picture.decode();
+        const std::size_t line = static_cast<std::size_t>(whole.width()) * static_cast<std::size_t>(Bitmap::bytesPerPixel(whole.format()));
+        for (int y = 0; y < whole.height(); ++y)
+            std::memcpy(target.pixels + target.bytesPerLine * static_cast<std::size_t>(y), whole.scanLine(y), line);
+        progress.publishRows(whole.height());
+        while (!release.load()) {
+            if (progress.abandoned()) throw DecodeAbandoned();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        throw EJpegError(36);
+    };
+    chosenFile = writePicture("fails late.jpg", 300, 150, 72);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    for (int i = 0; i < 2000 && !shown; ++i) {
+        QTest::qWait(5);
+        shown = spinText("SpinEdit1") == "72";
+    }
+    ASSERT_TRUE(shown) << "the picture shows while it decodes";
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("fails late.jpg — Tolvara"));
+    release = true;
+    settle();
+    ASSERT_EQ(catcher.reports.size(), 3u);
+    EXPECT_EQ(catcher.reports[2].text, "Erreur JPEG #36.");
+    EXPECT_EQ(spinText("SpinEdit1"), "96") << "the old picture is back";
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("scan10.jpg — Tolvara"));
 }
 
 TEST_F(WindowTest, AnErrorWhilePaintingGoesToTheReport) {

@@ -1,6 +1,9 @@
 // Opening a picture, the zoom and the wheel.
 #include <string>
+#include <utility>
 
+#include "common/file_name.h"
+#include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 #include "view/zoom.h"
 
@@ -79,6 +82,12 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
         RadioButton1.setChecked(true);
         PaintBox1.repaint();
     });
+}
+
+std::string TForm1::caption() const {
+    const std::string& path = session.picturePath();
+    if (path.empty()) return std::string(kWindowCaption);
+    return fileNameOf(path) + " — " + std::string(kWindowCaption);
 }
 
 void TForm1::TrackBar1Change() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "measure/press.h"
 #include "ui/form/language.h"
@@ -85,6 +86,7 @@ TForm1::TForm1(MeasureSession& session_)
         ScrollBox1MouseWheel(delta, pos, handled);
     };
     PaintBox1.OnMouseDown = [this](int x, int y) { PaintBox1MouseDown(x, y); };
+    PaintBox1.OnEnterKey = [this] { PaintBox1EnterKey(); };
     PaintBox1.OnPaint = [this](Canvas& canvas) { PaintBox1Paint(canvas); };
     ClearResultsButton.OnClick = [this] { ClearResultsButtonClick(); };
     ExportResultsButton.OnClick = [this] { ExportResultsButtonClick(); };
@@ -103,6 +105,7 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
         Label3.setCaption(session.scaleText().value_or(std::string(kStartLabel3)));
     }
     if (changes.measurements) showResults();
+    if (changes.picture && captionChanged) captionChanged();
 }
 
 void TForm1::userActivate() {
@@ -127,6 +130,12 @@ void TForm1::RadioGroup1Click() {
     session.chooseMode(RadioGroup1.itemIndex());
     // Checking the manual-scale button runs its click handler only when it was unchecked.
     if (session.mode() == kManualScaleMode) RadioButton2.setChecked(true);
+    PaintBox1.repaint();
+}
+
+void TForm1::PaintBox1EnterKey() {
+    if (session.mode() != kSegmentsMode) return;
+    session.endChain();
     PaintBox1.repaint();
 }
 

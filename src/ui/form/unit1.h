@@ -146,6 +146,14 @@ public:
     // view makes the toolkit's own texts follow.
     std::function<void()> languageShown;
 
+    // The window's title: the name of the picture on display (without its
+    // folder), " — " and the program's name; the program's name alone
+    // before any picture. Follows the picture shown while it decodes, and
+    // the one put back when an opening fails.
+    std::string caption() const;
+    // Called each time the picture on display changes, so its title may have.
+    std::function<void()> captionChanged;
+
     // Event handlers.
     void FormActivate();
     void Button1Click();
@@ -158,6 +166,11 @@ public:
     void RadioGroup1Click();
     void RadioGroup2Click();
     void PaintBox1MouseDown(int X, int Y);
+    // Enter on the view ends the chain of Segments mode: the next press
+    // starts a new chain, and its total a new row; the ended chain's row
+    // stays. A step of the undo history, as a press is: an undo brings the
+    // chain back, to go on from its last point. In the other modes nothing.
+    void PaintBox1EnterKey();
     void PaintBox1Paint(Canvas& canvas);
     void ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled);
     void ClearResultsButtonClick();

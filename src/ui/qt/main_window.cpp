@@ -43,6 +43,7 @@
 #include "ui/qt/scroll_box_widget.h"
 #include "ui/qt/spin_edit_widget.h"
 #include "ui/qt/track_bar_widget.h"
+#include "ui/qt/view_panning.h"
 #include "ui/form/unit1.h"
 
 namespace tolvara {
@@ -108,7 +109,9 @@ void applySystemDecimalSeparator() {
 
 MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(qstr(kWindowCaption));
+    // Follows the picture on display.
+    setWindowTitle(qstr(form_.caption()));
+    form_.captionChanged = [this] { setWindowTitle(qstr(form_.caption())); };
     setFont(windowFont());
     buildWidgets();
     buildNavigation();
@@ -132,6 +135,7 @@ MainWindow::~MainWindow() {
     form_.pictureBandCanvas = nullptr;
     form_.busyIndicator = nullptr;
     form_.languageShown = nullptr;
+    form_.captionChanged = nullptr;
     // The watcher unbinds itself; a decoding still running is the form's,
     // which stops it when it goes.
     qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
@@ -261,6 +265,7 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
     auto* view = new PaintBoxWidget(form_.PaintBox1);
     scroll->setWidget(view);
     widgets_.insert(view->objectName(), view);
+    new ViewPanning(*view, *scroll);
 
     auto* results = new ResultsPanel(form_.ResultsTable, form_.ClearResultsButton, form_.ExportResultsButton,
                                      &form_.ShowResultsButton, &form_.ExportPictureButton, this);
