@@ -3,6 +3,7 @@
 // parent, position (left, top within the parent) and size. The Qt window
 // places its widgets from this table.
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace tolvara {
@@ -56,6 +57,10 @@ inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
     {"FitButton", "Panel1", 160, 130, 64, 25},
     {"LoupeButton", "Panel1", 232, 130, 64, 25},
 }};
+
+// Every table that places controls, for what treats them all alike (the
+// panel's controls make room for one another from these: panel_flow.h).
+inline constexpr std::array<std::span<const ControlPlacement>, 2> kLayoutTables{{kLayout, kNavigationLayout}};
 
 // The results panel stands right of the picture view while ResultsButton is
 // down; the view gives up this width.
