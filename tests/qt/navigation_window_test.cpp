@@ -25,6 +25,7 @@
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/radio_group_widget.h"
+#include "window_geometry.h"
 
 namespace tolvara {
 namespace {
@@ -355,6 +356,21 @@ TEST_F(SmallScreenWindowTest, TheWindowOpensWithinTheScreenPanelKeptTheViewTakin
     openNumbered(2000, 1500);
     QTest::mouseClick(child<QPushButton>("FitButton"), Qt::LeftButton);
     EXPECT_LE(view()->height(), scroll()->maximumViewportSize().height());
+}
+
+TEST_F(SmallScreenWindowTest, NothingIsCutOrOverlappingInEitherLanguageWithOrWithoutTheResults) {
+    openNumbered(400, 300);
+    for (int language : {0, 1}) {
+        QTest::mouseClick(child<RadioGroupWidget>("RadioGroup2")->buttons().at(language), Qt::LeftButton);
+        for (bool results : {true, false}) {
+            if (form.ResultsButton.down() != results) QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
+            QApplication::processEvents();
+            const auto faults = testing::geometryFaults(*window);
+            EXPECT_TRUE(faults.empty()) << (language == 0 ? "French" : "English") << (results ? " with" : " without")
+                                        << " the results at " << window->width() << " x " << window->height()
+                                        << testing::joinedFaults(faults);
+        }
+    }
 }
 
 }  // namespace

@@ -184,9 +184,11 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
     const std::string photos = dir.file("photos");
     QDir().mkpath(QString::fromStdString(photos));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect place(screen->geometry().topLeft() + QPoint(40, 30), QSize(700, 500));
+    QRect place;
     {
         Session first(settingsFile());
+        // Smaller than designed, as small as the window allows or a little more.
+        place = QRect(screen->geometry().topLeft() + QPoint(40, 30), QSize(900, 680).expandedTo(first.window->minimumSize()));
         first.show();
         QTest::mouseClick(first.item("RadioGroup2", 0), Qt::LeftButton);
         // Written at each change, not only when the window closes: shortly after it.

@@ -66,7 +66,7 @@ public:
     // puts them, which it does here once.
     int leastWidth(const FlowControl& c) {
         if (const auto known = least_.find(c.designed.name); known != least_.end()) return known->second;
-        int least = c.leastWidth;
+        int least = c.leastWidth > 0 ? c.leastWidth : c.designed.width;
         if (!childrenOf(c.designed.name).empty()) {
             placeChildren(c.designed.name);
             for (const FlowControl* child : childrenOf(c.designed.name))

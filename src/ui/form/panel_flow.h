@@ -29,7 +29,7 @@ namespace tolvara {
 inline constexpr int kFlowGap = 8;
 
 // A control of the tables and the least width that shows its caption or its
-// contents whole (0 when its designed width always will).
+// contents whole (0: its designed width, which it then never gives up).
 struct FlowControl {
     ControlPlacement designed;
     int leastWidth = 0;

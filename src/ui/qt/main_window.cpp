@@ -112,6 +112,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     setFont(windowFont());
     buildWidgets();
     buildNavigation();
+    layOutPanel();
     setTabOrders();
     bindDesktop();
     bindShortcuts();
@@ -176,12 +177,10 @@ QLabel* MainWindow::addLabel(TLabel& control) {
     auto* widget = new QLabel;
     widget->setTextFormat(Qt::PlainText);
     place(widget, control.name());
-    const QPoint topLeft = widget->pos();
     // Labels size themselves to their caption, from their top-left corner.
-    auto show = [widget, &control, topLeft] {
+    auto show = [widget, &control] {
         widget->setText(QString::fromStdString(control.caption()));
         widget->adjustSize();
-        widget->move(topLeft);
     };
     show();
     control.onViewUpdate = show;
@@ -334,7 +333,11 @@ void MainWindow::bindDesktop() {
     bindSaveDialog(form_.SaveResultsDialog, QStringLiteral("csv"));
     bindPictureExport();
     applySystemDecimalSeparator();
-    form_.languageShown = [this] { qtTexts_.follow(form_.unit.state.langue); };
+    form_.languageShown = [this] {
+        qtTexts_.follow(form_.unit.state.langue);
+        // The captions of the other language need their own room.
+        layOutPanel();
+    };
 }
 
 void MainWindow::bindSaveDialog(TSaveDialog& control, const QString& defaultSuffix) {

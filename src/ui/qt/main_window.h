@@ -59,6 +59,7 @@ protected:
     // Closing with results never exported nor copied asks first, and may stay open.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -92,6 +93,10 @@ private:
     void unbindNavigation();
     void bindNavigationKeys();
     static bool isNavigationKeys(const QKeySequence& keys);
+    // The panel's controls where panel_flow puts them for the window's width
+    // and their captions now (main_window_layout.cpp): the designed table
+    // where it holds. The panel's height and least width follow.
+    void layOutPanel();
     // The designed size, centred on the screen's available area; on a screen
     // too small for it, as large as the area allows, the title bar on screen.
     void placeOnScreen();
