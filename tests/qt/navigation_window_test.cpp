@@ -349,7 +349,8 @@ TEST_F(SmallScreenWindowTest, TheWindowOpensWithinTheScreenPanelKeptTheViewTakin
     EXPECT_LE(window->height(), kClientHeight);
     EXPECT_GT(window->height(), area.height() - 60) << "as large as the area allows";
     EXPECT_EQ(child("Panel1")->height(), kPanelHeight);
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, kPanelHeight, window->width(), window->height() - kPanelHeight));
+    EXPECT_EQ(QRect(scroll()->mapTo(window.get(), QPoint(0, 0)), scroll()->size()),
+              QRect(0, kPanelHeight, window->width(), window->height() - kPanelHeight));
     // Every control of the panel keeps its place.
     EXPECT_EQ(child("RadioGroup2")->geometry(), QRect(1080, 140, 241, 77));
     // Fit uses the view as it is now.

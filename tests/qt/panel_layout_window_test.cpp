@@ -75,7 +75,7 @@ TEST_F(PanelLayoutWindowTest, NothingIsCutOrOverlappingFromTheDesignedSizeToTheS
             EXPECT_GE(panel->height(), kPanelHeight) << where;
             EXPECT_EQ(panel->width(), window->width()) << where;
             EXPECT_GT(child("ScrollBox1")->height(), 0) << where;
-            EXPECT_GE(child("ScrollBox1")->y(), panel->height()) << where;
+            EXPECT_GE(child("ScrollBox1")->mapTo(window.get(), QPoint(0, 0)).y(), panel->height()) << where;
         }
     }
 }

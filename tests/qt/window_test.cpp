@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -137,6 +138,11 @@ protected:
         return w;
     }
     QString text(const char* labelName) { return child<QLabel>(labelName)->text(); }
+    // Where a widget is in the window, whatever holds it.
+    QRect inWindow(const char* name) {
+        QWidget* w = child(name);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    }
     QWidget* paintBox() { return child("PaintBox1"); }
     QRadioButton* item(const char* group, int i) { return child<RadioGroupWidget>(group)->buttons().at(i); }
 
@@ -259,7 +265,7 @@ TEST_F(WindowTest, PanelKeepsItsHeightAndTheScrollBoxTakesTheRest) {
     window->resize(1600, 1000);
     settle();
     EXPECT_EQ(child("Panel1")->geometry(), QRect(0, 0, 1600, 233));
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1600, 767));
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1600, 767));
     // The control knows its client area: the viewport.
     auto* scroll = child<QScrollArea>("ScrollBox1");
     EXPECT_EQ(form.ScrollBox1.clientWidth(), scroll->viewport()->width());
@@ -1187,7 +1193,7 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
     EXPECT_EQ(button->text(), "Results");
     QWidget* panel = child("ResultsPanel");
     EXPECT_FALSE(panel->isVisible()) << "the window starts as it always did";
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454, 610));
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454, 610));
     std::vector<QRect> before;
     for (const ControlPlacement& p : kLayout) before.push_back(child(std::string(p.name).c_str())->geometry());
 
@@ -1195,8 +1201,10 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
     EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(form.ResultsButton.down());
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454 - kResultsPanelWidth, 610));
-    EXPECT_EQ(panel->geometry(), QRect(1454 - kResultsPanelWidth, 233, kResultsPanelWidth, 610));
+    // The splitter's handle between them.
+    const int handle = child<QSplitter>("ResultsSplitter")->handle(1)->width();
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454 - kResultsPanelWidth - handle, 610));
+    EXPECT_EQ(inWindow("ResultsPanel"), QRect(1454 - kResultsPanelWidth, 233, kResultsPanelWidth, 610));
     EXPECT_EQ(form.ScrollBox1.clientWidth(), child<QScrollArea>("ScrollBox1")->viewport()->width());
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         if (kLayout[i].name == "ScrollBox1") continue;
@@ -1216,7 +1224,7 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(button->isChecked());
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454, 610));
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454, 610));
 }
 
 TEST_F(ResultsWindowTest, MeasuresFillTheTableWhichCopiesDeletesAndExports) {

@@ -63,8 +63,11 @@ inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
 inline constexpr std::array<std::span<const ControlPlacement>, 2> kLayoutTables{{kLayout, kNavigationLayout}};
 
 // The results panel stands right of the picture view while ResultsButton is
-// down; the view gives up this width.
+// down; the view gives up this width, until the user drags the splitter
+// between them to another, within these bounds.
 inline constexpr int kResultsPanelWidth = 560;
+inline constexpr int kLeastResultsPanelWidth = 240;
+inline constexpr int kMostResultsPanelWidth = 10000;
 inline constexpr std::string_view kExportDialogFilter = "CSV|*.csv";
 
 // Keyboard focus order within each parent (in the window itself: Panel1,

@@ -87,6 +87,8 @@ void MainWindow::layOutPanel() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (event->size().width() != event->oldSize().width()) layOutPanel();
+    // The results panel goes back to the user's width as soon as the window has room.
+    showResultsWidth();
 }
 
 }  // namespace tolvara
