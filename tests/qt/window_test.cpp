@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QHeaderView>
 #include <QTableView>
 #include <QSplitter>
 #include <QTest>
@@ -1254,6 +1255,26 @@ TEST_F(ResultsWindowTest, MeasuresFillTheTableWhichCopiesDeletesAndExports) {
         "4\tManual scale\t10\tpixels / mm\t0.1\tManual scale: 10 mm over 100 pixels\tphoto.jpg\t(10, 10) (110, 10)\n"};
     EXPECT_EQ(cell(2, 2), "158.75");
     EXPECT_EQ(cell(3, 5), "Manual scale: 10 mm over 100 pixels");
+    // The scale with six digits in the table; the copy below keeps all fifteen.
+    EXPECT_EQ(cell(0, 4), "0.352778");
+    EXPECT_EQ(cell(3, 4), "0.1");
+    // Numbers to the right, words to the left; every column as wide as its contents.
+    auto alignment = [this](int row, int column) {
+        return Qt::Alignment(table()->model()->index(row, column).data(Qt::TextAlignmentRole).toInt()) &
+               Qt::AlignHorizontal_Mask;
+    };
+    for (int row = 0; row < 4; ++row) {
+        for (int column : {0, 2, 4}) EXPECT_EQ(alignment(row, column), Qt::AlignRight) << row << ", " << column;
+        for (int column : {1, 3, 5, 6, 7}) EXPECT_EQ(alignment(row, column), Qt::AlignLeft) << row << ", " << column;
+    }
+    const QFontMetrics cellFont = table()->fontMetrics();
+    const QFontMetrics headerFont = table()->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < table()->model()->columnCount(); ++column) {
+        const int width = table()->columnWidth(column);
+        EXPECT_GT(width, headerFont.horizontalAdvance(headers().at(column))) << headers().at(column).toStdString();
+        for (int row = 0; row < 4; ++row)
+            EXPECT_GT(width, cellFont.horizontalAdvance(cell(row, column))) << cell(row, column).toStdString();
+    }
 
     // Ctrl+C: every row when none is selected, else the selected ones.
     QApplication::clipboard()->clear();
@@ -1294,6 +1315,7 @@ TEST_F(ResultsWindowTest, UnderACommaLocaleTheCsvSeparatesFieldsBySemicolons) {
     press(310, 20);
     EXPECT_EQ(text("Label4"), "Mesure : 105,83 mm");
     EXPECT_EQ(cell(0, 2), "105,83");
+    EXPECT_EQ(cell(0, 4), "0,352778") << "six digits shown, all fifteen exported";
     const QString csv = exportTo(dir.file("out.csv"));
     setDecimalSeparator(".");
     EXPECT_EQ(csv, QString::fromUtf8("\uFEFF#;Mode;Valeur;Unité;mm / pixel;Origine de l'échelle;Image;Points (pixels)\r\n"
