@@ -351,7 +351,8 @@ TEST_F(SmallScreenWindowTest, TheWindowOpensWithinTheScreenPanelKeptTheViewTakin
     EXPECT_EQ(child("Panel1")->height(), kPanelHeight);
     EXPECT_EQ(QRect(scroll()->mapTo(window.get(), QPoint(0, 0)), scroll()->size()),
               QRect(0, kPanelHeight, window->width(), window->height() - kPanelHeight));
-    // Every control of the panel keeps its place.
+    // The panel keeps its height: the groups make room by giving up width
+    // (the measure group narrows), the language group keeps its place.
     EXPECT_EQ(child("RadioGroup2")->geometry(), QRect(1080, 140, 241, 77));
     // Fit uses the view as it is now.
     openNumbered(2000, 1500);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -77,6 +78,22 @@ TEST_F(PanelLayoutWindowTest, NothingIsCutOrOverlappingFromTheDesignedSizeToTheS
             EXPECT_GT(child("ScrollBox1")->height(), 0) << where;
             EXPECT_GE(child("ScrollBox1")->mapTo(window.get(), QPoint(0, 0)).y(), panel->height()) << where;
         }
+    }
+}
+
+TEST_F(PanelLayoutWindowTest, TheSmallestWindowWithTheResultsShownStillFitsALaptop) {
+    QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
+    ASSERT_TRUE(child("ResultsPanel")->isVisible());
+    for (const Language& language : kLanguages) {
+        chooseLanguage(language.item);
+        QApplication::processEvents();
+        const QSize smallest = window->minimumSize();
+        EXPECT_LE(smallest.width(), 1000) << language.name;
+        EXPECT_LE(smallest.height(), 768 - 80) << language.name;
+        resizeTo(smallest);
+        const auto faults = geometryFaults(*window);
+        EXPECT_TRUE(faults.empty()) << language.name << joinedFaults(faults);
+        EXPECT_GE(child("ScrollBox1")->width(), 200) << language.name << ": a part of the picture in sight";
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "ui/form/layout.h"
