@@ -77,6 +77,13 @@ std::string pointsText(const std::vector<TPoint>& points);
 // The row's cells, in the order of the headers.
 std::vector<std::string> resultCells(const ResultRow& row, const ResultsTexts& texts);
 
+// The significant digits the table shows of a scale; the copy and the CSV
+// keep every digit of the row's text.
+inline constexpr int kShownScaleDigits = 6;
+
+// The cells the table shows: resultCells, the scale with kShownScaleDigits.
+std::vector<std::string> shownResultCells(const ResultRow& row, const ResultsTexts& texts);
+
 struct MeasureResults {
     std::vector<ResultRow> rows;
     int nextNumber = 1;

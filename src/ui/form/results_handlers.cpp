@@ -55,7 +55,7 @@ void TForm1::showResults() {
     const ResultsTexts& texts = captionsFor(unit.state.langue).results;
     std::vector<std::vector<std::string>> cells;
     cells.reserve(results.rows.size());
-    for (const ResultRow& row : results.rows) cells.push_back(resultCells(row, texts));
+    for (const ResultRow& row : results.rows) cells.push_back(shownResultCells(row, texts));
     ResultsTable.setContents({texts.headers.begin(), texts.headers.end()}, std::move(cells));
     // The drawn rows follow the table's.
     if (ShowResultsButton.down()) PaintBox1.repaint();
