@@ -535,7 +535,8 @@ TEST_F(Results, EachModeAddsItsRowAsTheWindowShowsIt) {
     EXPECT_EQ(rows(), 0u) << "a start point is no result";
     press(310, 20);
     ASSERT_EQ(f.Label4.caption(), "Metric : 105.83 mm");
-    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "Segment", "105.83", "mm", "0.352777777777778",
+    // The scale with six digits; the copy and the CSV keep all fifteen (below).
+    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "Segment", "105.83", "mm", "0.352778",
                                                 "File density: 72 DPI", "photo.jpg", "(10, 20) (310, 20)"}));
 
     f.RadioGroup1.userSelect(kAngleMode);
@@ -813,7 +814,9 @@ TEST_F(Results, NumbersUseTheSeparatorOfTheirTime) {
     setDecimalSeparator(".");
     ASSERT_EQ(f.Label4.caption(), "Metric : 35,28 mm");
     EXPECT_EQ(row(0)[kValue], "35,28");
-    EXPECT_EQ(row(0)[kScale], "0,352777777777778");
+    EXPECT_EQ(row(0)[kScale], "0,352778");
+    const std::string copied = f.ResultsTable.userCopy({0});
+    EXPECT_NE(copied.find("\t0,352777777777778\t"), std::string::npos) << copied;
 }
 
 TEST_F(Results, CopyDeleteAndClear) {

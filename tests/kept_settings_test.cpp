@@ -47,7 +47,7 @@ const SettingsValues kEverySetting{
     {"buttons/LoupeButton", "true"}, {"buttons/ShowResultsButton", "true"},
     {"folders/open", "/photos"},     {"folders/export", "/tables"},
     {"window/left", "40"},   {"window/top", "30"},       {"window/width", "900"},   {"window/height", "700"},
-    {"window/maximized", "false"},
+    {"window/maximized", "false"}, {"results/width", "420"},
 };
 
 TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
@@ -65,6 +65,7 @@ TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     EXPECT_EQ(read.kept.openFolder, "/photos");
     EXPECT_EQ(read.kept.exportFolder, "/tables");
     EXPECT_EQ(read.kept.place, (WindowPlace{{40, 30, 900, 700}, false}));
+    EXPECT_EQ(read.kept.resultsWidth, 420);
     EXPECT_EQ(settingsValues(read.kept), kEverySetting);
 }
 
@@ -80,7 +81,8 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
         {"knownLength", "0"},      {"knownLength", "1000001"}, {"knownLength", "2.5"},
         {"radius", "1"},           {"radius", "51"},           {"buttons/ResultsButton", "yes"},
         {"folders/open", "photos"}, {"folders/export", ""},     {"window/width", "0"},
-        {"window/left", "-100001"}, {"window/height", "tall"},
+        {"window/left", "-100001"}, {"window/height", "tall"},   {"results/width", "239"},
+        {"results/width", "10001"}, {"results/width", "wide"},   {"results/width", ""},
     };
     MeasureSession session;
     TForm1 f(session);
@@ -99,6 +101,7 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
         if (key == "folders/open") expected.openFolder.reset();
         if (key == "folders/export") expected.exportFolder.reset();
         if (key.rfind("window/", 0) == 0) expected.place.reset();
+        if (key == "results/width") expected.resultsWidth.reset();
         const ReadSettings read = readKeptSettings(f, values);
         EXPECT_TRUE(read.kept == expected) << c.key << "=" << c.value;
         EXPECT_FALSE(read.newerVersion) << c.key << "=" << c.value;
@@ -180,6 +183,27 @@ TEST(KeptSettings, EachChangeIsWrittenAfterTheActionThatMadeIt) {
     w.f.ExportResultsButton.userClick();
     EXPECT_EQ(store.values.at("folders/export"), "/no/such/folder");
     EXPECT_EQ(w.errors.size(), 2u);
+}
+
+// The window's values, given to the saving: written when they change, the
+// results panel's width read back within its bounds.
+TEST(KeptSettings, TheResultsWidthTheWindowGivesIsWrittenAndReadWithinItsBounds) {
+    MapStore store;
+    KeptWindow w(store);
+    store.writes.clear();
+    w.settings.save(std::nullopt, 420);
+    ASSERT_EQ(store.writes.size(), 1u);
+    EXPECT_EQ(store.writes[0], (SettingsValues{{"results/width", "420"}}));
+    w.settings.save(std::nullopt, 420);
+    w.settings.save();
+    EXPECT_EQ(store.writes.size(), 1u) << "unchanged, or not given: nothing written";
+
+    const struct {
+        const char* value;
+        std::optional<int> read;
+    } cases[] = {{"240", 240}, {"10000", 10000}, {"239", std::nullopt}, {"10001", std::nullopt}, {"-560", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(readKeptSettings(w.f, {{"results/width", c.value}}).kept.resultsWidth, c.read) << c.value;
 }
 
 // A second window on the same settings shows each value and has run its handler.

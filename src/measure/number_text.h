@@ -23,4 +23,15 @@ std::string twoDecimalText(Extended v, std::string_view decimalSeparator);
 std::string formatGeneral15(Extended v);
 std::string formatGeneral15(Extended v, std::string_view decimalSeparator);
 
+// A number text as formatGeneral15 writes it, with any one decimal separator,
+// rounded to `count` significant digits (half up on the next digit alone, as
+// formatGeneral15 does on its sixteenth) and written in the same general form
+// with `count` in place of 15 and the separator it had. Zero, and a text that
+// is not such a number, come back as they are.
+std::string significantDigitsText(std::string_view text, int count);
+
+// Whether `text` reads as a number text as formatGeneral15 writes it, with any
+// one decimal separator ("12", "-0,5", "1.5E-5").
+bool isNumberText(std::string_view text);
+
 }  // namespace tolvara

@@ -106,6 +106,13 @@ std::vector<std::string> resultCells(const Measurement& row, const Scale& scale,
             pointsText(row.points)};
 }
 
+std::vector<std::string> shownResultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts) {
+    std::vector<std::string> cells = resultCells(row, scale, texts);
+    // The scale's place among the headers.
+    cells[4] = significantDigitsText(cells[4], kShownScaleDigits);
+    return cells;
+}
+
 int MeasureResults::addScale(Scale scale) {
     scales.push_back(std::move(scale));
     return static_cast<int>(scales.size()) - 1;

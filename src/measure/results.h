@@ -40,6 +40,13 @@ std::string pointsText(const std::vector<TPoint>& points);
 // separator of the row's time (the scale's source with the calibration's).
 std::vector<std::string> resultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts);
 
+// The significant digits the table shows of a scale; the copy and the CSV
+// keep all 15.
+inline constexpr int kShownScaleDigits = 6;
+
+// The cells the table shows: resultCells, the scale with kShownScaleDigits.
+std::vector<std::string> shownResultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts);
+
 struct MeasureResults {
     std::vector<Measurement> rows;
     // The scales the rows were measured under, by id (the index): a row keeps
@@ -59,6 +66,10 @@ struct MeasureResults {
     // The cells of `row`, one of these rows, under its scale.
     std::vector<std::string> cells(const Measurement& row, const ResultsTexts& texts) const {
         return resultCells(row, scaleOf(row), texts);
+    }
+    // The cells the table shows of `row` (shownResultCells).
+    std::vector<std::string> shownCells(const Measurement& row, const ResultsTexts& texts) const {
+        return shownResultCells(row, scaleOf(row), texts);
     }
 
     // Appends `row` under the next number and returns that number.

@@ -26,6 +26,7 @@
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/radio_group_widget.h"
+#include "window_geometry.h"
 
 namespace tolvara {
 namespace {
@@ -417,13 +418,30 @@ TEST_F(SmallScreenWindowTest, TheWindowOpensWithinTheScreenPanelKeptTheViewTakin
     EXPECT_LE(window->height(), kClientHeight);
     EXPECT_GT(window->height(), area.height() - 60) << "as large as the area allows";
     EXPECT_EQ(child("Panel1")->height(), kPanelHeight);
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, kPanelHeight, window->width(), window->height() - kPanelHeight));
-    // Every control of the panel keeps its place.
+    EXPECT_EQ(QRect(scroll()->mapTo(window.get(), QPoint(0, 0)), scroll()->size()),
+              QRect(0, kPanelHeight, window->width(), window->height() - kPanelHeight));
+    // The panel keeps its height: the groups make room by giving up width
+    // (the measure group narrows), the language group keeps its place.
     EXPECT_EQ(child("RadioGroup2")->geometry(), QRect(1080, 140, 241, 77));
     // Fit uses the view as it is now.
     openNumbered(2000, 1500);
     QTest::mouseClick(child<QPushButton>("FitButton"), Qt::LeftButton);
     EXPECT_LE(view()->height(), scroll()->maximumViewportSize().height());
+}
+
+TEST_F(SmallScreenWindowTest, NothingIsCutOrOverlappingInEitherLanguageWithOrWithoutTheResults) {
+    openNumbered(400, 300);
+    for (int language : {0, 1}) {
+        QTest::mouseClick(child<RadioGroupWidget>("RadioGroup2")->buttons().at(language), Qt::LeftButton);
+        for (bool results : {true, false}) {
+            if (form.ResultsButton.down() != results) QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
+            QApplication::processEvents();
+            const auto faults = testing::geometryFaults(*window);
+            EXPECT_TRUE(faults.empty()) << (language == 0 ? "French" : "English") << (results ? " with" : " without")
+                                        << " the results at " << window->width() << " x " << window->height()
+                                        << testing::joinedFaults(faults);
+        }
+    }
 }
 
 }  // namespace

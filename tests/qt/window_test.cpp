@@ -27,7 +27,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QHeaderView>
 #include <QTableView>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -144,6 +146,11 @@ protected:
         return w;
     }
     QString text(const char* labelName) { return child<QLabel>(labelName)->text(); }
+    // Where a widget is in the window, whatever holds it.
+    QRect inWindow(const char* name) {
+        QWidget* w = child(name);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    }
     QWidget* paintBox() { return child("PaintBox1"); }
     QRadioButton* item(const char* group, int i) { return child<RadioGroupWidget>(group)->buttons().at(i); }
 
@@ -266,7 +273,7 @@ TEST_F(WindowTest, PanelKeepsItsHeightAndTheScrollBoxTakesTheRest) {
     window->resize(1600, 1000);
     settle();
     EXPECT_EQ(child("Panel1")->geometry(), QRect(0, 0, 1600, 233));
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1600, 767));
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1600, 767));
     // The control knows its client area: the viewport.
     auto* scroll = child<QScrollArea>("ScrollBox1");
     EXPECT_EQ(form.ScrollBox1.clientWidth(), scroll->viewport()->width());
@@ -1294,7 +1301,7 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
     EXPECT_EQ(button->text(), "Results");
     QWidget* panel = child("ResultsPanel");
     EXPECT_FALSE(panel->isVisible()) << "the window starts as it always did";
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454, 610));
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454, 610));
     std::vector<QRect> before;
     for (const ControlPlacement& p : kLayout) before.push_back(child(std::string(p.name).c_str())->geometry());
 
@@ -1302,8 +1309,10 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
     EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(form.ResultsButton.down());
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454 - kResultsPanelWidth, 610));
-    EXPECT_EQ(panel->geometry(), QRect(1454 - kResultsPanelWidth, 233, kResultsPanelWidth, 610));
+    // The splitter's handle between them.
+    const int handle = child<QSplitter>("ResultsSplitter")->handle(1)->width();
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454 - kResultsPanelWidth - handle, 610));
+    EXPECT_EQ(inWindow("ResultsPanel"), QRect(1454 - kResultsPanelWidth, 233, kResultsPanelWidth, 610));
     EXPECT_EQ(form.ScrollBox1.clientWidth(), child<QScrollArea>("ScrollBox1")->viewport()->width());
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         if (kLayout[i].name == "ScrollBox1") continue;
@@ -1323,7 +1332,7 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(button->isChecked());
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454, 610));
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454, 610));
 }
 
 TEST_F(ResultsWindowTest, MeasuresFillTheTableWhichCopiesDeletesAndExports) {
@@ -1353,6 +1362,26 @@ TEST_F(ResultsWindowTest, MeasuresFillTheTableWhichCopiesDeletesAndExports) {
         "4\tManual scale\t10\tpixels / mm\t0.1\tManual scale: 10 mm over 100 pixels\tphoto.jpg\t(10, 10) (110, 10)\n"};
     EXPECT_EQ(cell(2, 2), "158.75");
     EXPECT_EQ(cell(3, 5), "Manual scale: 10 mm over 100 pixels");
+    // The scale with six digits in the table; the copy below keeps all fifteen.
+    EXPECT_EQ(cell(0, 4), "0.352778");
+    EXPECT_EQ(cell(3, 4), "0.1");
+    // Numbers to the right, words to the left; every column as wide as its contents.
+    auto alignment = [this](int row, int column) {
+        return Qt::Alignment(table()->model()->index(row, column).data(Qt::TextAlignmentRole).toInt()) &
+               Qt::AlignHorizontal_Mask;
+    };
+    for (int row = 0; row < 4; ++row) {
+        for (int column : {0, 2, 4}) EXPECT_EQ(alignment(row, column), Qt::AlignRight) << row << ", " << column;
+        for (int column : {1, 3, 5, 6, 7}) EXPECT_EQ(alignment(row, column), Qt::AlignLeft) << row << ", " << column;
+    }
+    const QFontMetrics cellFont = table()->fontMetrics();
+    const QFontMetrics headerFont = table()->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < table()->model()->columnCount(); ++column) {
+        const int width = table()->columnWidth(column);
+        EXPECT_GT(width, headerFont.horizontalAdvance(headers().at(column))) << headers().at(column).toStdString();
+        for (int row = 0; row < 4; ++row)
+            EXPECT_GT(width, cellFont.horizontalAdvance(cell(row, column))) << cell(row, column).toStdString();
+    }
 
     // Ctrl+C: every row when none is selected, else the selected ones.
     QApplication::clipboard()->clear();
@@ -1393,6 +1422,7 @@ TEST_F(ResultsWindowTest, UnderACommaLocaleTheCsvSeparatesFieldsBySemicolons) {
     press(310, 20);
     EXPECT_EQ(text("Label4"), "Mesure : 105,83 mm");
     EXPECT_EQ(cell(0, 2), "105,83");
+    EXPECT_EQ(cell(0, 4), "0,352778") << "six digits shown, all fifteen exported";
     const QString csv = exportTo(dir.file("out.csv"));
     setDecimalSeparator(".");
     EXPECT_EQ(csv, QString::fromUtf8("\uFEFF#;Mode;Valeur;Unité;mm / pixel;Origine de l'échelle;Image;Points (pixels)\r\n"

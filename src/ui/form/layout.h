@@ -3,6 +3,7 @@
 // parent, position (left, top within the parent) and size. The Qt window
 // places its widgets from this table.
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace tolvara {
@@ -57,9 +58,16 @@ inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
     {"LoupeButton", "Panel1", 232, 130, 64, 25},
 }};
 
+// Every table that places controls, for what treats them all alike (the
+// panel's controls make room for one another from these: panel_flow.h).
+inline constexpr std::array<std::span<const ControlPlacement>, 2> kLayoutTables{{kLayout, kNavigationLayout}};
+
 // The results panel stands right of the picture view while ResultsButton is
-// down; the view gives up this width.
+// down; the view gives up this width, until the user drags the splitter
+// between them to another, within these bounds.
 inline constexpr int kResultsPanelWidth = 560;
+inline constexpr int kLeastResultsPanelWidth = 240;
+inline constexpr int kMostResultsPanelWidth = 10000;
 inline constexpr std::string_view kExportDialogFilter = "CSV|*.csv";
 
 // Keyboard focus order within each parent (in the window itself: Panel1,

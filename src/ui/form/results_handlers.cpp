@@ -13,7 +13,7 @@ void TForm1::showResults() {
     const MeasureResults& results = session.results();
     std::vector<std::vector<std::string>> cells;
     cells.reserve(results.rows.size());
-    for (const Measurement& row : results.rows) cells.push_back(results.cells(row, texts));
+    for (const Measurement& row : results.rows) cells.push_back(results.shownCells(row, texts));
     ResultsTable.setContents({texts.headers.begin(), texts.headers.end()}, std::move(cells));
     // The drawn rows follow the table's.
     if (ShowResultsButton.down()) PaintBox1.repaint();

@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -20,9 +19,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,6 +84,8 @@ void showChecked(QRadioButton& button, bool checked) {
     button.setAutoExclusive(true);
 }
 
+constexpr int kLeastViewWidth = 200;
+
 const QKeySequence kOpenKeys(Qt::CTRL | Qt::Key_O);
 const QKeySequence kUndoKeys(Qt::CTRL | Qt::Key_Z);
 
@@ -115,6 +118,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     setFont(windowFont());
     buildWidgets();
     buildNavigation();
+    layOutPanel();
     setTabOrders();
     bindDesktop();
     bindShortcuts();
@@ -180,12 +184,10 @@ QLabel* MainWindow::addLabel(TLabel& control) {
     auto* widget = new QLabel;
     widget->setTextFormat(Qt::PlainText);
     place(widget, control.name());
-    const QPoint topLeft = widget->pos();
     // Labels size themselves to their caption, from their top-left corner.
-    auto show = [widget, &control, topLeft] {
+    auto show = [widget, &control] {
         widget->setText(QString::fromStdString(control.caption()));
         widget->adjustSize();
-        widget->move(topLeft);
     };
     show();
     control.onViewUpdate = show;
@@ -254,13 +256,16 @@ void MainWindow::buildPanelControls() {
 
 void MainWindow::buildViewAndResults(QVBoxLayout& column) {
     // ScrollBox1 takes the rest of the window, the picture view at its
-    // top-left; the results panel, while shown, takes its width from it.
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    column.addLayout(row, 1);
-    auto* scroll = new ScrollBoxWidget(form_.ScrollBox1, this);
-    row->addWidget(scroll, 1);
+    // top-left; the results panel, while shown, takes its width from it,
+    // across a splitter: the view gets what the window gains or loses.
+    viewSplitter_ = new QSplitter(Qt::Horizontal, this);
+    viewSplitter_->setObjectName(QStringLiteral("ResultsSplitter"));
+    viewSplitter_->setChildrenCollapsible(false);
+    column.addWidget(viewSplitter_, 1);
+    auto* scroll = new ScrollBoxWidget(form_.ScrollBox1, viewSplitter_);
+    // However wide the results, a part of the picture stays in sight.
+    scroll->setMinimumWidth(kLeastViewWidth);
+    viewSplitter_->addWidget(scroll);
     widgets_.insert(scroll->objectName(), scroll);
     auto* view = new PaintBoxWidget(form_.PaintBox1);
     scroll->setWidget(view);
@@ -268,10 +273,17 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
     new ViewPanning(*view, *scroll);
 
     auto* results = new ResultsPanel(form_.ResultsTable, form_.ClearResultsButton, form_.ExportResultsButton,
-                                     &form_.ShowResultsButton, &form_.ExportPictureButton, this);
-    results->setFixedWidth(kResultsPanelWidth);
+                                     &form_.ShowResultsButton, &form_.ExportPictureButton, viewSplitter_);
+    results->setMinimumWidth(kLeastResultsPanelWidth);
     results->hide();
-    row->addWidget(results);
+    viewSplitter_->addWidget(results);
+    viewSplitter_->setStretchFactor(0, 1);
+    viewSplitter_->setStretchFactor(1, 0);
+    resultsWidth_ = kResultsPanelWidth;
+    connect(viewSplitter_, &QSplitter::splitterMoved, this, [this, results] {
+        resultsWidth_ = results->width();
+        emit resultsPanelWidthChanged();
+    });
     for (QWidget* w : results->findChildren<QWidget*>()) widgets_.insert(w->objectName(), w);
     widgets_.insert(results->objectName(), results);
 
@@ -285,8 +297,7 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
         resultsButton->setChecked(form_.ResultsButton.down());
         if (results->isVisibleTo(this) == form_.ResultsButton.down()) return;
         results->setVisible(form_.ResultsButton.down());
-        // The view takes its new width now, not at the next turn of the event loop.
-        if (layout()) layout()->activate();
+        showResultsWidth();
     };
     showResultsButton();
     form_.ResultsButton.onViewUpdate = showResultsButton;
@@ -295,6 +306,23 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
         // Qt has toggled the button already: it shows what the control decided.
         if (form_.ResultsButton.onViewUpdate) form_.ResultsButton.onViewUpdate();
     });
+}
+
+void MainWindow::setResultsPanelWidth(int width) {
+    resultsWidth_ = std::clamp(width, kLeastResultsPanelWidth, kMostResultsPanelWidth);
+    showResultsWidth();
+}
+
+void MainWindow::showResultsWidth() {
+    // The view takes its new width now, not at the next turn of the event loop.
+    if (layout()) layout()->activate();
+    viewSplitter_->refresh();
+    QWidget* results = viewSplitter_->widget(1);
+    if (!results->isVisibleTo(this)) return;
+    // The sizes given must add up to the room the handle leaves: any
+    // difference would be shared between the two.
+    const int room = viewSplitter_->width() - viewSplitter_->handle(1)->sizeHint().width();
+    viewSplitter_->setSizes({room - resultsWidth_, resultsWidth_});
 }
 
 void MainWindow::setTabOrders() {
@@ -339,7 +367,11 @@ void MainWindow::bindDesktop() {
     bindSaveDialog(form_.SaveResultsDialog, QStringLiteral("csv"));
     bindPictureExport();
     applySystemDecimalSeparator();
-    form_.languageShown = [this] { qtTexts_.follow(form_.session.state().langue); };
+    form_.languageShown = [this] {
+        qtTexts_.follow(form_.session.state().langue);
+        // The captions of the other language need their own room.
+        layOutPanel();
+    };
 }
 
 void MainWindow::bindSaveDialog(TSaveDialog& control, const QString& defaultSuffix) {
@@ -403,6 +435,8 @@ void MainWindow::openWhenShown(std::string fileName) { fileToOpenWhenShown_ = st
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The splitter has its width only now.
+    showResultsWidth();
     if (form_.activated()) return;
     // The first control in tab order has the focus when the window activates.
     if (QWidget* first = widgets_.value(QStringLiteral("Button1"))) first->setFocus();

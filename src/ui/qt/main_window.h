@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QVBoxLayout;
 
 #include "ui/qt/qt_texts.h"
@@ -49,16 +50,26 @@ public:
     // first time: its errors are reported over the window.
     void openWhenShown(std::string fileName);
 
+    // The results panel's width while it shows, as the user last dragged
+    // the splitter between it and the view (kResultsPanelWidth at first).
+    // Set, it is kept within kLeastResultsPanelWidth ... kMostResultsPanelWidth
+    // and shown as far as the window's width allows.
+    int resultsPanelWidth() const { return resultsWidth_; }
+    void setResultsPanelWidth(int width);
+
 signals:
     // The form has just activated, at the window's first show.
     void activated();
     // The window is closing: the close was not refused (see closeEvent).
     void closing();
+    // The user has dragged the splitter to a new results panel width.
+    void resultsPanelWidthChanged();
 
 protected:
     // Closing with results never exported nor copied asks first, and may stay open.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -92,6 +103,10 @@ private:
     void unbindNavigation();
     void bindNavigationKeys();
     static bool isNavigationKeys(const QKeySequence& keys);
+    // The panel's controls where panel_flow puts them for the window's width
+    // and their captions now (main_window_layout.cpp): the designed table
+    // where it holds. The panel's height and least width follow.
+    void layOutPanel();
     // The designed size, centred on the screen's available area; on a screen
     // too small for it, as large as the area allows, the title bar on screen.
     void placeOnScreen();
@@ -99,6 +114,11 @@ private:
     TForm1& form_;
     QHash<QString, QWidget*> widgets_;
     std::optional<std::string> fileToOpenWhenShown_;
+    // The view and the results panel beside it, the panel's width the user's.
+    QSplitter* viewSplitter_ = nullptr;
+    int resultsWidth_ = 0;
+    // Gives the results panel its width in the splitter.
+    void showResultsWidth();
     // Qt's own texts follow the form's language.
     QtOwnTexts qtTexts_;
 };
