@@ -44,7 +44,7 @@ struct KeptWindow {
 const SettingsValues kEverySetting{
     {"version", "1"},        {"language", "fr"},         {"mode", "manual-scale"},  {"zoom", "55"},
     {"knownLength", "25"},   {"radius", "7"},            {"buttons/ResultsButton", "true"},
-    {"buttons/LoupeButton", "true"}, {"buttons/ShowResultsButton", "true"},
+    {"buttons/LoupeButton", "true"}, {"buttons/ShowResultsButton", "true"}, {"buttons/KeepScaleButton", "true"},
     {"folders/open", "/photos"},     {"folders/export", "/tables"},
     {"window/left", "40"},   {"window/top", "30"},       {"window/width", "900"},   {"window/height", "700"},
     {"window/maximized", "false"}, {"results/width", "420"},
@@ -61,7 +61,8 @@ TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     EXPECT_EQ(read.kept.knownLength, 25);
     EXPECT_EQ(read.kept.radius, 7);
     EXPECT_EQ(read.kept.toggles, (std::map<std::string, bool>{
-                                     {"ResultsButton", true}, {"LoupeButton", true}, {"ShowResultsButton", true}}));
+                                     {"ResultsButton", true}, {"LoupeButton", true}, {"ShowResultsButton", true},
+                                     {"KeepScaleButton", true}}));
     EXPECT_EQ(read.kept.openFolder, "/photos");
     EXPECT_EQ(read.kept.exportFolder, "/tables");
     EXPECT_EQ(read.kept.place, (WindowPlace{{40, 30, 900, 700}, false}));
@@ -151,7 +152,8 @@ TEST(KeptSettings, NoSettingsIsTheFirstStartAndNothingIsWrittenBeforeTheValuesAr
                                             {"radius", "3"},
                                             {"buttons/ResultsButton", "false"},
                                             {"buttons/LoupeButton", "false"},
-                                            {"buttons/ShowResultsButton", "false"}}));
+                                            {"buttons/ShowResultsButton", "false"},
+                                            {"buttons/KeepScaleButton", "false"}}));
 }
 
 TEST(KeptSettings, EachChangeIsWrittenAfterTheActionThatMadeIt) {
@@ -218,6 +220,7 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
         testing::selectAllAndType(first.f.SpinEdit3, "7");
         first.f.ResultsButton.userClick();
         first.f.ShowResultsButton.userClick();
+        first.f.KeepScaleButton.userClick();
         first.f.SaveResultsDialog.setFolder("/tables");
         first.settings.save();
     }
@@ -239,6 +242,7 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
     EXPECT_EQ(f.SpinEdit3.text(), "7");
     EXPECT_TRUE(f.ResultsButton.down());
     EXPECT_TRUE(f.ShowResultsButton.down());
+    EXPECT_TRUE(f.KeepScaleButton.down());
     EXPECT_EQ(f.SaveResultsDialog.folder(), "/tables");
     EXPECT_EQ(f.SpinEdit1.text(), "300") << "the density is not kept";
     EXPECT_TRUE(second.errors.empty());

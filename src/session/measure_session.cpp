@@ -228,6 +228,14 @@ void MeasureSession::resetForPicture(int fieldDpi) {
     history_.clear();
 }
 
+void MeasureSession::resetKeepingScale() {
+    state_.unsetPoints();
+    state_.segments.clear();
+    state_.unsetCalibration();
+    results_.endChain();
+    history_.clear();
+}
+
 SessionBeforeOpening MeasureSession::keepBeforeOpening() {
     SessionBeforeOpening before;
     before.snapshot = snapshot();

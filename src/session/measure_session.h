@@ -150,6 +150,11 @@ public:
     // The reset of a newly shown picture, its DPI field reading `fieldDpi`: no
     // points, no chain, the density's scale, a new history.
     void resetForPicture(int fieldDpi);
+    // The reset of a newly shown picture that keeps the scale in force (its
+    // number, its source, its place among the measurements' scales, and the
+    // scale to restore): no points, no chain, no calibration points (they
+    // lay on the picture before), a new history.
+    void resetKeepingScale();
 
     // Opening a picture: what it replaces, kept (its pixels moved out) for
     // putting back. A language chosen meanwhile stays: putBack says whether

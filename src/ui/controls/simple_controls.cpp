@@ -11,6 +11,12 @@ void CaptionedControl::setCaption(std::string caption) {
     viewChanged();
 }
 
+void CaptionedControl::setHint(std::string hint) {
+    if (hint == hint_) return;
+    hint_ = std::move(hint);
+    viewChanged();
+}
+
 void TButton::userClick() {
     runUserAction([&] {
         if (const auto handler = OnClick) handler();

@@ -40,6 +40,9 @@ void TForm1::openPicture(std::string fileName) {
     // First, so that a file that fails to open is still the dialog's file, as
     // a failed choice in the dialog is: the dialog starts there next time.
     OpenPictureDialog1.setFileName(fileName);
+    // Any opening ends the last move's place: the next move starts from
+    // the picture then on display.
+    movedTo_.reset();
     BusyScope busy(busyIndicator);
 
     // A picture still decoding gives way: the window goes back to what it
@@ -66,9 +69,12 @@ void TForm1::openPicture(std::string fileName) {
 }
 
 void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optional<int> stated, Bitmap decoded) {
+    const bool keepScale = keepsScale();
     session.openFile(std::move(image));
-    // May run the DPI field's chain of handlers, over the old picture still shown.
-    setFieldToFileDensity(stated);
+    // May run the DPI field's chain of handlers, over the old picture still
+    // shown. A scale kept leaves the field, the scale buttons and Label3 as
+    // they are.
+    if (!keepScale) setFieldToFileDensity(stated);
     // The steps from here repaint as they go; the new picture is painted
     // once, at the end: a paint of a large picture takes the time of a part
     // of its decoding.
@@ -76,6 +82,11 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
         session.showPicture(fileName, std::move(decoded));
         TrackBar1Change();
 
+        if (keepScale) {
+            session.resetKeepingScale();
+            PaintBox1.repaint();
+            return;
+        }
         session.resetForPicture(SpinEdit1.value());
         // The new picture is measured with its density scale: the DPI button says so,
         // and the old picture's marks are not left painted over the new one.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/folder_neighbour.h"
 #include "measure/press.h"
 #include "measure/results.h"
 #include "measure/state.h"
@@ -66,6 +67,11 @@ public:
     TToggleButton ShowResultsButton{"ShowResultsButton", "Sur l'image"};     // draws the rows while down
     TButton ExportPictureButton{"ExportPictureButton", "Exporter l'image…"};  // writes the picture with them
     TSaveDialog SavePictureDialog{"SavePictureDialog", std::string(kPictureExportFilter)};
+    // Moving through the folder of the picture on display, and the scale kept
+    // from one picture to the next (folder_handlers.cpp).
+    TButton PreviousPictureButton{"PreviousPictureButton", ""};  // an arrow, with its tip; also PageUp
+    TButton NextPictureButton{"NextPictureButton", ""};          // an arrow, with its tip; also PageDown
+    TToggleButton KeepScaleButton{"KeepScaleButton", "Garder l'échelle"};  // a new picture keeps the scale while down
     // Given by the view: a canvas on a band of the exported picture, and the
     // progress of an export (its callback ends the progress when destroyed).
     BandCanvasFactory pictureBandCanvas;
@@ -80,6 +86,10 @@ public:
 
     // FitButton and LoupeButton, placed in Panel1 from their own layout table.
     std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
+    // The folder's buttons and KeepScaleButton, placed in Panel1 from their own layout table.
+    std::array<Control*, 3> folderControls() {
+        return {&PreviousPictureButton, &NextPictureButton, &KeepScaleButton};
+    }
 
     // Writes the session's measurements into ResultsTable in the current language.
     void showResults();
@@ -181,6 +191,12 @@ public:
     void ShowResultsButtonClick();
     void ExportPictureButtonClick();
     void ResultsTableSelectionChange();
+    // Open the picture before or after the one on display in its folder, in
+    // natural order, the folder read now, as openPicture does: at either end,
+    // and without a picture, nothing happens. After a move whose picture
+    // failed to open, the next move starts from that file, going past it.
+    void PreviousPictureButtonClick();
+    void NextPictureButtonClick();
 
     // The marks of the results measured on the picture on display, the
     // selected rows marked, in picture pixels.
@@ -229,6 +245,16 @@ private:
     void bindPictureExport();
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
+    // The folder's moves (folder_handlers.cpp): binds their controls, writes
+    // their captions in the language shown, and moves.
+    void bindFolder();
+    void showFolderCaptions();
+    void openNeighbour(FolderDirection direction);
+    // Where the next move starts: the file the last move tried when it failed
+    // to open, else the picture on display.
+    std::string folderPosition() const;
+    // Whether the picture being opened now keeps the scale in force.
+    bool keepsScale() const;
 
     // The steps of an opening once its picture is decoded, or shown decoding.
     void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
@@ -241,6 +267,9 @@ private:
     void restoreWindow(WindowBeforeOpening before);
 
     std::unique_ptr<PictureOpening> opening_;
+    // The file the last move through the folder opened or tried, until the
+    // next opening.
+    std::optional<std::string> movedTo_;
     std::array<Control*, 20> controls_;
     bool activated_ = false;
     // The pointer over the picture view, in ScrollBox1's client pixels; none

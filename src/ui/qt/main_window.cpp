@@ -118,11 +118,13 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     setFont(windowFont());
     buildWidgets();
     buildNavigation();
+    buildFolderControls();
     layOutPanel();
     setTabOrders();
     bindDesktop();
     bindShortcuts();
     bindNavigationKeys();
+    bindFolderKeys();
     // A drop goes to the widget under the pointer that takes drops, or up to
     // its first parent that does: no control takes any (a spin edit's editor
     // is kept from it by Qt), so every drop on the window comes here.
@@ -145,6 +147,7 @@ MainWindow::~MainWindow() {
     qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     unbindNavigation();
+    unbindFolderControls();
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

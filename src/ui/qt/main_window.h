@@ -8,9 +8,10 @@
 // report box, the open dialog, the busy pointer, the wheel setting and the
 // decimal separator. It also takes what the desktop hands it: files dropped
 // on it, a file named on the command line, and its keyboard shortcuts
-// (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
-// keyboard). Closing asks first when results would be lost, and Qt's own
-// texts follow the form's language.
+// (Ctrl+O opens, Ctrl+Z takes the last press back, PageUp and PageDown move
+// through the folder, whichever control has the keyboard). Closing asks
+// first when results would be lost, and Qt's own texts follow the form's
+// language.
 #include <QHash>
 #include <QKeySequence>
 #include <QWidget>
@@ -103,6 +104,11 @@ private:
     void unbindNavigation();
     void bindNavigationKeys();
     static bool isNavigationKeys(const QKeySequence& keys);
+    // Moving through the folder (main_window_folder.cpp): the arrow
+    // buttons, PageUp and PageDown, and the toggle that keeps the scale.
+    void buildFolderControls();
+    void unbindFolderControls();
+    void bindFolderKeys();
     // The panel's controls where panel_flow puts them for the window's width
     // and their captions now (main_window_layout.cpp): the designed table
     // where it holds. The panel's height and least width follow.
