@@ -98,11 +98,10 @@ TEST(PanelFlow, AWideCaptionGrowsItsControlAndMovesOnlyWhatItWouldTouch) {
          {{"Button2", 131}},
          {{"Button2", {"Button2", "Panel1", 160, 24, 131, 25}}}},
         {"a button grown into the group beside it moves the group by the least gap, and the next group keeps "
-         "its place while more than that gap is left; the button under the group moves with it",
+         "its place while more than that gap is left",
          {{"LoupeButton", 80}},
          {{"LoupeButton", {"LoupeButton", "Panel1", 232, 130, 80, 25}},
-          {"GroupBox1", {"GroupBox1", "Panel1", 320, 29, 737, 105}},
-          {"KeepScaleButton", {"KeepScaleButton", "Panel1", 320, 140, 113, 25}}}},
+          {"GroupBox1", {"GroupBox1", "Panel1", 320, 29, 737, 105}}}},
     };
     for (const auto& c : cases) {
         const std::vector<FlowControl> controls = windowControls(c.least);

@@ -59,12 +59,12 @@ inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
 }};
 
 // The buttons that move through the folder, under Button1 and clear of
-// Label4 below them; the scale's toggle under GroupBox1, in line with it and
-// clear of TrackBar1.
+// Label4 below them; the scale's toggle under GroupBox1, above TrackBar1,
+// leaving the group's left end under it free.
 inline constexpr std::array<ControlPlacement, 3> kFolderLayout{{
     {"PreviousPictureButton", "Panel1", 32, 52, 48, 23},
     {"NextPictureButton", "Panel1", 89, 52, 48, 23},
-    {"KeepScaleButton", "Panel1", 304, 140, 113, 25},
+    {"KeepScaleButton", "Panel1", 472, 156, 113, 25},
 }};
 
 // Every table that places controls, for what treats them all alike (the
