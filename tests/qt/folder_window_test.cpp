@@ -136,6 +136,21 @@ TEST_F(FolderWindowTest, PageDownAndPageUpMoveWhicheverWidgetHasTheKeyboard) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Left alone, the window reads the next picture ahead: PageDown then shows
+// it as the key is handled, with no decoding left to wait for.
+TEST_F(FolderWindowTest, TheNextPictureIsReadAheadWhileTheWindowIsLeftAlone) {
+    open(dir.file("p1.jpg"));
+    for (int i = 0; i < 2000 && !(form.readingAhead() && form.readAheadSettled()); ++i) QTest::qWait(5);
+    ASSERT_EQ(form.readingAhead(), dir.file("p2.jpg"));
+    ASSERT_TRUE(form.readAheadSettled());
+    QTest::keyClick(child("Button1"), Qt::Key_PageDown);
+    EXPECT_FALSE(form.openingInProgress());
+    EXPECT_EQ(shown(), "p2.jpg");
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("p2.jpg — Tolvara"));
+    EXPECT_EQ(form.readingAhead(), std::nullopt) << "taken by the opening";
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(FolderWindowTest, TheToggleKeepsAScaleTypedAcrossAMove) {
     open(dir.file("p1.jpg"));
     QWidget* dpi = child("SpinEdit1");

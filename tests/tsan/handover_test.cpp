@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "picture/streaming_decode.h"
+#include "session/read_ahead.h"
 #include "support/jpeg_writer.h"
 
 namespace tolvara {
@@ -77,6 +80,44 @@ TEST(DecodeHandOver, AbandonedFromTheReaderItStops) {
         // Destroyed without finish(): the destructor waits for the thread.
     }
     SUCCEED() << "no race reported, no thread left behind";
+}
+
+// A picture read ahead on threads of its own, handed to the reader at any
+// point of its decoding: the rows read are the final ones, and one given up
+// instead stops cleanly.
+TEST(ReadAheadHandOver, TakenAtAnyPointItsRowsAreTheFinalOnes) {
+    testing::TempDir dir;
+    testing::JpegRecipe r;
+    r.width = 1200;
+    r.height = 900;
+    r.color = testing::JpegColor::Cmyk;
+    const std::string path = dir.file("next.jpg");
+    testing::writeFile(path, testing::makeJpeg(r));
+    Picture reference;
+    reference.loadFromFile(path);
+    const Bitmap whole = reference.decode();
+    for (int waitMs : {0, 2, 20, 2000}) {
+        ReadAhead ahead(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        std::optional<ReadAhead::Taken> taken;
+        while (!(taken = ahead.take())) std::this_thread::yield();
+        StreamingDecode& decode = *taken->decode;
+        int checked = 0;
+        while (!decode.finished())
+            for (const int rows = decode.rowsReady(); checked < rows; ++checked)
+                ASSERT_EQ(std::memcmp(decode.bitmap().scanLine(checked), whole.scanLine(checked), whole.bytesPerLine()), 0)
+                    << "row " << checked << " after " << waitMs << " ms";
+        EXPECT_TRUE(decode.finish().empty());
+        const Bitmap bitmap = decode.takeBitmap();
+        for (int y = 0; y < bitmap.height(); ++y)
+            ASSERT_EQ(std::memcmp(bitmap.scanLine(y), whole.scanLine(y), whole.bytesPerLine()), 0) << "row " << y;
+        EXPECT_FALSE(ahead.take()) << "once only";
+    }
+    for (int waitMs : {0, 1, 5, 30}) {
+        ReadAhead ahead(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        // Given up without being taken: the destructor stops and waits.
+    }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ std::string TForm1::folderPosition() const { return movedTo_.value_or(session.pi
 void TForm1::openNeighbour(FolderDirection direction) {
     const std::optional<std::string> next = neighbourPicture(folderPosition(), direction);
     if (!next) return;
+    lastMove_ = direction;
     // Remembered whatever the outcome, once openPicture has forgotten the
     // last move: a picture that fails, now or while it decodes, leaves the
     // window as it was, and the next move goes on from it.

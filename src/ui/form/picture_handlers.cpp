@@ -48,6 +48,13 @@ void TForm1::openPicture(std::string fileName) {
     // A picture still decoding gives way: the window goes back to what it
     // was before it.
     abandonOpening();
+    // Read ahead: its decoding becomes the opening's, shown at once when it
+    // has ended.
+    if (std::unique_ptr<PictureOpening> ahead = openingReadAhead(fileName)) {
+        opening_ = std::move(ahead);
+        if (advanceOpening()) onOpeningStarted();
+        return;
+    }
 
     // Every step that can fail, into locals: a file that cannot be opened, is
     // no picture, stops the decoder or is refused memory leaves the window

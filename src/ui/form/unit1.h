@@ -12,6 +12,7 @@
 #include "measure/results.h"
 #include "measure/state.h"
 #include "session/measure_session.h"
+#include "session/read_ahead.h"
 #include "ui/controls/controls.h"
 #include "ui/form/picture_opening.h"
 #include "ui/form/picture_export_captions.h"
@@ -198,6 +199,21 @@ public:
     void PreviousPictureButtonClick();
     void NextPictureButtonClick();
 
+    // Reading ahead (read_ahead_handlers.cpp), on a window that shows
+    // pictures as they decode: the picture the next move would open (in the
+    // direction of the last move; next before any) starts decoding, unless
+    // it is being read already; nothing without a picture on display, while
+    // one is being opened, or at the folder's end. Any opening but of that
+    // picture drops it, and so does closing; a move to it takes its
+    // decoding over, shown at once when it has ended. The window calls this
+    // once it has been idle kReadAheadIdleMs with its picture decoded.
+    void readAhead();
+    void userReadAhead() { guard.run([this] { readAhead(); }); }
+    static constexpr int kReadAheadIdleMs = 300;
+    // The picture being read ahead, with its decoding stopped or not yet.
+    std::optional<std::string> readingAhead() const;
+    bool readAheadSettled() const;
+
     // The marks of the results measured on the picture on display, the
     // selected rows marked, in picture pixels.
     std::vector<ResultMark> shownResultMarks() const;
@@ -255,6 +271,9 @@ private:
     std::string folderPosition() const;
     // Whether the picture being opened now keeps the scale in force.
     bool keepsScale() const;
+    // The opening of `fileName` from its reading ahead, when it was read
+    // ahead; any other reading ahead is dropped.
+    std::unique_ptr<PictureOpening> openingReadAhead(const std::string& fileName);
 
     // The steps of an opening once its picture is decoded, or shown decoding.
     void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
@@ -268,8 +287,10 @@ private:
 
     std::unique_ptr<PictureOpening> opening_;
     // The file the last move through the folder opened or tried, until the
-    // next opening.
+    // next opening; and that move's direction.
     std::optional<std::string> movedTo_;
+    FolderDirection lastMove_ = FolderDirection::Next;
+    std::unique_ptr<ReadAhead> readAhead_;
     std::array<Control*, 20> controls_;
     bool activated_ = false;
     // The pointer over the picture view, in ScrollBox1's client pixels; none

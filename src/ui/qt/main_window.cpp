@@ -40,6 +40,7 @@
 #include "ui/qt/paint_box_widget.h"
 #include "ui/qt/picture_file_dialog.h"
 #include "ui/qt/radio_group_widget.h"
+#include "ui/qt/read_ahead_when_idle.h"
 #include "ui/qt/results_panel.h"
 #include "ui/qt/scroll_box_widget.h"
 #include "ui/qt/spin_edit_widget.h"
@@ -145,6 +146,7 @@ MainWindow::~MainWindow() {
     // The watcher unbinds itself; a decoding still running is the form's,
     // which stops it when it goes.
     qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<ReadAheadWhenIdle*>(Qt::FindDirectChildrenOnly));
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     unbindNavigation();
     unbindFolderControls();
@@ -352,8 +354,9 @@ void MainWindow::setTabOrders() {
 void MainWindow::bindDesktop() {
     form_.guard.report = [this](const std::string& message) { showErrorReport(this, message); };
     form_.wheelScrollLines = QApplication::wheelScrollLines();
-    // Pictures are shown as they decode.
+    // Pictures are shown as they decode, and the next one is read ahead.
     new OpeningWatcher(form_, this);
+    new ReadAheadWhenIdle(form_, this);
     form_.busyIndicator = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,0 +1,72 @@
+#pragma once
+// The next picture of a series decoded before the user asks for it, on
+// threads of the lowest priority, so that moving to it shows it at once.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "picture/picture.h"
+#include "picture/streaming_decode.h"
+
+namespace tolvara {
+
+// Whether a bitmap of `bytes` may be read ahead with `available` bytes of
+// memory free: it may take at most a quarter of them, leaving the picture on
+// display and its opening the room they have without it.
+bool fitsReadAhead(std::uint64_t bytes, std::uint64_t available);
+
+class ReadAhead {
+public:
+    // Starts reading `fileName` ahead with `decoder` (none: the picture's
+    // own). Everything runs off the caller's thread, at the lowest priority
+    // the system gives (the decoding's own helper threads too): the file's
+    // header is read there, then a JPEG file whose bitmap fitsReadAhead
+    // decodes as an opening's would (`onDecodingStopped` as StreamingDecode
+    // says). Any other file, and one whose header is refused, is left alone:
+    // its opening reads and reports it as ever.
+    ReadAhead(std::string fileName, StreamingDecode::RowDecoder decoder = {},
+              std::function<void()> onDecodingStopped = {});
+    // Abandons the decoding and waits for its threads.
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    const std::string& fileName() const { return fileName_; }
+
+    // The picture read ahead, handed over to an opening: its file loaded and
+    // its decoding under way or stopped, the bitmap still the decoding's
+    // until it says it stopped (StreamingDecode). None when nothing was read
+    // ahead (the file was left alone) or the header is still being read: the
+    // caller is never kept waiting for it. Once only.
+    struct Taken {
+        Picture picture;
+        std::optional<int> statedDpi;
+        std::unique_ptr<StreamingDecode> decode;
+    };
+    std::optional<Taken> take();
+
+    // True once there is nothing more to do ahead: the file left alone or
+    // its decoding stopped, with the picture or an error.
+    bool settled() const;
+
+private:
+    void run(StreamingDecode::RowDecoder decoder, std::function<void()> onDecodingStopped);
+
+    const std::string fileName_;
+    std::atomic<bool> started_{false};  // the header read and the decoding started, or the file left alone
+    // Guards the hand-over of what the starting thread makes.
+    mutable std::mutex mutex_;
+    bool abandoned_ = false;
+    Picture picture_;
+    std::optional<int> statedDpi_;
+    std::unique_ptr<StreamingDecode> decode_;
+    // Last: it stops before what it fills goes.
+    std::thread thread_;
+};
+
+}  // namespace tolvara

@@ -1,0 +1,36 @@
+// Reading the next picture of the folder ahead, and moving to it.
+#include "ui/form/unit1.h"
+
+namespace tolvara {
+
+void TForm1::readAhead() {
+    // Only a window that shows pictures as they decode takes a decoding over.
+    if (!onOpeningStarted || opening_ || session.picturePath().empty()) return;
+    const std::optional<std::string> next = neighbourPicture(folderPosition(), lastMove_);
+    if (readAhead_ && next && readAhead_->fileName() == *next) return;
+    // The one read before goes first: two never decode at once.
+    readAhead_.reset();
+    if (next) readAhead_ = std::make_unique<ReadAhead>(*next, openingDecoder, onOpeningFinished);
+}
+
+std::optional<std::string> TForm1::readingAhead() const {
+    if (!readAhead_) return std::nullopt;
+    return readAhead_->fileName();
+}
+
+bool TForm1::readAheadSettled() const { return readAhead_ && readAhead_->settled(); }
+
+std::unique_ptr<PictureOpening> TForm1::openingReadAhead(const std::string& fileName) {
+    std::unique_ptr<ReadAhead> ahead = std::move(readAhead_);
+    if (!ahead || ahead->fileName() != fileName || !onOpeningStarted) return nullptr;
+    std::optional<ReadAhead::Taken> taken = ahead->take();
+    if (!taken) return nullptr;
+    auto opening = std::make_unique<PictureOpening>();
+    opening->fileName = fileName;
+    opening->image = std::move(taken->picture);
+    opening->statedDpi = taken->statedDpi;
+    opening->decode = std::move(taken->decode);
+    return opening;
+}
+
+}  // namespace tolvara
