@@ -23,12 +23,21 @@
 // (a virtual machine's first write to a page), that alone can cost as much
 // as the decoding; the end of the window's decoding is shown against it too,
 // to tell what the window adds from what the memory costs.
+//
+// The series cases time a move through a folder: the window shows a small
+// picture of a folder whose next picture is the case's, is left alone for
+// the pause (the window's event loop turning), then its next-picture button
+// is clicked; timed to the first paint of the next picture. Read ahead, it
+// was decoded during the pause; without, the move opens it as the dialog
+// does. `--series` runs only these.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -36,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -47,6 +57,7 @@
 #include "support/picture_readers.h"
 #include "support/reference_decode.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/read_ahead_when_idle.h"
 #include "ui/form/unit1.h"
 
 namespace {
@@ -64,19 +75,25 @@ class FirstPaintApplication : public QApplication {
 public:
     FirstPaintApplication(int& argc, char** argv, const MeasureSession& session) : QApplication(argc, argv), session_(session) {}
 
-    void watch(QObject* paintBox) { paintBox_ = paintBox; }
+    // Watches for a paint of `picture` (its file name as opened).
+    void watch(QObject* paintBox, std::string picture) {
+        paintBox_ = paintBox;
+        picture_ = std::move(picture);
+    }
     std::optional<Clock::time_point> painted;
 
     bool notify(QObject* receiver, QEvent* event) override {
         const bool isPaint = receiver == paintBox_ && event->type() == QEvent::Paint;
         const bool handled = QApplication::notify(receiver, event);
-        if (isPaint && !painted && !session_.bitmap().empty()) painted = Clock::now();
+        if (isPaint && !painted && !session_.bitmap().empty() && session_.picturePath() == picture_)
+            painted = Clock::now();
         return handled;
     }
 
 private:
     const MeasureSession& session_;
     QObject* paintBox_ = nullptr;
+    std::string picture_;
 };
 
 // The longest wait between two turns of the event loop, as a timer firing
@@ -130,7 +147,7 @@ int runWindow(const char* file, double idle, int zoom) {
     QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
     auto* button = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     if (!paintBox || !button) return 2;
-    app.watch(paintBox);
+    app.watch(paintBox, file);
 
     pause(idle);
     const long long residentBefore = bench::statusBytes("VmRSS:");
@@ -150,6 +167,87 @@ int runWindow(const char* file, double idle, int zoom) {
     stalls.stop();
     if (!app.painted || !error.empty()) {
         std::fprintf(stderr, "no paint of %s: %s\n", file, error.c_str());
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(*app.painted - click).count();
+    std::printf("%.6f %lld %lld %zu %.6f %.6f\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
+                static_cast<std::size_t>(testing::decodeBytesOf(file)), ended, stalls.longest);
+    return 0;
+}
+
+// The folder of a series case: a small first picture, then `file` (a link
+// to it, or a copy where links cannot be made).
+std::string seriesFolder(const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(file).parent_path() / ("series-" + fs::path(file).stem().string());
+    const fs::path next = folder / "b.jpg";
+    if (fs::exists(next)) return folder.string();
+    fs::create_directories(folder);
+    testing::JpegRecipe small;
+    small.width = 640;
+    small.height = 480;
+    testing::writeFile((folder / "a.jpg").string(), testing::makeJpeg(small));
+    std::error_code linked;
+    fs::create_hard_link(file, next, linked);
+    if (linked) fs::copy_file(file, next);
+    return folder.string();
+}
+
+// "first_paint_bench --series-ahead|--series-cold FILE IDLE ZOOM": as
+// --window, for a move from the first picture of FILE's series folder to
+// FILE's link there, read ahead or not.
+int runSeries(const char* file, double idle, int zoom, bool readAhead) {
+    MeasureSession session;
+    int argc = 1;
+    char name[] = "first_paint_bench";
+    char* argv[] = {name, nullptr};
+    FirstPaintApplication app(argc, argv, session);
+    TForm1 form(session);
+    MainWindow window(form);
+    if (!readAhead) qDeleteAll(window.findChildren<ReadAheadWhenIdle*>());
+    form.TrackBar1.setPosition(zoom);
+    window.show();
+    const Clock::time_point shown = Clock::now();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && secondsSince(shown) < 10)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+
+    const std::string folder = seriesFolder(file);
+    const std::string first = folder + "/a.jpg", next = folder + "/b.jpg";
+    form.OpenPictureDialog1.chooser = [first](const std::string&) { return std::optional<std::string>(first); };
+    std::string error;
+    form.guard.report = [&error](const std::string& message) { error = message; };
+    QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
+    auto* open = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
+    auto* move = qobject_cast<QToolButton*>(window.findChild<QWidget*>(QStringLiteral("NextPictureButton")));
+    if (!paintBox || !open || !move) return 2;
+    open->click();
+    while (form.openingInProgress() && error.empty() && secondsSince(shown) < 60)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    app.watch(paintBox, next);
+
+    // Left alone: the loop turns, and the next picture may be read meanwhile.
+    QElapsedTimer alone;
+    alone.start();
+    while (alone.elapsed() < static_cast<qint64>(idle * 1000))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    if (readAhead && !(form.readingAhead() == next && form.readAheadSettled())) {
+        std::fprintf(stderr, "%s was not read ahead\n", next.c_str());
+        return 1;
+    }
+    const long long residentBefore = bench::statusBytes("VmRSS:");
+    StallMeter stalls;
+    const Clock::time_point click = Clock::now();
+    move->click();
+    stalls.start();
+    while (!app.painted && error.empty() && secondsSince(click) < 600)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (form.openingInProgress() && error.empty() && secondsSince(click) < 600)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ended = secondsSince(click);
+    stalls.stop();
+    if (!app.painted || !error.empty()) {
+        std::fprintf(stderr, "no paint of %s: %s\n", next.c_str(), error.c_str());
         return 1;
     }
     const double seconds = std::chrono::duration<double>(*app.painted - click).count();
@@ -238,18 +336,37 @@ constexpr Case kCases[] = {
 constexpr double kEndGoal = 1.15;
 constexpr double kStallGoalSeconds = 0.050;
 
+// The series cases: a move to the next picture of a folder, read ahead
+// (its first paint a small part of its decoding) or not (as the dialog's
+// opening of the same picture, whose goal is the one of its case above).
+struct SeriesCase {
+    std::size_t picture;
+    bool readAhead;
+    double firstPaintGoal;
+};
+constexpr SeriesCase kSeriesCases[] = {
+    {0, true, 0.05}, {3, true, 0.05}, {0, false, 1.3}, {3, false, 0.40},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--window") == 0) return runWindow(argv[2], std::atof(argv[3]), std::atoi(argv[4]));
     if (argc == 5 && std::strcmp(argv[1], "--stream") == 0) return runStream(argv[2], std::atof(argv[3]));
     if (argc == 5 && std::strcmp(argv[1], "--floor") == 0) return runFloor(argv[2], std::atof(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--series-ahead") == 0)
+        return runSeries(argv[2], std::atof(argv[3]), std::atoi(argv[4]), true);
+    if (argc == 5 && std::strcmp(argv[1], "--series-cold") == 0)
+        return runSeries(argv[2], std::atof(argv[3]), std::atoi(argv[4]), false);
 
     int runs = 3;
     double idle = 12;
     std::string dir = "/tmp/tolvara-bench";
+    bool seriesOnly = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--series") == 0)
+            seriesOnly = true;
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
             idle = std::atof(argv[++i]);
@@ -268,6 +385,7 @@ int main(int argc, char** argv) {
     bool allPass = true;
     auto verdict = [](bool pass) { return pass ? "PASS" : "FAIL"; };
     for (const Case& c : kCases) {
+        if (seriesOnly) break;
         const std::string& path = paths[c.picture];
         const std::string name = std::string(bench::kBenchPictures[c.picture].name) + " @" + std::to_string(c.zoom) + "%";
         const std::string loadBefore = loadAverage();
@@ -313,6 +431,57 @@ int main(int argc, char** argv) {
                     memoryGoal / mib, verdict(memoryPass), loadBefore.c_str(), loadAverage().c_str());
         std::fflush(stdout);
     }
+    std::printf("\nmoving to the next picture of a folder after %.0f s left alone, at 30 %%, median of %d\n", idle, runs);
+    std::printf("%-22s %8s %8s %6s %4s %7s %6s %4s %8s %4s %9s %9s %4s %11s\n", "picture", "decode s", "paint s", "ratio",
+                "", "end s", "ratio", "", "stall ms", "", "peak MiB", "goal MiB", "", "load");
+    for (const SeriesCase& c : kSeriesCases) {
+        const std::string& path = paths[c.picture];
+        const std::string name =
+            std::string(bench::kBenchPictures[c.picture].name) + (c.readAhead ? " read ahead" : " not ahead");
+        const std::string loadBefore = loadAverage();
+        std::vector<double> decode, paint, end;
+        double longestStall = 0;
+        long long peak = 0, bitmapBytes = 0;
+        bool failed = false;
+        for (int r = 0; r < runs && !failed; ++r) {
+            double seconds = 0, windowSeconds = 0, endSeconds = 0, stallSeconds = 0;
+            long long streamPeak = 0, windowPeak = 0, before = 0, bytes = 0;
+            const std::string reference = runChild("--stream", path, idle, 30);
+            const std::string window = runChild(c.readAhead ? "--series-ahead" : "--series-cold", path, idle, 30);
+            failed = std::sscanf(reference.c_str(), "%lf %lld", &seconds, &streamPeak) != 2 ||
+                     std::sscanf(window.c_str(), "%lf %lld %lld %lld %lf %lf", &windowSeconds, &windowPeak, &before, &bytes,
+                                 &endSeconds, &stallSeconds) != 6;
+            decode.push_back(seconds);
+            paint.push_back(windowSeconds);
+            end.push_back(endSeconds);
+            longestStall = std::max(longestStall, stallSeconds);
+            peak = std::max(peak, windowPeak);
+            bitmapBytes = bytes;
+        }
+        if (failed) {
+            std::printf("%-22s could not be measured\n", name.c_str());
+            allPass = false;
+            continue;
+        }
+        const double paintRatio = median(paint) / median(decode);
+        const double endRatio = median(end) / median(decode);
+        // The first picture is small: the next one's bitmap and file, as for one opening.
+        const double memoryGoal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(bench::fileSize(path)) + 40 * mib;
+        const bool paintPass = paintRatio <= c.firstPaintGoal;
+        // Read ahead, the decoding ended before the move.
+        const bool endPass = c.readAhead || endRatio <= kEndGoal;
+        const bool stallPass = longestStall <= kStallGoalSeconds;
+        const bool memoryPass = static_cast<double>(peak) <= memoryGoal;
+        allPass &= paintPass && endPass && stallPass && memoryPass;
+        std::printf("%-22s %8.3f %8.3f %6.3f %4s %7.3f %6.2f %4s %8.1f %4s %9.1f %9.1f %4s %5s-%s\n", name.c_str(),
+                    median(decode), median(paint), paintRatio, verdict(paintPass), median(end), endRatio, verdict(endPass),
+                    1000 * longestStall, verdict(stallPass), peak / mib, memoryGoal / mib, verdict(memoryPass),
+                    loadBefore.c_str(), loadAverage().c_str());
+        std::fflush(stdout);
+    }
+    std::printf("series goals: first paint / decode <= 0.05 read ahead, as the dialog's opening of the picture (1.3 at\n"
+                "24 MP, 0.40 at 100 MP) not ahead, its end <= %.2f; stall and memory as above.\n", kEndGoal);
+
     std::printf("goals: first paint / decode <= 1.3 (24 MP colour, grey), 0.35 (progressive), 0.40 (100 and 300 MP at 30 %%),\n"
                 "1.1 (100 MP at 7 %%); end of decoding / decode <= %.2f; longest stall of the event loop <= %.0f ms (of all runs);\n"
                 "peak memory <= 1.05 x decode (bitmap + coefficients) + file + 40 MiB. Ratios of medians.\n"

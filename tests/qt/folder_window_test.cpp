@@ -151,6 +151,16 @@ TEST_F(FolderWindowTest, TheNextPictureIsReadAheadWhileTheWindowIsLeftAlone) {
     EXPECT_TRUE(errors.empty());
 }
 
+// As from the command line: no input came before the picture, long after
+// the window was built.
+TEST_F(FolderWindowTest, APictureOpenedWithoutAnyInputIsFollowedByItsNextToo) {
+    QTest::qWait(2 * TForm1::kReadAheadIdleMs);
+    form.userOpenPicture(dir.file("p2.jpg"));
+    settle();
+    for (int i = 0; i < 2000 && !form.readingAhead(); ++i) QTest::qWait(5);
+    EXPECT_EQ(form.readingAhead(), dir.file("p3.jpg"));
+}
+
 TEST_F(FolderWindowTest, TheToggleKeepsAScaleTypedAcrossAMove) {
     open(dir.file("p1.jpg"));
     QWidget* dpi = child("SpinEdit1");

@@ -12,7 +12,6 @@ ReadAheadWhenIdle::ReadAheadWhenIdle(TForm1& form, QObject* parent) : QObject(pa
     idle_.setInterval(TForm1::kReadAheadIdleMs);
     connect(&idle_, &QTimer::timeout, this, &ReadAheadWhenIdle::idle);
     QCoreApplication::instance()->installEventFilter(this);
-    // A picture opened from the command line comes without any input.
     idle_.start();
 }
 
@@ -41,8 +40,9 @@ bool ReadAheadWhenIdle::eventFilter(QObject* watched, QEvent* event) {
 
 void ReadAheadWhenIdle::idle() {
     // Idle since the picture on display was decoded, not only since the
-    // user's last action.
-    if (form_.openingInProgress()) {
+    // user's last action; and a picture may be on its way with no action
+    // (the command line's).
+    if (form_.openingInProgress() || form_.session.picturePath().empty()) {
         idle_.start();
         return;
     }
