@@ -26,10 +26,10 @@
 //
 // The series cases time a move through a folder: the window shows a small
 // picture of a folder whose next picture is the case's, is left alone for
-// the pause (the window's event loop turning), then its next-picture button
-// is clicked; timed to the first paint of the next picture. Read ahead, it
-// was decoded during the pause; without, the move opens it as the dialog
-// does. `--series` runs only these.
+// the pause (the window's event loop turning; read ahead, until the reading
+// ahead has ended too), then its next-picture button is clicked; timed to
+// the first paint of the next picture. Without reading ahead, the move opens
+// it as the dialog does. `--series` runs only these.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -226,12 +226,16 @@ int runSeries(const char* file, double idle, int zoom, bool readAhead) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     app.watch(paintBox, next);
 
-    // Left alone: the loop turns, and the next picture may be read meanwhile.
+    // Left alone: the loop turns, and the next picture may be read meanwhile,
+    // for as long as that takes on a busy machine, where reading ahead
+    // only has the processors' idle time (two minutes at most).
     QElapsedTimer alone;
     alone.start();
-    while (alone.elapsed() < static_cast<qint64>(idle * 1000))
+    auto readAheadEnded = [&] { return form.readingAhead() == next && form.readAheadSettled(); };
+    while (alone.elapsed() < static_cast<qint64>(idle * 1000) ||
+           (readAhead && !readAheadEnded() && alone.elapsed() < 120000))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    if (readAhead && !(form.readingAhead() == next && form.readAheadSettled())) {
+    if (readAhead && !readAheadEnded()) {
         std::fprintf(stderr, "%s was not read ahead\n", next.c_str());
         return 1;
     }

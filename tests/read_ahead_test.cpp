@@ -12,11 +12,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/file_name.h"
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
 #include "support/png_writer.h"
+#include "support/tiff_writer.h"
 #include "support/recorded_window.h"
 #include "ui/form/unit1.h"
 
@@ -196,25 +198,54 @@ TEST(ReadAhead, RunsAtTheLowestPriority) {
     EXPECT_EQ(policy, SCHED_IDLE);
 }
 
-// What reading ahead leaves to the move's own opening: a file that is no
-// JPEG, and one that fails; the move then opens or reports it as ever.
-TEST(ReadAhead, WhatIsNotReadAheadOpensAsEver) {
-    testing::TempDir dir;
-    const std::string first = writeJpeg(dir, "e1.jpg", 40, 30, 72);
-    testing::PngRecipe png;
-    png.width = 30;
-    png.height = 20;
-    testing::writeFile(dir.file("e2.png"), testing::makePng(png));
-    testing::writeFile(dir.file("e3.jpg"), {0xff, 0xd8, 0xff});
-    Window w;
-    w.open(first);
-    for (const char* expected : {"e2.png", "e2.png"}) {
+// Read ahead: the pictures decoded row by row, which stop at once when
+// abandoned. The others are left to the move's own opening, which opens or
+// reports them as ever.
+TEST(ReadAhead, OnlyPicturesDecodedRowByRowAreReadAhead) {
+    auto png = [](bool interlaced) {
+        testing::PngRecipe r;
+        r.width = 30;
+        r.height = 20;
+        r.interlaced = interlaced;
+        return testing::makePng(r);
+    };
+    testing::TiffRecipe tiff;
+    tiff.width = 30;
+    tiff.height = 20;
+    const struct {
+        const char* what;
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool readAhead, opens;
+    } cases[] = {
+        {"a PNG not interlaced", "n.png", png(false), true, true},
+        {"an interlaced PNG", "n.png", png(true), false, true},
+        {"a TIFF", "n.tif", testing::makeTiff(tiff), false, true},
+        {"a damaged JPEG", "n.jpg", {0xff, 0xd8, 0xff}, false, false},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir dir;
+        const std::string first = writeJpeg(dir, "m.jpg", 40, 30, 72);
+        testing::writeFile(dir.file(c.name), c.bytes);
+        // Counts the decodings row by row of the next picture: the
+        // others decode whole, without it.
+        std::atomic<int> decodings{0};
+        Window w([&](const Picture& p, const RowTarget& t, DecodeProgress& progress) {
+            if (p.width() == 30) ++decodings;
+            p.decodeRowsInto(t, progress);
+        });
+        w.open(first);
         w.readAheadWhole();
+        EXPECT_EQ(decodings, c.readAhead ? 1 : 0) << c.what;
         w.f.NextPictureButton.userClick();
+        if (c.readAhead) {
+            EXPECT_FALSE(w.f.openingInProgress()) << c.what << ": shown at once";
+        }
         w.settle();
-        EXPECT_EQ(w.shown(), expected);
+        EXPECT_EQ(w.shown(), c.opens ? c.name : "m.jpg") << c.what;
+        EXPECT_EQ(w.errors.size(), c.opens ? 0u : 1u) << c.what;
+        EXPECT_EQ(decodings, c.readAhead ? 1 : 0) << c.what << ": decoded once";
     }
-    ASSERT_EQ(w.errors.size(), 1u) << "e3.jpg, damaged, reported by its opening";
 }
 
 TEST(ReadAhead, TakesAtMostAQuarterOfTheMemoryAvailable) {

@@ -34,6 +34,8 @@ struct Picture::Content {
     std::size_t size = 0;
     PictureFacts facts;
     PictureFormat fileFormat = PictureFormat::Jpeg;
+    // The rows come in order as they decode (a JPEG, a PNG not interlaced).
+    bool rowsInOrder = false;
 
     std::span<const std::uint8_t> span() const { return {pages.data, size}; }
 };
@@ -82,6 +84,7 @@ PictureFacts Picture::loadFromFile(const std::string& path) {
     if (content->fileFormat == PictureFormat::Jpeg) {
         // An empty file passes here, and fails at decode().
         if (size > 0) content->facts = factsOf(readJpegHeader(file->fd()));
+        content->rowsInOrder = true;
         content->facts.statedDensityDpi = jfifStatedDensityDpi({head, headSize});
         content->file = std::move(file);
         content->size = size;
@@ -90,8 +93,10 @@ PictureFacts Picture::loadFromFile(const std::string& path) {
         std::memcpy(content->pages.data, head, headSize);
         // A file that shrank since it was opened yields what it still has.
         content->size = size > headSize ? headSize + file->read(content->pages.data + headSize, size - headSize) : headSize;
-        content->facts = factsOf(content->fileFormat == PictureFormat::Png ? readPngHeader(content->span())
-                                                                           : readTiffHeader(content->span()));
+        const PictureHeader header = content->fileFormat == PictureFormat::Png ? readPngHeader(content->span())
+                                                                               : readTiffHeader(content->span());
+        content->facts = factsOf(header);
+        content->rowsInOrder = header.rowsInOrder;
     }
     content_ = std::move(content);
     return content_->facts;
@@ -111,10 +116,11 @@ Bitmap Picture::decode() const {
     return decodeJpeg(content_->file->fd(), nullptr, nullptr);
 }
 
-bool Picture::decodesRowByRow() const { return content_ && content_->fileFormat == PictureFormat::Jpeg && content_->size > 0; }
+bool Picture::decodesRowByRow() const { return content_ && content_->rowsInOrder && content_->size > 0; }
 
 void Picture::decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const {
     if (!decodesRowByRow()) return;
+    if (content_->fileFormat == PictureFormat::Png) return decodePngRows(content_->span(), target, progress);
     const PictureFacts& f = content_->facts;
     decodeJpegRows(content_->file->fd(), PictureHeader{f.width, f.height, f.format, 0, std::nullopt}, target, progress);
 }

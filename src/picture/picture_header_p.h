@@ -17,6 +17,9 @@ struct PictureHeader {
     // The density the file states in dots per inch; none where it says
     // nothing usable.
     std::optional<int> statedDensityDpi;
+    // Whether the rows are decoded in order, top to bottom, each final once
+    // written: they can then be shown as they come.
+    bool rowsInOrder = true;
 };
 
 // The bytes of a bitmap of that size and format, rows padded as Bitmap pads them.

@@ -299,7 +299,9 @@ PictureHeader readTiffHeader(std::span<const std::uint8_t> file) {
     const TiffSession s(file);
     const Facts f = inspect(s);
     if (f.width > INT_MAX || f.height > INT_MAX) throw EOutOfMemory();
-    return {static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes, tiffStatedDensityDpi(s)};
+    // Decoded whole: strips and tiles are not handed over as they come.
+    return {static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes, tiffStatedDensityDpi(s),
+            false};
 }
 
 Bitmap decodeTiff(std::span<const std::uint8_t> file) {

@@ -23,11 +23,11 @@ void takeTheLowestPriority() {
     (void)pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
 }
 
-// Only JPEG files decode so that they can be abandoned at once, and only
-// their header is read before the decoding: the name tells them without a
-// read, the first bytes then confirm.
-bool hasJpegName(std::string_view name) {
-    static constexpr std::array<std::string_view, 3> kExtensions{".jpg", ".jpeg", ".jpe"};
+// Only pictures decoded row by row (JPEG, PNG not interlaced) stop at once
+// when abandoned: the name tells which may be, without a read; the file's
+// header then says.
+bool hasRowByRowName(std::string_view name) {
+    static constexpr std::array<std::string_view, 4> kExtensions{".jpg", ".jpeg", ".jpe", ".png"};
     for (std::string_view e : kExtensions) {
         if (name.size() <= e.size()) continue;
         const std::string_view end = name.substr(name.size() - e.size());
@@ -64,9 +64,10 @@ ReadAhead::~ReadAhead() {
 void ReadAhead::run(StreamingDecode::RowDecoder decoder, std::function<void()> onDecodingStopped) {
     takeTheLowestPriority();
     try {
-        if (hasJpegName(fileName_)) {
+        if (hasRowByRowName(fileName_)) {
             Picture picture;
             const PictureFacts facts = picture.loadFromFile(fileName_);
+            // The bitmap: a PNG's file is in memory already, as its opening's would be.
             const std::uint64_t bytes = static_cast<std::uint64_t>(facts.width) * static_cast<std::uint64_t>(facts.height) *
                                         static_cast<std::uint64_t>(Bitmap::bytesPerPixel(facts.format));
             if (picture.decodesRowByRow() && fitsReadAhead(bytes, availableMemoryBytes())) {

@@ -24,11 +24,12 @@ class ReadAhead {
 public:
     // Starts reading `fileName` ahead with `decoder` (none: the picture's
     // own). Everything runs off the caller's thread, at the lowest priority
-    // the system gives (the decoding's own helper threads too): the file's
-    // header is read there, then a JPEG file whose bitmap fitsReadAhead
-    // decodes as an opening's would (`onDecodingStopped` as StreamingDecode
-    // says). Any other file, and one whose header is refused, is left alone:
-    // its opening reads and reports it as ever.
+    // the system gives (the decoding's own helper threads too): the file is
+    // loaded there, then a picture decoded row by row (a JPEG, a PNG not
+    // interlaced: they stop at once when abandoned) whose bitmap
+    // fitsReadAhead decodes as an opening's would (`onDecodingStopped` as
+    // StreamingDecode says). Any other file, and one that fails to load, is
+    // left alone: its opening reads and reports it as ever.
     ReadAhead(std::string fileName, StreamingDecode::RowDecoder decoder = {},
               std::function<void()> onDecodingStopped = {});
     // Abandons the decoding and waits for its threads.
