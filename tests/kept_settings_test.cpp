@@ -44,7 +44,8 @@ struct KeptWindow {
 const SettingsValues kEverySetting{
     {"version", "1"},        {"language", "fr"},         {"mode", "manual-scale"},  {"zoom", "55"},
     {"knownLength", "25"},   {"radius", "7"},            {"buttons/ResultsButton", "true"},
-    {"buttons/LoupeButton", "true"}, {"folders/open", "/photos"}, {"folders/export", "/tables"},
+    {"buttons/LoupeButton", "true"}, {"buttons/OrientationButton", "true"},
+    {"folders/open", "/photos"}, {"folders/export", "/tables"},
     {"window/left", "40"},   {"window/top", "30"},       {"window/width", "900"},   {"window/height", "700"},
     {"window/maximized", "false"},
 };
@@ -59,7 +60,8 @@ TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     EXPECT_EQ(read.kept.zoom, 55);
     EXPECT_EQ(read.kept.knownLength, 25);
     EXPECT_EQ(read.kept.radius, 7);
-    EXPECT_EQ(read.kept.toggles, (std::map<std::string, bool>{{"ResultsButton", true}, {"LoupeButton", true}}));
+    EXPECT_EQ(read.kept.toggles, (std::map<std::string, bool>{
+                                     {"ResultsButton", true}, {"LoupeButton", true}, {"OrientationButton", true}}));
     EXPECT_EQ(read.kept.openFolder, "/photos");
     EXPECT_EQ(read.kept.exportFolder, "/tables");
     EXPECT_EQ(read.kept.place, (WindowPlace{{40, 30, 900, 700}, false}));
@@ -145,7 +147,8 @@ TEST(KeptSettings, NoSettingsIsTheFirstStartAndNothingIsWrittenBeforeTheValuesAr
                                             {"knownLength", "10"},
                                             {"radius", "3"},
                                             {"buttons/ResultsButton", "false"},
-                                            {"buttons/LoupeButton", "false"}}));
+                                            {"buttons/LoupeButton", "false"},
+                                            {"buttons/OrientationButton", "false"}}));
 }
 
 TEST(KeptSettings, EachChangeIsWrittenAfterTheActionThatMadeIt) {

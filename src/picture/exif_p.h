@@ -5,11 +5,9 @@
 #include <optional>
 #include <span>
 
-namespace tolvara {
+#include "picture/picture.h"
 
-// The orientation of a picture shown as stored: its first row at the top,
-// its first column at the left.
-inline constexpr int kStoredOrientation = 1;
+namespace tolvara {
 
 struct ExifFacts {
     // XResolution in ResolutionUnit by the TIFF rule (resolutionDensityDpi:

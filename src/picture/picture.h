@@ -14,6 +14,10 @@
 
 namespace tolvara {
 
+// The orientation of a picture shown as stored: its first row at the top,
+// its first column at the left.
+inline constexpr int kStoredOrientation = 1;
+
 // What opening a picture file learns, before any pixel is decoded.
 struct PictureFacts {
     // The frame size from the header; 0 x 0 for an empty file.
@@ -31,7 +35,7 @@ struct PictureFacts {
     // number it (1 as stored, 2 ... 8 mirrored or turned): a JPEG file's
     // EXIF block, a TIFF file's first directory; 1 where the file says none
     // or a value out of that range, and for PNG.
-    int orientation = 1;
+    int orientation = kStoredOrientation;
 };
 
 // Whether a picture is decoded as stored, or turned upright as its file's

@@ -30,7 +30,7 @@ std::vector<TPoint> pointsOf(const MeasureState& s, int mode) {
 
 void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) {
     // A calibration's number is its pixels per mm: the scale is already the new one.
-    if (inputs.mode == kManualScaleMode && result.number) scaleSource = calibrationSource(inputs.knownLength);
+    if (inputs.mode == kManualScaleMode && result.number) setScaleSource(calibrationSource(inputs.knownLength));
     if (!result.number) return;
 
     const MeasureState& s = unit.state;

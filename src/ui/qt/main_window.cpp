@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,8 +53,10 @@ namespace {
 QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 const ControlPlacement& placementOf(std::string_view name) {
-    for (const ControlPlacement& p : kLayout)
-        if (p.name == name) return p;
+    using Table = std::span<const ControlPlacement>;
+    for (const Table table : {Table(kLayout), Table(kFileFactsLayout)})
+        for (const ControlPlacement& p : table)
+            if (p.name == name) return p;
     throw std::logic_error("no layout entry for " + std::string(name));
 }
 
@@ -136,6 +139,7 @@ MainWindow::~MainWindow() {
     // which stops it when it goes.
     qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
+    for (Control* control : form_.fileFactsControls()) control->onViewUpdate = nullptr;
     unbindNavigation();
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
@@ -182,6 +186,7 @@ QLabel* MainWindow::addLabel(TLabel& control) {
         widget->setText(QString::fromStdString(control.caption()));
         widget->adjustSize();
         widget->move(topLeft);
+        widget->setVisible(control.visible());
     };
     show();
     control.onViewUpdate = show;
@@ -191,6 +196,25 @@ QLabel* MainWindow::addLabel(TLabel& control) {
 QPushButton* MainWindow::addButton(TButton& control) {
     auto* widget = new BoundButton(control);
     place(widget, control.name());
+    return widget;
+}
+
+QPushButton* MainWindow::addToggleButton(TToggleButton& control) {
+    auto* widget = new QPushButton;
+    widget->setCheckable(true);
+    place(widget, control.name());
+    auto show = [widget, &control] {
+        const QSignalBlocker block(widget);
+        widget->setText(QString::fromStdString(control.caption()));
+        widget->setChecked(control.down());
+    };
+    show();
+    control.onViewUpdate = show;
+    connect(widget, &QPushButton::clicked, widget, [&control] {
+        control.userClick();
+        // Qt has toggled the button already: it shows what the control decided.
+        if (control.onViewUpdate) control.onViewUpdate();
+    });
     return widget;
 }
 
@@ -240,12 +264,14 @@ void MainWindow::buildPanelControls() {
     addRadioButton(form_.RadioButton2);
     place(new SpinEditWidget(form_.SpinEdit1), "SpinEdit1");
     addLabel(form_.Label2);
+    addLabel(form_.DefaultDensityLabel);
     place(new SpinEditWidget(form_.SpinEdit2), "SpinEdit2");
     addLabel(form_.Label3);
     addLabel(form_.Label5);
     place(new SpinEditWidget(form_.SpinEdit3), "SpinEdit3");
     place(new RadioGroupWidget(form_.RadioGroup1), "RadioGroup1");
     place(new RadioGroupWidget(form_.RadioGroup2), "RadioGroup2");
+    addToggleButton(form_.OrientationButton);
 }
 
 void MainWindow::buildViewAndResults(QVBoxLayout& column) {
