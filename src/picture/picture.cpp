@@ -52,6 +52,8 @@ const PictureFacts& Picture::facts() const {
 
 std::size_t Picture::fileSize() const { return content_ ? content_->size : 0; }
 
+int Picture::turn() const { return content_ ? content_->turn : kStoredOrientation; }
+
 namespace {
 
 // The decoder is chosen by the first bytes, never by the name; a large file

@@ -74,6 +74,9 @@ public:
     PixelFormat pixelFormat() const { return facts().format; }
     // The size of the loaded file in bytes.
     std::size_t fileSize() const;
+    // The orientation every decoding turns the stored picture from: the
+    // file's when loaded with it applied, else kStoredOrientation.
+    int turn() const;
 
     // Decodes the full-size picture (no reduction), as stored or turned
     // upright as loaded (uprightBitmap: the stored picture and the upright

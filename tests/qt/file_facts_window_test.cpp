@@ -270,6 +270,31 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsTiffToo) {
     EXPECT_TRUE(reports.empty());
 }
 
+// Rows measured on the photo as stored are not drawn on it turned, where
+// their pixels lie elsewhere, and the other way round.
+TEST_F(FileFactsWindowTest, RowsAreDrawnOnThePictureTurnedAsTheyWereMeasured) {
+    open(write("phone.jpg", testing::makePhoneJpeg(6)));
+    form.TrackBar1.userMoveTo(100);
+    QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
+    form.ShowResultsButton.userClick();
+    press(2, 2);
+    press(30, 15);  // outside the turned picture's width
+    ASSERT_EQ(form.results.rows.size(), 1u);
+    EXPECT_EQ(form.shownResultMarks().size(), 1u);
+
+    clickRotation();
+    EXPECT_TRUE(form.shownResultMarks().empty()) << "turned";
+    press(2, 2);
+    press(15, 30);
+    ASSERT_EQ(form.results.rows.size(), 2u);
+    ASSERT_EQ(form.shownResultMarks().size(), 1u);
+    EXPECT_EQ(form.shownResultMarks()[0].rowIndex, 1);
+
+    clickRotation();
+    ASSERT_EQ(form.shownResultMarks().size(), 1u);
+    EXPECT_EQ(form.shownResultMarks()[0].rowIndex, 0) << "as stored again";
+}
+
 // The exported picture is drawn from the picture on display: turned.
 TEST_F(FileFactsWindowTest, TheExportOfATurnedPhotoIsTurned) {
     using namespace testing;

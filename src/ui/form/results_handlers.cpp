@@ -40,6 +40,7 @@ void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) 
     row.scale = s.echelle == kNoScale ? std::string() : formatGeneral15(s.echelle);
     row.scaleSource = s.echelle == kNoScale ? ScaleSource{} : scaleSource;
     row.picture = fileNameOf(picturePath_);
+    row.turn = unit.image.turn();
     row.points = pointsOf(s, inputs.mode);
     if (inputs.mode == kSegmentsMode) {
         // A chain of one segment has just started: a new row.
