@@ -179,6 +179,7 @@ TEST(ExifBlock, FoundAmongTheSegmentsAheadOfTheFrameOnly) {
         {"after the scan's start", inserted(base, scan + 2, 0xE1, app1), 300},
         {"beyond the first MiB", farAway, 300},
         {"APP1 cut short", cutShort, 300},
+        {"APP1 with the identifier alone", inserted(base, 2, 0xE1, Bytes(app1.begin(), app1.begin() + 6)), 300},
         {"APP1 without the identifier", inserted(base, 2, 0xE1, Bytes(app1.begin() + 6, app1.end())), 300},
         {"APP2 with an EXIF identifier", inserted(base, 2, 0xE2, app1), 300},
     };

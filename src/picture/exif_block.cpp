@@ -50,6 +50,7 @@ std::vector<std::uint8_t> findExifBlock(const ReadAtOffset& readAt, std::uint64_
             if (!readExactly(readAt, at + 4, identifier, sizeof identifier)) return {};
             if (std::memcmp(identifier, kExifIdentifier.data(), kExifIdentifier.size()) == 0) {
                 const std::uint64_t start = at + 4 + kExifIdentifier.size();
+                if (start == end) return {};
                 std::vector<std::uint8_t> block(static_cast<std::size_t>(end - start));
                 if (!readExactly(readAt, start, block.data(), block.size())) return {};
                 return block;
@@ -62,7 +63,7 @@ std::vector<std::uint8_t> findExifBlock(const ReadAtOffset& readAt, std::uint64_
 
 ReadAtOffset memoryReader(std::span<const std::uint8_t> bytes) {
     return [bytes](std::uint64_t offset, std::uint8_t* out, std::size_t count) -> std::size_t {
-        if (offset >= bytes.size()) return 0;
+        if (count == 0 || offset >= bytes.size()) return 0;
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes.size() - offset));
         std::memcpy(out, bytes.data() + offset, n);
         return n;
