@@ -351,7 +351,8 @@ void MainWindow::bindDesktop() {
             QApplication::restoreOverrideCursor();
     };
     form_.OpenPictureDialog1.chooser = [this](const std::string& initial) -> std::optional<std::string> {
-        PictureFileDialog dialog(this, QString::fromStdString(form_.OpenPictureDialog1.filter()));
+        PictureFileDialog dialog(this, QString::fromStdString(form_.OpenPictureDialog1.filter()),
+                                 form_.OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored);
         const QString chosen = dialog.choose(QFile::decodeName(initial.c_str()));
         if (chosen.isEmpty()) return std::nullopt;
         // File names go to the core in the file system's own encoding.
