@@ -36,9 +36,9 @@ struct Picture::Content {
     std::size_t size = 0;
     PictureFacts facts;
     PictureFormat fileFormat = PictureFormat::Jpeg;
-    // The orientation each decoding turns the stored picture from: 1 when
-    // the file's is not applied.
-    int turn = 1;
+    // The orientation each decoding turns the stored picture from: as stored
+    // when the file's is not applied.
+    int turn = kStoredOrientation;
 
     std::span<const std::uint8_t> span() const { return {pages.data, size}; }
 };
@@ -131,7 +131,8 @@ Bitmap Picture::decode() const {
 }
 
 bool Picture::decodesRowByRow() const {
-    return content_ && content_->fileFormat == PictureFormat::Jpeg && content_->size > 0 && content_->turn == 1;
+    return content_ && content_->fileFormat == PictureFormat::Jpeg && content_->size > 0 &&
+           content_->turn == kStoredOrientation;
 }
 
 void Picture::decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const {
