@@ -76,7 +76,8 @@ void TiffSession::open(Reading reading) {
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onWarning, this);
     // "h": libtiff reads no directory until asked.
-    tiff_ = TIFFClientOpenExt(kClientName, reading == Reading::HeaderOnly ? "rmh" : "rm", reinterpret_cast<thandle_t>(&source_), readProc, writeProc, seekProc,
+    const char* mode = reading == Reading::HeaderOnly ? "rmh" : "rm";
+    tiff_ = TIFFClientOpenExt(kClientName, mode, reinterpret_cast<thandle_t>(&source_), readProc, writeProc, seekProc,
                               closeProc, sizeProc, mapProc, unmapProc, options.get());
     if (!tiff_) fail(reading == Reading::HeaderOnly ? "cannot read the header" : "cannot read the first directory");
 }
