@@ -58,7 +58,8 @@ void turnRows(const Bitmap& stored, Bitmap& upright, const Turn& turn) {
 }
 
 // Stored rows into upright columns, a square tile at a time: the stored rows
-// one tile reads stay in the cache while it is written.
+// one tile reads stay in the cache while it is written. Each upright row of
+// a tile reads one stored column, stepping a stored row at a time.
 template <int BytesPerPixel>
 void turnColumns(const Bitmap& stored, Bitmap& upright, const Turn& turn) {
     constexpr int kTile = 64;
@@ -66,16 +67,18 @@ void turnColumns(const Bitmap& stored, Bitmap& upright, const Turn& turn) {
     const int storedHeight = stored.height();
     const int width = upright.width();    // storedHeight
     const int height = upright.height();  // storedWidth
+    const auto stride = static_cast<std::ptrdiff_t>(stored.bytesPerLine());
+    const std::ptrdiff_t step = turn.fromBottom ? -stride : stride;
     for (int top = 0; top < height; top += kTile) {
         const int bottom = std::min(height, top + kTile);
         for (int left = 0; left < width; left += kTile) {
             const int right = std::min(width, left + kTile);
+            const std::uint8_t* firstRow = stored.scanLine(turn.fromBottom ? storedHeight - 1 - left : left);
             for (int y = top; y < bottom; ++y) {
-                const auto column = static_cast<std::size_t>(turn.fromRight ? storedWidth - 1 - y : y) * BytesPerPixel;
-                std::uint8_t* to = upright.scanLine(y);
-                for (int x = left; x < right; ++x)
-                    copyPixel<BytesPerPixel>(stored.scanLine(turn.fromBottom ? storedHeight - 1 - x : x) + column,
-                                             to + static_cast<std::size_t>(x) * BytesPerPixel);
+                const std::uint8_t* from =
+                    firstRow + static_cast<std::size_t>(turn.fromRight ? storedWidth - 1 - y : y) * BytesPerPixel;
+                std::uint8_t* to = upright.scanLine(y) + static_cast<std::size_t>(left) * BytesPerPixel;
+                for (int x = left; x < right; ++x, from += step, to += BytesPerPixel) copyPixel<BytesPerPixel>(from, to);
             }
         }
     }
