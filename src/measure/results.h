@@ -54,6 +54,9 @@ struct ResultRow {
     ScaleSource scaleSource;
     std::string picture;     // the picture's file name without its folder; empty before any picture
     std::vector<TPoint> points;  // picture pixels, in the order they were placed
+    // The orientation the picture was turned upright from (1: shown as
+    // stored): the points are that picture's pixels, drawn on it alone.
+    int turn = 1;
     friend bool operator==(const ResultRow&, const ResultRow&) = default;
 };
 

@@ -31,8 +31,13 @@ void TForm1::bindPictureExport() {
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (picturePath_.empty()) return {};
-    return resultMarks(results, withoutFolder(picturePath_), ResultsTable.selectedRows(),
-                       captionsFor(unit.state.langue).results);
+    std::vector<ResultMark> marks = resultMarks(results, withoutFolder(picturePath_), ResultsTable.selectedRows(),
+                                                captionsFor(unit.state.langue).results);
+    // The same file shown turned otherwise: its rows' pixels are not this picture's.
+    std::erase_if(marks, [&](const ResultMark& mark) {
+        return results.rows[static_cast<std::size_t>(mark.rowIndex)].turn != unit.image.turn();
+    });
+    return marks;
 }
 
 void TForm1::ShowResultsButtonClick() { PaintBox1.repaint(); }

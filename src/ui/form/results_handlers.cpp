@@ -30,7 +30,7 @@ std::vector<TPoint> pointsOf(const MeasureState& s, int mode) {
 
 void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) {
     // A calibration's number is its pixels per mm: the scale is already the new one.
-    if (inputs.mode == kManualScaleMode && result.number) scaleSource = calibrationSource(inputs.knownLength);
+    if (inputs.mode == kManualScaleMode && result.number) setScaleSource(calibrationSource(inputs.knownLength));
     if (!result.number) return;
 
     const MeasureState& s = unit.state;
@@ -40,6 +40,7 @@ void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) 
     row.scale = s.echelle == kNoScale ? std::string() : formatGeneral15(s.echelle);
     row.scaleSource = s.echelle == kNoScale ? ScaleSource{} : scaleSource;
     row.picture = fileNameOf(picturePath_);
+    row.turn = unit.image.turn();
     row.points = pointsOf(s, inputs.mode);
     if (inputs.mode == kSegmentsMode) {
         // A chain of one segment has just started: a new row.

@@ -92,6 +92,7 @@ TForm1::TForm1(Unit1& unit_)
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
     bindNavigation();
     bindPictureExport();
+    bindFileFacts();
 }
 
 void TForm1::userActivate() {
@@ -104,7 +105,7 @@ void TForm1::FormActivate() {
     pressHistory_.clear();
     // Whatever the DPI field shows: the scale of the default density.
     unit.state.resetForPicture(kDefaultDensityDpi);
-    scaleSource = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
+    setScaleSource(ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi));
     unit.state.langue = 1;
     changelangue();
 }
@@ -133,7 +134,7 @@ void TForm1::applyPress(int X, int Y) {
     } catch (...) {
         // A known length of 0 writes its scale of 0 before the division that
         // fails: that scale stays in force, so its source does too.
-        if (unit.state.echelle != scaleBefore) scaleSource = calibrationSource(inputs.knownLength);
+        if (unit.state.echelle != scaleBefore) setScaleSource(calibrationSource(inputs.knownLength));
         throw;
     }
     if (result.resultText) Label4.setCaption(*result.resultText);

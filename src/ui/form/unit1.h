@@ -89,10 +89,18 @@ public:
     // FitButton and LoupeButton, placed in Panel1 from their own layout table.
     std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
 
+    // What the picture's file says about itself (file_facts_handlers.cpp):
+    // beside the DPI field, whether its number is the default for want of a
+    // density in the file; and whether pictures open turned as their camera
+    // stored them. Placed from their own layout table.
+    TLabel DefaultDensityLabel{"DefaultDensityLabel", "par défaut"};
+    TToggleButton OrientationButton{"OrientationButton", "Rotation de l'appareil"};
+    std::array<Control*, 2> fileFactsControls() { return {&DefaultDensityLabel, &OrientationButton}; }
+
     // The results the window has reported, shown in ResultsTable. A plain
     // value: a copy can be kept and put back (then call showResults()).
     MeasureResults results;
-    // Where the scale in force came from.
+    // Where the scale in force came from (set through setScaleSource).
     ScaleSource scaleSource;
     // Writes `results` into ResultsTable in the current language.
     void showResults();
@@ -194,6 +202,7 @@ public:
     void ShowResultsButtonClick();
     void ExportPictureButtonClick();
     void ResultsTableSelectionChange();
+    void OrientationButtonClick();
 
     // The marks of the results measured on the picture on display, the
     // selected rows marked, in picture pixels.
@@ -230,6 +239,13 @@ public:
     Unit1& unit;
 
 private:
+    // The scale in force comes from `source` now: DefaultDensityLabel follows.
+    void setScaleSource(ScaleSource source);
+    // Shows DefaultDensityLabel while the scale in force is the default
+    // density that the DPI field shows, hides it otherwise.
+    void showDefaultDensityMark();
+    // Binds the file-facts controls; run by the constructor.
+    void bindFileFacts();
     // The scale of the DPI field, as typed.
     void setDensityScale();
     // Adds or updates the row of a press's result, if it shows a number.
