@@ -25,6 +25,7 @@ struct SessionChanges {
     bool measurements = false;  // the results: rows, their numbers or their scales
     bool labels = false;        // the result text or the scale text
     bool picture = false;       // the picture on display, and so its name
+    bool scale = false;         // the scale in force, or where the DPI field's number came from
     friend bool operator==(const SessionChanges&, const SessionChanges&) = default;
 };
 
@@ -165,10 +166,13 @@ public:
 private:
     // The one way the scale in force changes: the state's echelle with it.
     void setScale(Scale scale);
-    void setResultText(std::string text);
+    // Where the DPI field's number comes from now.
+    void setDensity(Density density);
     // Puts `snapshot` back, telling nothing yet.
     void apply(const SessionSnapshot& snapshot);
-    void notify(const SessionChanges& changes);
+    // Tells the listener what changed, the scale too when it was touched
+    // since the last notification: once a command, at its end.
+    void notify(SessionChanges changes);
 
     MeasureState state_;
     // The mode group's first item, where the window starts.
@@ -188,6 +192,7 @@ private:
     CanvasPen pen_;
     PressHistory history_;
     SessionListener* listener_ = nullptr;
+    bool scaleTouched_ = false;
 };
 
 }  // namespace tolvara

@@ -31,8 +31,14 @@ void TForm1::bindPictureExport() {
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (session.picturePath().empty()) return {};
-    return resultMarks(session.results(), withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
-                       captionsFor(session.state().langue).results);
+    const MeasureResults& results = session.results();
+    std::vector<ResultMark> marks = resultMarks(results, withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
+                                                captionsFor(session.state().langue).results);
+    // The same file shown turned otherwise: its rows' pixels are not this picture's.
+    std::erase_if(marks, [&](const ResultMark& mark) {
+        return results.rows[static_cast<std::size_t>(mark.rowIndex)].turn != session.image().turn();
+    });
+    return marks;
 }
 
 void TForm1::ShowResultsButtonClick() { PaintBox1.repaint(); }
