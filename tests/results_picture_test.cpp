@@ -486,7 +486,7 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
         std::ofstream(dir.file("kept.png")) << "old";
     }
     std::vector<std::pair<int, int>> told;
-    f.startExportProgress = [&] {
+    f.startExportProgress = [&](const std::string&) {
         return [&](int done, int total) {
             told.emplace_back(done, total);
             return false;
@@ -507,7 +507,7 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
 
     // Going on, every band is told and the file is complete.
     told.clear();
-    f.startExportProgress = [&] {
+    f.startExportProgress = [&](const std::string&) {
         return [&](int done, int total) {
             told.emplace_back(done, total);
             return true;

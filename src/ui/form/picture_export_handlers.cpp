@@ -70,7 +70,8 @@ void TForm1::ExportPictureButtonClick() {
     // The picture is for a report: the table's selection is no part of it.
     PictureExportJob job{unit.b, shownResultMarks(), unit.state.echelle};
     for (ResultMark& mark : job.marks) mark.selected = false;
-    const ExportProgress progress = startExportProgress ? startExportProgress() : ExportProgress{};
+    const std::string progressText(pictureExportCaptionsFor(unit.state.langue).exportProgress);
+    const ExportProgress progress = startExportProgress ? startExportProgress(progressText) : ExportProgress{};
     exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);
 }
 
