@@ -22,6 +22,7 @@
 #include "ui/form/unit1.h"
 #include "view/picture_export.h"
 #include "view/results_overlay.h"
+#include "view/zoom.h"
 
 namespace tolvara {
 namespace {
@@ -129,10 +130,13 @@ TEST(ResultMarks, TheSelectedRowIsDrawnLastWiderInItsOwnColour) {
 }
 
 TEST(ResultMarks, APressFindsTheLabelUnderItTopmostFirst) {
-    // Two labels overlapping: the second drawn lies on top, unless the first is selected.
+    // Two labels overlapping, on a picture with no other place for the
+    // second: the second drawn lies on top, unless the first is selected.
     std::vector<ResultMark> marks{mark(kSegmentMode, {{0, 0}, {100, 0}}, "1: 10 mm"),
                                   mark(kSegmentMode, {{10, 0}, {110, 0}}, "2: 10 mm")};
     ResultMarksStyle style;  // labels from (54, 4) and (64, 4), 14 high
+    style.areaWidth = 130;
+    style.areaHeight = 18;
     EXPECT_EQ(markAtLabel(marks, style, 55, 5), 0u);
     EXPECT_EQ(markAtLabel(marks, style, 70, 10), 1u);
     EXPECT_EQ(markAtLabel(marks, style, 70, 17), 1u) << "the last row of the box";
@@ -145,6 +149,89 @@ TEST(ResultMarks, APressFindsTheLabelUnderItTopmostFirst) {
     EXPECT_EQ(markAtLabel(marks, style, 30, 5), std::nullopt);
     style.zoomPosition = 50;  // the first label from (29, 4), the second from (34, 4)
     EXPECT_EQ(markAtLabel(marks, style, 30, 5), 0u);
+}
+
+// Eight segments 3 pixels apart, as a user measuring one feature again and
+// again leaves them; the label of each names its row.
+std::vector<ResultMark> closeSegments() {
+    std::vector<ResultMark> marks;
+    for (int i = 0; i < 8; ++i)
+        marks.push_back(mark(kSegmentMode, {{10, 50 + 3 * i}, {110, 50 + 3 * i}}, std::to_string(i) + ": 10.00 mm"));
+    return marks;
+}
+
+TEST(ResultMarks, LabelsOfRowsCloseTogetherNeverCoverEachOtherAndAMovedOneHasALeader) {
+    struct Case {
+        const char* what;
+        ResultMarksStyle style;
+        int leaderWidth;
+    };
+    ResultMarksStyle atZoom30;
+    atZoom30.zoomPosition = 30;
+    const std::vector<Case> cases{
+        {"view at 100 %", ResultMarksStyle{}, 1},
+        {"view at 30 %", atZoom30, 1},
+        {"exported picture of 3000 x 2000 pixels", exportMarksStyle(3000, 2000), 2},
+    };
+    const std::vector<ResultMark> marks = closeSegments();
+    for (const Case& c : cases) {
+        RecordingCanvas canvas;
+        drawResultMarks(canvas, marks, c.style);
+        const std::vector<CanvasCall> drawn = canvas.drawn();
+        const int gap = c.style.lineWidth + 2;
+        std::vector<CanvasCall> labels;
+        int leaders = 0;
+        std::optional<CanvasCall> leader;
+        for (const CanvasCall& call : drawn) {
+            if (call.op == CanvasOp::LineTo && call.pen.width == c.leaderWidth) {
+                leader = call;
+                ++leaders;
+            }
+            if (call.op != CanvasOp::Label) continue;
+            const ResultMark& m = marks[static_cast<std::size_t>(std::stoi(call.text))];
+            const TPoint a = correctPoint(m.points[0], c.style.zoomPosition);
+            const TPoint b = correctPoint(m.points[1], c.style.zoomPosition);
+            const TPoint anchor{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+            if (leader) {
+                // From the segment's middle to the label's edge nearest it.
+                EXPECT_EQ((TPoint{leader->x1, leader->y1}), anchor) << c.what << ", " << call.text;
+                EXPECT_TRUE(leader->x2 >= call.x1 && leader->x2 < call.x2 && leader->y2 >= call.y1 &&
+                            leader->y2 < call.y2)
+                    << c.what << ", " << call.text;
+                EXPECT_NE((TPoint{call.x1, call.y1}), (TPoint{anchor.X + gap, anchor.Y + gap}))
+                    << c.what << ", " << call.text;
+            } else {
+                EXPECT_EQ((TPoint{call.x1, call.y1}), (TPoint{anchor.X + gap, anchor.Y + gap}))
+                    << c.what << ", " << call.text << ": no leader, at its default place";
+            }
+            leader.reset();
+            labels.push_back(call);
+        }
+        ASSERT_EQ(labels.size(), marks.size()) << c.what;
+        EXPECT_GT(leaders, 0) << c.what;
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j) {
+                const LabelBox bi{labels[i].x1, labels[i].y1, labels[i].x2 - labels[i].x1, labels[i].y2 - labels[i].y1};
+                const LabelBox bj{labels[j].x1, labels[j].y1, labels[j].x2 - labels[j].x1, labels[j].y2 - labels[j].y1};
+                EXPECT_FALSE(bi.intersects(bj)) << c.what << ": " << labels[j].text << " and " << labels[i].text;
+            }
+    }
+}
+
+TEST(ResultMarks, ASelectionNeverMovesALabel) {
+    std::vector<ResultMark> marks = closeSegments();
+    const auto boxes = [](const std::vector<ResultMark>& m) {
+        std::vector<LabelBox> out;
+        for (const std::optional<LabelPlace>& place : placeResultLabels(m, ResultMarksStyle{})) out.push_back(place->box);
+        return out;
+    };
+    const std::vector<LabelBox> before = boxes(marks);
+    marks[3].selected = true;
+    EXPECT_EQ(boxes(marks), before);
+    // A press finds a label where it was moved to.
+    const std::optional<LabelPlace> moved = placeResultLabels(marks, ResultMarksStyle{})[1];
+    ASSERT_TRUE(moved && moved->moved);
+    EXPECT_EQ(markAtLabel(marks, ResultMarksStyle{}, moved->box.left + 1, moved->box.top + 1), 1u);
 }
 
 TEST(ScaleBar, ARoundLengthBetweenAnEighthAndAQuarterOfTheWidth) {
@@ -414,6 +501,38 @@ TEST_F(ResultsOnPicture, APressOnALabelSelectsItsRowInsteadOfMeasuring) {
     // Beside the labels, presses measure as ever.
     press(300, 250);
     EXPECT_EQ(f.unit.state.debut, (TPoint{300, 250}));
+}
+
+TEST_F(ResultsOnPicture, LabelsCrowdedAtThePicturesEdgeStayOnItApartAndEachPressFindsItsRow) {
+    open(picture("photo.png", 400, 300, 72));
+    zoomTo(100);
+    f.RadioGroup1.userSelect(kSegmentMode);
+    // Five segments along the top edge, 2 pixels apart: a label moved above
+    // its segment would leave the picture.
+    for (int i = 0; i < 5; ++i) {
+        press(20, 1 + 2 * i);
+        press(220, 1 + 2 * i);
+    }
+    ASSERT_EQ(f.ResultsTable.cells().size(), 5u);
+    f.ShowResultsButton.userClick();
+    const std::vector<CanvasCall> labels = paintedLabels();
+    ASSERT_EQ(labels.size(), 5u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_GE(labels[i].y1, 0) << labels[i].text;
+        EXPECT_LE(labels[i].x2, 400) << labels[i].text;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(labels[i].x2 <= labels[j].x1 || labels[j].x2 <= labels[i].x1 || labels[i].y2 <= labels[j].y1 ||
+                        labels[j].y2 <= labels[i].y1)
+                << labels[j].text << " and " << labels[i].text;
+    }
+    // Where each label is drawn, a press selects its row.
+    for (const CanvasCall& label : labels) {
+        press(label.x1 + 2, label.y2 - 2);
+        const int row = std::stoi(label.text) - 1;
+        EXPECT_EQ(f.ResultsTable.selectedRows(), std::vector<int>{row}) << label.text;
+    }
+    EXPECT_EQ(f.ResultsTable.cells().size(), 5u) << "no measurement";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ResultsOnPicture, TheExportedPictureReopensWithItsSizePixelsAndDensity) {

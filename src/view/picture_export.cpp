@@ -39,6 +39,8 @@ ResultMarksStyle exportMarksStyle(int width, int height) {
     style.zoomPosition = 100;
     style.labelHeight = std::max(12, roundToInt(std::min(width, height) / 60.0));
     style.lineWidth = std::max(2, style.labelHeight / 8);
+    style.areaWidth = width;
+    style.areaHeight = height;
     return style;
 }
 
@@ -48,10 +50,13 @@ int exportDensity(double mmPerPixel) {
     return dpi >= 1 && dpi < 2147483647.0 ? roundToInt(dpi) : 0;
 }
 
-void drawExportMarks(Canvas& canvas, const PictureExportJob& job) {
+namespace {
+
+// The export's drawings with the labels' places made once for every band.
+void drawExportMarks(Canvas& canvas, const PictureExportJob& job, const ResultMarksStyle& style,
+                     const std::vector<std::optional<LabelPlace>>& places) {
     const int width = job.picture.width(), height = job.picture.height();
-    const ResultMarksStyle style = exportMarksStyle(width, height);
-    drawResultMarks(canvas, job.marks, style);
+    drawResultMarks(canvas, job.marks, style, places);
 
     const std::optional<ScaleBar> bar = chooseScaleBar(job.mmPerPixel, width);
     if (!bar) return;
@@ -71,6 +76,13 @@ void drawExportMarks(Canvas& canvas, const PictureExportJob& job) {
     canvas.lineTo(left + bar->pixels, barY);
     canvas.setBrushColor(kLabelBackground);
     canvas.drawLabel(left, labelTop, style.labelHeight, bar->label);
+}
+
+}  // namespace
+
+void drawExportMarks(Canvas& canvas, const PictureExportJob& job) {
+    const ResultMarksStyle style = exportMarksStyle(job.picture.width(), job.picture.height());
+    drawExportMarks(canvas, job, style, placeResultLabels(job.marks, style));
 }
 
 void copyPictureRows(const Bitmap& picture, int firstRow, int rowCount, std::uint8_t* band, std::size_t stride) {
@@ -100,12 +112,14 @@ bool exportPicture(const std::string& path, const PictureExportJob& job, const B
     const int rowsPerBand = std::min(bandRows(width, kExportBandBytes), height);
     const std::size_t stride = static_cast<std::size_t>(width) * 3;
     std::vector<std::uint8_t> band(stride * static_cast<std::size_t>(rowsPerBand));
+    const ResultMarksStyle style = exportMarksStyle(width, height);
+    const std::vector<std::optional<LabelPlace>> places = placeResultLabels(job.marks, style);
     for (int first = 0; first < height; first += rowsPerBand) {
         const int rows = std::min(rowsPerBand, height - first);
         copyPictureRows(picture, first, rows, band.data(), stride);
         if (bandCanvas) {
             const std::unique_ptr<Canvas> canvas = bandCanvas(band.data(), stride, width, rows, first);
-            drawExportMarks(*canvas, job);
+            drawExportMarks(*canvas, job, style, places);
         }
         writer->writeRows(band.data(), stride, rows);
         // Abandoned, the writer removes what it wrote.
