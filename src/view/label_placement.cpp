@@ -41,8 +41,8 @@ public:
         forEachCell(box, [&](std::uint64_t key) {
             const auto found = cells_.find(key);
             if (found == cells_.end()) return true;
-            for (std::size_t i : found->second)
-                if (boxes_[i].intersects(box)) free = false;
+            free = std::none_of(found->second.begin(), found->second.end(),
+                                [&](std::size_t i) { return boxes_[i].intersects(box); });
             return free;
         });
         return free;
