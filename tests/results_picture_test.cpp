@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -119,8 +120,12 @@ TEST(ResultMarks, TheSelectedRowIsDrawnLastWiderInItsOwnColour) {
     EXPECT_EQ(labels[0].text, "2: b");
     EXPECT_EQ(labels[2].text, "1: a");
     EXPECT_EQ(labels[2].pen.color, kSelectedResultColor);
+    // Every line under the labels, the selected row's last.
     const auto lines = canvas.drawn();
-    const CanvasCall& selectedLine = lines[lines.size() - 2];
+    const auto firstLabel = std::find_if(lines.begin(), lines.end(),
+                                         [](const CanvasCall& c) { return c.op == CanvasOp::Label; });
+    ASSERT_EQ(lines.end() - firstLabel, 3);
+    const CanvasCall& selectedLine = *(firstLabel - 1);
     EXPECT_EQ(selectedLine.op, CanvasOp::LineTo);
     EXPECT_EQ(selectedLine.y1, 0);
     EXPECT_EQ(selectedLine.pen.color, kSelectedResultColor);
@@ -179,36 +184,32 @@ TEST(ResultMarks, LabelsOfRowsCloseTogetherNeverCoverEachOtherAndAMovedOneHasALe
         drawResultMarks(canvas, marks, c.style);
         const std::vector<CanvasCall> drawn = canvas.drawn();
         const int gap = c.style.lineWidth + 2;
-        std::vector<CanvasCall> labels;
-        int leaders = 0;
-        std::optional<CanvasCall> leader;
+        // The leaders lie under the labels, drawn in the labels' order.
+        std::vector<CanvasCall> labels, leaders;
         for (const CanvasCall& call : drawn) {
-            if (call.op == CanvasOp::LineTo && call.pen.width == c.leaderWidth) {
-                leader = call;
-                ++leaders;
+            if (call.op == CanvasOp::Label) labels.push_back(call);
+            if (call.op == CanvasOp::LineTo) {
+                EXPECT_TRUE(labels.empty()) << c.what << ": a line over a label";
+                if (call.pen.width == c.leaderWidth) leaders.push_back(call);
             }
-            if (call.op != CanvasOp::Label) continue;
+        }
+        std::size_t leader = 0;
+        for (const CanvasCall& call : labels) {
             const ResultMark& m = marks[static_cast<std::size_t>(std::stoi(call.text))];
             const TPoint a = correctPoint(m.points[0], c.style.zoomPosition);
             const TPoint b = correctPoint(m.points[1], c.style.zoomPosition);
             const TPoint anchor{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
-            if (leader) {
-                // From the segment's middle to the label's edge nearest it.
-                EXPECT_EQ((TPoint{leader->x1, leader->y1}), anchor) << c.what << ", " << call.text;
-                EXPECT_TRUE(leader->x2 >= call.x1 && leader->x2 < call.x2 && leader->y2 >= call.y1 &&
-                            leader->y2 < call.y2)
-                    << c.what << ", " << call.text;
-                EXPECT_NE((TPoint{call.x1, call.y1}), (TPoint{anchor.X + gap, anchor.Y + gap}))
-                    << c.what << ", " << call.text;
-            } else {
-                EXPECT_EQ((TPoint{call.x1, call.y1}), (TPoint{anchor.X + gap, anchor.Y + gap}))
-                    << c.what << ", " << call.text << ": no leader, at its default place";
-            }
-            leader.reset();
-            labels.push_back(call);
+            if (TPoint{call.x1, call.y1} == TPoint{anchor.X + gap, anchor.Y + gap}) continue;  // its default place
+            // Moved: a leader from the segment's middle to the label's edge nearest it.
+            ASSERT_LT(leader, leaders.size()) << c.what << ", " << call.text;
+            const CanvasCall& l = leaders[leader++];
+            EXPECT_EQ((TPoint{l.x1, l.y1}), anchor) << c.what << ", " << call.text;
+            EXPECT_TRUE(l.x2 >= call.x1 && l.x2 < call.x2 && l.y2 >= call.y1 && l.y2 < call.y2)
+                << c.what << ", " << call.text;
         }
+        EXPECT_EQ(leader, leaders.size()) << c.what << ": a leader for each moved label only";
+        EXPECT_GT(leaders.size(), 0u) << c.what;
         ASSERT_EQ(labels.size(), marks.size()) << c.what;
-        EXPECT_GT(leaders, 0) << c.what;
         for (std::size_t i = 0; i < labels.size(); ++i)
             for (std::size_t j = 0; j < i; ++j) {
                 const LabelBox bi{labels[i].x1, labels[i].y1, labels[i].x2 - labels[i].x1, labels[i].y2 - labels[i].y1};

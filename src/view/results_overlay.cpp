@@ -142,22 +142,28 @@ void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const
                      const std::vector<std::optional<LabelPlace>>& places) {
     // Thin beside the measurement's own lines, and never under a pixel.
     const int leaderWidth = std::max(1, style.lineWidth / 2);
-    for (std::size_t i : drawingOrder(marks)) {
+    const std::vector<std::size_t> order = drawingOrder(marks);
+    const auto placeOf = [&](std::size_t i) { return i < places.size() ? places[i] : std::nullopt; };
+    // Every line first, the labels over them: rows measured close together
+    // would otherwise cross out each other's labels.
+    for (std::size_t i : order) {
         const ResultMark& mark = marks[i];
         const Rgb color = mark.selected ? kSelectedResultColor : kResultColor;
         canvas.setPenColor(color);
         canvas.setBrushColor(color);
         canvas.setPenWidth(style.lineWidth + (mark.selected ? 2 : 0));
-        const std::vector<TPoint> v = viewPoints(mark, style.zoomPosition);
-        drawLines(canvas, mark, v, std::max(style.labelHeight / 2, 3));
-        if (i >= places.size() || !places[i]) continue;
-        const LabelPlace& place = *places[i];
-        if (place.moved) {
+        drawLines(canvas, mark, viewPoints(mark, style.zoomPosition), std::max(style.labelHeight / 2, 3));
+        if (const std::optional<LabelPlace> place = placeOf(i); place && place->moved) {
             canvas.setPenWidth(leaderWidth);
-            line(canvas, place.anchor, leaderEnd(place.box, place.anchor));
+            line(canvas, place->anchor, leaderEnd(place->box, place->anchor));
         }
+    }
+    for (std::size_t i : order) {
+        const std::optional<LabelPlace> place = placeOf(i);
+        if (!place) continue;
+        canvas.setPenColor(marks[i].selected ? kSelectedResultColor : kResultColor);
         canvas.setBrushColor(kLabelBackground);
-        canvas.drawLabel(place.box.left, place.box.top, place.box.height, mark.label);
+        canvas.drawLabel(place->box.left, place->box.top, place->box.height, marks[i].label);
     }
 }
 

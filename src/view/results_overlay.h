@@ -55,9 +55,9 @@ std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::stri
 std::vector<std::optional<LabelPlace>> placeResultLabels(const std::vector<ResultMark>& marks,
                                                          const ResultMarksStyle& style);
 
-// Draws the marks in order, the selected ones last (on top), each label at its
-// place, a thin leader line from its anchor to a label moved away; the pen is
-// left as the marks leave it. `places` are placeResultLabels' for the same
+// Draws the marks in order, the selected ones last (on top): every row's lines,
+// with a thin leader line from the anchor of each label moved away, then the
+// labels at their places over all lines; the pen is left as the marks leave it. `places` are placeResultLabels' for the same
 // marks and style; without them they are placed here.
 void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const ResultMarksStyle& style,
                      const std::vector<std::optional<LabelPlace>>& places);
