@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QPushButton>
@@ -344,7 +345,7 @@ TEST_F(ResultsPictureWindowTest, TheProgressWindowIsPaintedWithItsTextBeforeTheF
     qApp->installEventFilter(&paints);
     const auto own = form.startExportProgress;
     struct AtFirstBand {
-        bool told = false, visible = false;
+        bool told = false, visible = false, barVisible = false;
         QString label;
         QStringList painted;
     };
@@ -365,6 +366,8 @@ TEST_F(ResultsPictureWindowTest, TheProgressWindowIsPaintedWithItsTextBeforeTheF
                     first.told = true;
                     const auto* dialog = window->findChild<QProgressDialog*>();
                     first.visible = dialog && dialog->isVisible();
+                    const auto* bar = dialog ? dialog->findChild<QProgressBar*>() : nullptr;
+                    first.barVisible = bar && bar->isVisible();
                     first.label = dialog ? dialog->labelText() : QString();
                     first.painted = paints.texts;
                 }
@@ -374,6 +377,7 @@ TEST_F(ResultsPictureWindowTest, TheProgressWindowIsPaintedWithItsTextBeforeTheF
         EXPECT_TRUE(exportTo(dir.file("out.png"))) << c.text;
         ASSERT_TRUE(first.told) << c.text;
         EXPECT_TRUE(first.visible) << c.text;
+        EXPECT_TRUE(first.barVisible) << c.text;
         EXPECT_EQ(first.label, QString::fromUtf8(c.text));
         EXPECT_TRUE(first.painted.contains(QString::fromUtf8(c.text))) << c.text << " painted: "
                                                                       << first.painted.join('|').toStdString();
