@@ -33,6 +33,7 @@ TEST(LabelPlacement, EachLabelTakesTheFirstFreePlaceInTheFixedOrder) {
         std::vector<LabelRequest> labels;
         std::optional<LabelBox> area;
         std::vector<Expected> places;
+        std::vector<LabelBox> taken{};
     };
     const std::vector<Case> cases{
         {"alone: down and right of its anchor, the gap clear each way", {label(100, 100)}, std::nullopt,
@@ -63,11 +64,13 @@ TEST(LabelPlacement, EachLabelTakesTheFirstFreePlaceInTheFixedOrder) {
          {{{104, 9, 40, 10}, false}, {{56, 9, 40, 10}, true}}},
         {"the default place is kept even off the area", {label(190, 190)}, LabelBox{0, 0, 200, 200},
          {{{194, 194, 40, 10}, false}}},
+        {"a place taken beforehand is avoided as a label is", {label(100, 100)}, std::nullopt,
+         {{{104, 86, 40, 10}, true}}, {LabelBox{130, 110, 50, 20}}},
         {"no free place in the area: the default, over the other", {label(100, 100), label(100, 100)},
          LabelBox{104, 104, 40, 10}, {{{104, 104, 40, 10}, false}, {{104, 104, 40, 10}, false}}},
     };
     for (const Case& c : cases) {
-        const std::vector<LabelPlace> places = placeLabels(c.labels, kGap, c.area);
+        const std::vector<LabelPlace> places = placeLabels(c.labels, kGap, c.area, c.taken);
         ASSERT_EQ(places.size(), c.places.size()) << c.what;
         for (std::size_t i = 0; i < places.size(); ++i) {
             EXPECT_EQ(places[i].box, c.places[i].box)

@@ -305,6 +305,26 @@ TEST(PictureExport, TheMarksAndTheScaleBarInPicturePixels) {
     EXPECT_EQ(labels[1].y2, 600 - 12);
 }
 
+TEST(PictureExport, NoLabelCoversTheScaleBar) {
+    // 50 mm at 100 DPI: the bar from (12, 572), 197 pixels, its label under
+    // it from row 576; a segment just over it would put its label on the bar.
+    Bitmap picture(1200, 600, PixelFormat::Rgb24);
+    PictureExportJob job{picture, {mark(kSegmentMode, {{20, 560}, {100, 560}}, "1: 20.32 mm")}, 25.4 / 100};
+    RecordingCanvas canvas;
+    drawExportMarks(canvas, job);
+    const std::vector<CanvasCall> labels = labelsOf(canvas);
+    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_EQ(labels[1].text, "50 mm");
+    const CanvasCall& row = labels[0];
+    // The bar's dark band is 3 line widths (2 each) thick around row 572.
+    const LabelBox barAndLabel{12 - 2, 572 - 3, 197 + 4, labels[1].y2 - (572 - 3)};
+    const LabelBox placed{row.x1, row.y1, row.x2 - row.x1, row.y2 - row.y1};
+    EXPECT_FALSE(placed.intersects(barAndLabel)) << row.x1 << ", " << row.y1;
+    EXPECT_NE((TPoint{row.x1, row.y1}), (TPoint{64, 564})) << "moved from its default place";
+    EXPECT_GE(row.y1, 0);
+    EXPECT_LE(row.y2, 600);
+}
+
 TEST(PictureExport, AGreyPictureIsWrittenAsColourRowsOfItsOwnLevels) {
     TempDir dir;
     Bitmap grey(70, 30, PixelFormat::Grey8);

@@ -101,13 +101,14 @@ bool LabelBox::intersects(const LabelBox& other) const {
 LabelBox defaultLabelBox(const LabelRequest& label, int gap) { return placeAround(label, 0, std::max(gap, 0)); }
 
 std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, int gap,
-                                    const std::optional<LabelBox>& area) {
+                                    const std::optional<LabelBox>& area, const std::vector<LabelBox>& taken) {
     gap = std::max(gap, 0);
     // Cells of a few labels' height: a label of some ten characters covers
     // two or three of them across.
     int tallest = 1;
     for (const LabelRequest& label : labels) tallest = std::max(tallest, label.height);
     PlacedLabels placed(static_cast<int>(std::clamp<std::int64_t>(std::int64_t{tallest} * 4, 16, kCoordinateLimit)));
+    for (const LabelBox& box : taken) placed.add(box);
 
     std::vector<LabelPlace> places;
     places.reserve(labels.size());

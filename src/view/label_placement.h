@@ -49,10 +49,11 @@ LabelBox defaultLabelBox(const LabelRequest& label, int gap);
 // left, below (centred on its column) and above, each with its near corner or
 // edge d pixels away, and takes the first that covers no placed label and
 // lies inside `area` (when given). A label with no such place keeps its
-// default place, over the others. One place per request, in order; cheap for
-// thousands of labels (placed labels are looked up on a grid).
+// default place, over the others. `taken` are places no label may cover
+// either (the scale bar of an exported picture). One place per request, in
+// order; cheap for thousands of labels (placed labels are looked up on a grid).
 std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, int gap,
-                                    const std::optional<LabelBox>& area);
+                                    const std::optional<LabelBox>& area, const std::vector<LabelBox>& taken = {});
 
 // The end of a moved label's leader line: the point of its box nearest to the anchor.
 TPoint leaderEnd(const LabelBox& box, TPoint anchor);

@@ -112,7 +112,8 @@ std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::stri
 }
 
 std::vector<std::optional<LabelPlace>> placeResultLabels(const std::vector<ResultMark>& marks,
-                                                         const ResultMarksStyle& style) {
+                                                         const ResultMarksStyle& style,
+                                                         const std::vector<LabelBox>& taken) {
     std::vector<LabelRequest> requests;
     std::vector<std::size_t> requested;  // the mark of each request
     for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -132,7 +133,7 @@ std::vector<std::optional<LabelPlace>> placeResultLabels(const std::vector<Resul
     std::optional<LabelBox> area;
     if (style.areaWidth > 0 && style.areaHeight > 0) area = LabelBox{0, 0, style.areaWidth, style.areaHeight};
     // Clear of the lines' own width.
-    const std::vector<LabelPlace> placed = placeLabels(requests, style.lineWidth + 2, area);
+    const std::vector<LabelPlace> placed = placeLabels(requests, style.lineWidth + 2, area, taken);
     std::vector<std::optional<LabelPlace>> places(marks.size());
     for (std::size_t k = 0; k < placed.size(); ++k) places[requested[k]] = placed[k];
     return places;

@@ -51,14 +51,16 @@ std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::stri
 // with no point placed). A label belongs beside its drawing (the middle of a
 // segment or calibration, the vertex of an angle, the end of a chain), down
 // and right of it; the labels are placed in table order with placeLabels, so
-// that a selection never moves them.
+// that a selection never moves them, clear of the `taken` boxes too.
 std::vector<std::optional<LabelPlace>> placeResultLabels(const std::vector<ResultMark>& marks,
-                                                         const ResultMarksStyle& style);
+                                                         const ResultMarksStyle& style,
+                                                         const std::vector<LabelBox>& taken = {});
 
 // Draws the marks in order, the selected ones last (on top): every row's lines,
 // with a thin leader line from the anchor of each label moved away, then the
-// labels at their places over all lines; the pen is left as the marks leave it. `places` are placeResultLabels' for the same
-// marks and style; without them they are placed here.
+// labels at their places over all lines; the pen is left as the marks leave
+// it. `places` are placeResultLabels' for the same marks and style; without
+// them they are placed here.
 void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const ResultMarksStyle& style,
                      const std::vector<std::optional<LabelPlace>>& places);
 void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const ResultMarksStyle& style);
