@@ -124,6 +124,29 @@ TEST(LabelPlacement, LabelsOfMeasurementsCloseTogetherNeverIntersect) {
     }
 }
 
+TEST(LabelPlacement, CrowdsFarApartStayApartToo) {
+    // Two crowds a billion pixels apart: a grid over both is coarse, and
+    // must still keep every label clear of the others.
+    std::vector<LabelRequest> labels = crowded();
+    for (LabelRequest far : crowded()) {
+        far.anchor.X += 1'000'000'000;
+        far.anchor.Y -= 700'000'000;
+        labels.push_back(far);
+    }
+    const std::vector<LabelPlace> places = placeLabels(labels, kGap, std::nullopt);
+    ASSERT_EQ(places.size(), labels.size());
+    const std::size_t half = labels.size() / 2;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(places[i].box.intersects(places[j].box)) << "labels " << j << " and " << i;
+        // Each crowd is placed as it would be alone.
+        if (i >= half) {
+            EXPECT_EQ(places[i].box.left - 1'000'000'000, places[i - half].box.left) << i;
+            EXPECT_EQ(places[i].box.top + 700'000'000, places[i - half].box.top) << i;
+        }
+    }
+}
+
 TEST(LabelPlacement, IntersectionIsASharedPixel) {
     const LabelBox box{10, 10, 20, 10};
     struct Case {

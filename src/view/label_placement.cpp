@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 
 namespace tolvara {
 
@@ -17,8 +16,6 @@ int clampCoordinate(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, -kCoordinateLimit, kCoordinateLimit));
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
-
 bool empty(const LabelBox& box) { return box.width <= 0 || box.height <= 0; }
 
 bool inside(const LabelBox& box, const LabelBox& area) {
@@ -29,49 +26,75 @@ bool inside(const LabelBox& box, const LabelBox& area) {
 
 constexpr int kPositionsPerRing = 8;
 
-// The labels placed so far, each listed in the square cells it covers, so
-// that a place is checked against its neighbours only: all pairs would cost
-// a million checks a ring for a thousand labels.
+// A rectangle in 64 bits: [x0, x1) x [y0, y1).
+struct Span {
+    std::int64_t x0, y0, x1, y1;
+};
+
+// The labels placed so far, each listed in the square cells of a grid that it
+// covers, so that a place is checked against its neighbours only: all pairs
+// would cost a million checks a ring for a thousand labels. The grid spans
+// every place a label may be put at; a place looked at beyond it is checked
+// against its edge cells, which hold all that lies that way.
 class PlacedLabels {
 public:
-    explicit PlacedLabels(int cell) : cell_(cell) {}
+    PlacedLabels(const Span& span, std::int64_t cell, std::size_t boxes)
+        : span_(span), cell_(std::max<std::int64_t>(cell, 1)) {
+        // A bounded grid: labels spread over a range far wider than they are
+        // get larger cells rather than a huge grid.
+        const std::int64_t width = std::max<std::int64_t>(span.x1 - span.x0, 1);
+        const std::int64_t height = std::max<std::int64_t>(span.y1 - span.y0, 1);
+        const std::int64_t most = 16 * static_cast<std::int64_t>(boxes) + 1024;
+        while (ceilDiv(width, cell_) * ceilDiv(height, cell_) > most) cell_ *= 2;
+        columns_ = ceilDiv(width, cell_);
+        rows_ = ceilDiv(height, cell_);
+        cells_.resize(static_cast<std::size_t>(columns_ * rows_));
+    }
 
     bool isFree(const LabelBox& box) const {
         bool free = true;
-        forEachCell(box, [&](std::uint64_t key) {
-            const auto found = cells_.find(key);
-            if (found == cells_.end()) return true;
-            free = std::none_of(found->second.begin(), found->second.end(),
-                                [&](std::size_t i) { return boxes_[i].intersects(box); });
+        forEachCell(box, [&](std::size_t cell) {
+            const std::vector<std::uint32_t>& listed = cells_[cell];
+            free = std::none_of(listed.begin(), listed.end(), [&](std::uint32_t i) { return boxes_[i].intersects(box); });
             return free;
         });
         return free;
     }
 
     void add(const LabelBox& box) {
-        const std::size_t index = boxes_.size();
+        const auto index = static_cast<std::uint32_t>(boxes_.size());
         boxes_.push_back(box);
-        forEachCell(box, [&](std::uint64_t key) {
-            cells_[key].push_back(index);
+        forEachCell(box, [&](std::size_t cell) {
+            cells_[cell].push_back(index);
             return true;
         });
     }
 
 private:
-    // Calls `visit` with the key of every cell the box covers while it returns true.
+    static std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+
+    // The cell's column and row, those of the grid's edge beyond it.
+    std::int64_t column(std::int64_t x) const {
+        return x < span_.x0 ? 0 : std::min((x - span_.x0) / cell_, columns_ - 1);
+    }
+    std::int64_t row(std::int64_t y) const { return y < span_.y0 ? 0 : std::min((y - span_.y0) / cell_, rows_ - 1); }
+
+    // Calls `visit` with the index of every cell the box covers while it returns true.
     template <typename Visit>
     void forEachCell(const LabelBox& box, Visit visit) const {
         if (empty(box)) return;
-        const std::int64_t x0 = floorDiv(box.left, cell_), x1 = floorDiv(std::int64_t{box.left} + box.width - 1, cell_);
-        const std::int64_t y0 = floorDiv(box.top, cell_), y1 = floorDiv(std::int64_t{box.top} + box.height - 1, cell_);
-        for (std::int64_t y = y0; y <= y1; ++y)
-            for (std::int64_t x = x0; x <= x1; ++x)
-                if (!visit(static_cast<std::uint64_t>(x) << 32 ^ static_cast<std::uint32_t>(y))) return;
+        const std::int64_t c0 = column(box.left), c1 = column(std::int64_t{box.left} + box.width - 1);
+        const std::int64_t r0 = row(box.top), r1 = row(std::int64_t{box.top} + box.height - 1);
+        for (std::int64_t r = r0; r <= r1; ++r)
+            for (std::int64_t c = c0; c <= c1; ++c)
+                if (!visit(static_cast<std::size_t>(r * columns_ + c))) return;
     }
 
-    int cell_;
+    Span span_;
+    std::int64_t cell_;
+    std::int64_t columns_ = 1, rows_ = 1;
     std::vector<LabelBox> boxes_;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+    std::vector<std::vector<std::uint32_t>> cells_;
 };
 
 // The label at `position` (0 ... 7, in the order the header gives) of the
@@ -103,11 +126,25 @@ LabelBox defaultLabelBox(const LabelRequest& label, int gap) { return placeAroun
 std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, int gap,
                                     const std::optional<LabelBox>& area, const std::vector<LabelBox>& taken) {
     gap = std::max(gap, 0);
+    // Every place a label may take: its rings around its anchor.
+    Span span{kCoordinateLimit, kCoordinateLimit, -kCoordinateLimit, -kCoordinateLimit};
+    const auto cover = [&span](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+        span = Span{std::min(span.x0, x0), std::min(span.y0, y0), std::max(span.x1, x1), std::max(span.y1, y1)};
+    };
+    int tallest = 1;
+    for (const LabelRequest& label : labels) {
+        tallest = std::max(tallest, label.height);
+        const std::int64_t w = std::max(label.width, 0), h = std::max(label.height, 0);
+        const std::int64_t reach = gap + std::int64_t{kLabelRings} * std::max<std::int64_t>(h, 1);
+        cover(label.anchor.X - reach - w, label.anchor.Y - reach - h, label.anchor.X + reach + w,
+              label.anchor.Y + reach + h);
+    }
+    for (const LabelBox& box : taken)
+        cover(box.left, box.top, std::int64_t{box.left} + box.width, std::int64_t{box.top} + box.height);
     // Cells of a few labels' height: a label of some ten characters covers
     // two or three of them across.
-    int tallest = 1;
-    for (const LabelRequest& label : labels) tallest = std::max(tallest, label.height);
-    PlacedLabels placed(static_cast<int>(std::clamp<std::int64_t>(std::int64_t{tallest} * 4, 16, kCoordinateLimit)));
+    PlacedLabels placed(span, std::clamp<std::int64_t>(std::int64_t{tallest} * 4, 16, kCoordinateLimit),
+                        labels.size() + taken.size());
     for (const LabelBox& box : taken) placed.add(box);
 
     std::vector<LabelPlace> places;
