@@ -289,7 +289,8 @@ int runSetting(int index, bool withRows) {
 }
 
 bool freshSetting(const char* self, int index, bool withRows, Written& out) {
-    const std::string command = std::string("\"") + self + "\" setting " + std::to_string(index) + (withRows ? " rows" : " plain");
+    const std::string command =
+        std::string("\"") + self + "\" setting " + std::to_string(index) + (withRows ? " rows" : " plain");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;
     const int read = std::fscanf(pipe, "%lf %lld", &out.cpu, &out.bytes);

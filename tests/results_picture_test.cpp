@@ -223,7 +223,8 @@ TEST(ResultMarks, ASelectionNeverMovesALabel) {
     std::vector<ResultMark> marks = closeSegments();
     const auto boxes = [](const std::vector<ResultMark>& m) {
         std::vector<LabelBox> out;
-        for (const std::optional<LabelPlace>& place : placeResultLabels(m, ResultMarksStyle{})) out.push_back(place->box);
+        for (const std::optional<LabelPlace>& place : placeResultLabels(m, ResultMarksStyle{}))
+            out.push_back(place->box);
         return out;
     };
     const std::vector<LabelBox> before = boxes(marks);

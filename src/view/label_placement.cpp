@@ -55,7 +55,8 @@ public:
         bool free = true;
         forEachCell(box, [&](std::size_t cell) {
             const std::vector<std::uint32_t>& listed = cells_[cell];
-            free = std::none_of(listed.begin(), listed.end(), [&](std::uint32_t i) { return boxes_[i].intersects(box); });
+            free = std::none_of(listed.begin(), listed.end(),
+                                [&](std::uint32_t i) { return boxes_[i].intersects(box); });
             return free;
         });
         return free;
