@@ -147,7 +147,7 @@ TEST_F(FileFactsWindowTest, TheDpiFieldTakesTheExifDensityWhereJfifSaysNone) {
 TEST_F(FileFactsWindowTest, TheDefaultMarkShowsWhileTheDensityIsTheDefaultInBothLanguages) {
     const QRect mark = defaultMark()->geometry();
     EXPECT_EQ(defaultMark()->parentWidget()->objectName(), "GroupBox1");
-    EXPECT_EQ(mark.topLeft(), QPoint(300, 25));
+    EXPECT_EQ(mark.topLeft(), QPoint(310, 25));
     EXPECT_TRUE(defaultMark()->isVisible()) << "at start";
     EXPECT_EQ(defaultMark()->text(), "default");
     QTest::mouseClick(item("RadioGroup2", 0), Qt::LeftButton);
@@ -198,7 +198,7 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsAPhonePhotoWhileDown) {
     EXPECT_EQ(child<QPushButton>("OrientationButton")->text(), "Camera rotation");
     QTest::mouseClick(item("RadioGroup2", 0), Qt::LeftButton);
     EXPECT_EQ(child<QPushButton>("OrientationButton")->text(), "Rotation de l'appareil");
-    EXPECT_EQ(child("OrientationButton")->geometry(), QRect(304, 145, 160, 25));
+    EXPECT_EQ(child("OrientationButton")->geometry(), QRect(304, 156, 160, 25));
     const std::string photo = write("phone.jpg", makePhoneJpeg(6));
     form.TrackBar1.userMoveTo(100);
     open(photo);

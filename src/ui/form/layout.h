@@ -62,8 +62,8 @@ inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
 // of Label2 "DPI", and the camera-rotation toggle in Panel1's free space
 // under GroupBox1, above TrackBar1.
 inline constexpr std::array<ControlPlacement, 2> kFileFactsLayout{{
-    {"DefaultDensityLabel", "GroupBox1", 300, 25, 90, 13},
-    {"OrientationButton", "Panel1", 304, 145, 160, 25},
+    {"DefaultDensityLabel", "GroupBox1", 310, 25, 76, 13},
+    {"OrientationButton", "Panel1", 304, 156, 160, 25},
 }};
 
 // Every table that places controls, for what treats them all alike (the

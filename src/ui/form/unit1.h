@@ -67,9 +67,10 @@ public:
     TButton ExportPictureButton{"ExportPictureButton", "Exporter l'image…"};  // writes the picture with them
     TSaveDialog SavePictureDialog{"SavePictureDialog", std::string(kPictureExportFilter)};
     // Given by the view: a canvas on a band of the exported picture, and the
-    // progress of an export (its callback ends the progress when destroyed).
+    // progress of an export shown with the text given (its callback ends the
+    // progress when destroyed).
     BandCanvasFactory pictureBandCanvas;
-    std::function<ExportProgress()> startExportProgress;
+    std::function<ExportProgress(const std::string& text)> startExportProgress;
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }

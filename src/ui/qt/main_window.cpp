@@ -418,7 +418,7 @@ void MainWindow::bindSaveDialog(TSaveDialog& control, const QString& defaultSuff
 void MainWindow::bindPictureExport() {
     bindSaveDialog(form_.SavePictureDialog, QStringLiteral("png"));
     form_.pictureBandCanvas = makeBandCanvas;
-    form_.startExportProgress = [this] { return startExportProgressDialog(this); };
+    form_.startExportProgress = [this](const std::string& text) { return startExportProgressDialog(this, text); };
 }
 
 void MainWindow::bindShortcuts() {
