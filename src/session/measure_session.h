@@ -113,15 +113,17 @@ public:
     // Measurement mode `mode` chosen: the pending start point is dropped, the
     // chain's next total is a new row, and a new history starts.
     void chooseMode(int mode);
-    // The interface language `langue`; the result text becomes the bare
-    // prefix of the language shown (see showLanguage).
+    // The interface language `langue` chosen: a new history starts (a kept
+    // result text would bring the old language back); the window then writes
+    // its captions and says so (showLanguage).
     void chooseLanguage(int langue);
     // The captions of the language have been written: the result text is back
     // to the bare result prefix.
     void showLanguage();
 
-    // The scale. Each of these starts a new history: they change the scale and
-    // the points outside any press, and a kept state would undo that.
+    // The scale. The scale controls' commands (a density typed, either scale
+    // chosen, the calibration reset) start a new history: they change the
+    // scale and the points outside any press, and a kept state would undo that.
     //
     // The DPI field now reads `fieldDpi`: a number its origin did not put there
     // was typed.
