@@ -44,8 +44,8 @@ constexpr int kChildSeconds = 60;
 // The time of the case's command alone goes back through `timeOut`.
 [[noreturn]] void openInChild(const std::string& good, const std::optional<std::string>& bad, bool deleteOnChoosing, int timeOut) {
     ::alarm(kChildSeconds);
-    Unit1 unit;
-    TForm1 form(unit);
+    MeasureSession session;
+    TForm1 form(session);
     std::vector<std::string> errors;
     form.guard.report = [&](const std::string& m) { errors.push_back(m); };
     std::string chosen = good;

@@ -62,7 +62,7 @@ void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<d
 // while the form holds a decoded picture: the new picture is then on screen.
 class FirstPaintApplication : public QApplication {
 public:
-    FirstPaintApplication(int& argc, char** argv, const Unit1& unit) : QApplication(argc, argv), unit_(unit) {}
+    FirstPaintApplication(int& argc, char** argv, const MeasureSession& session) : QApplication(argc, argv), session_(session) {}
 
     void watch(QObject* paintBox) { paintBox_ = paintBox; }
     std::optional<Clock::time_point> painted;
@@ -70,12 +70,12 @@ public:
     bool notify(QObject* receiver, QEvent* event) override {
         const bool isPaint = receiver == paintBox_ && event->type() == QEvent::Paint;
         const bool handled = QApplication::notify(receiver, event);
-        if (isPaint && !painted && !unit_.b.empty()) painted = Clock::now();
+        if (isPaint && !painted && !session_.bitmap().empty()) painted = Clock::now();
         return handled;
     }
 
 private:
-    const Unit1& unit_;
+    const MeasureSession& session_;
     QObject* paintBox_ = nullptr;
 };
 
@@ -109,12 +109,12 @@ private:
 // of a progressive picture), the seconds from the click to the end of the
 // decoding, and the longest stall of the event loop until then.
 int runWindow(const char* file, double idle, int zoom) {
-    Unit1 unit;
+    MeasureSession session;
     int argc = 1;
     char name[] = "first_paint_bench";
     char* argv[] = {name, nullptr};
-    FirstPaintApplication app(argc, argv, unit);
-    TForm1 form(unit);
+    FirstPaintApplication app(argc, argv, session);
+    TForm1 form(session);
     MainWindow window(form);
     form.TrackBar1.setPosition(zoom);
     window.show();

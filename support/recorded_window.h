@@ -22,8 +22,8 @@ struct RecordedWindow {
     // and width included, and the size of a picture drawn.
     std::vector<std::string> paint();
 
-    Unit1 unit;
-    TForm1 f{unit};
+    MeasureSession session;
+    TForm1 f{session};
     RecordingCanvas canvas;
     RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;

@@ -382,7 +382,7 @@ struct Window : testing::RecordedWindow {
     void advanceToEnd() {
         advanceUntil([this] { return !f.openingInProgress(); });
     }
-    bool pictureIs(const std::string& path) const { return f.OpenPictureDialog1.fileName() == path && unit.b.width() > 0; }
+    bool pictureIs(const std::string& path) const { return f.OpenPictureDialog1.fileName() == path && session.bitmap().width() > 0; }
 };
 
 std::string writeJpeg(const testing::TempDir& dir, const std::string& name, int width, int height, int dpi) {
@@ -432,7 +432,7 @@ TEST(OpeningWhileDecoding, AFailureAfterTheFirstPaintPutsTheWindowBack) {
         GatedDecoder gate;
         gate.failAtEnd = true;
         w.startOpening(fresh, gate.decoder());
-        w.advanceUntil([&] { return w.unit.b.height() == 600; });
+        w.advanceUntil([&] { return w.session.bitmap().height() == 600; });
         EXPECT_EQ(w.f.SpinEdit1.text(), "300") << c.name << ": shown with the new picture's density";
         const std::vector<std::string> firstPaint = w.paint();
         ASSERT_FALSE(firstPaint.empty());
@@ -445,7 +445,7 @@ TEST(OpeningWhileDecoding, AFailureAfterTheFirstPaintPutsTheWindowBack) {
         ASSERT_EQ(w.errors.size(), 1u) << c.name;
         EXPECT_EQ(w.errors[0], "Erreur JPEG #36") << c.name;
         testing::expectSameWindow(w, expected, c.name);
-        EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << c.name;
+        EXPECT_TRUE(samePicture(w.session.bitmap(), expected.session.bitmap())) << c.name;
         for (Window* x : {&w, &expected}) x->f.userUndoPress();
         testing::expectSameWindow(w, expected, std::string(c.name) + ", then an undo");
     }
@@ -469,7 +469,7 @@ TEST(OpeningWhileDecoding, APictureInScansIsShownAtItsFirstScan) {
         gate.scanViewFirst = true;
         gate.failAtEnd = fails;
         w.startOpening(fresh, gate.decoder());
-        w.advanceUntil([&] { return w.unit.b.height() == 600; });
+        w.advanceUntil([&] { return w.session.bitmap().height() == 600; });
         const std::vector<std::string> firstPaint = w.paint();
         ASSERT_GE(firstPaint.size(), 2u) << what;
         EXPECT_NE(firstPaint[0].find("picture 200x300"), std::string::npos) << what << ": the view first, not " << firstPaint[0];
@@ -491,7 +491,7 @@ TEST(OpeningWhileDecoding, APictureInScansIsShownAtItsFirstScan) {
             EXPECT_EQ(lastPaint[0].find("rows"), std::string::npos) << "the whole picture at the end, not " << lastPaint[0];
         }
         testing::expectSameWindow(w, expected, what);
-        EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << what;
+        EXPECT_TRUE(samePicture(w.session.bitmap(), expected.session.bitmap())) << what;
     }
 }
 
@@ -515,7 +515,7 @@ TEST(OpeningWhileDecoding, PressesBeforeTheLastRowsGiveWhatTheyGiveAfter) {
     w.advanceToEnd();
     EXPECT_TRUE(w.errors.empty());
     testing::expectSameWindow(w, expected, "presses during the decoding");
-    EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b));
+    EXPECT_TRUE(samePicture(w.session.bitmap(), expected.session.bitmap()));
 }
 
 // With the real decoding, whatever its pace: the window at the end is the
@@ -535,7 +535,7 @@ TEST(OpeningWhileDecoding, EndsAsTheWholeDecodingDoes) {
         expected.f.userOpenPicture(path);
         EXPECT_TRUE(w.errors.empty()) << path;
         testing::expectSameWindow(w, expected, path);
-        EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << path;
+        EXPECT_TRUE(samePicture(w.session.bitmap(), expected.session.bitmap())) << path;
     }
 }
 

@@ -96,8 +96,8 @@ protected:
     void pointAt(QPoint at) { QTest::mouseMove(view(), at); }
 
     TempDir dir;
-    Unit1 unit;
-    TForm1 form{unit};
+    MeasureSession session;
+    TForm1 form{session};
     std::unique_ptr<MainWindow> window;
     std::optional<std::string> chosenFile;
     int pictures = 0;
@@ -258,7 +258,7 @@ TEST_F(NavigationWindowTest, LoupeShowsThePixelsAroundThePressedOneBesideThePoin
     // The press takes the middle pixel.
     pointAt({100, 70});
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 70));
-    EXPECT_EQ(unit.state.debut, form.Loupe.centre()) << "the press reached the view and took the lens's pixel";
+    EXPECT_EQ(session.state().debut, form.Loupe.centre()) << "the press reached the view and took the lens's pixel";
     // Its mark shows in the lens, at the middle block's centre, in red.
     EXPECT_EQ(lens()->grab().toImage().pixel(88, 88), qRgb(255, 0, 0));
 }
@@ -350,8 +350,8 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     ASSERT_TRUE(view()->hasFocus()) << "the presses gave the view the keyboard";
     scroll()->horizontalScrollBar()->setValue(300);
     scroll()->verticalScrollBar()->setValue(200);
-    const MeasureState measured = unit.state;
-    const MeasureResults rows = form.results;
+    const MeasureState measured = session.state();
+    const MeasureResults rows = form.session.results();
     ASSERT_EQ(rows.rows.size(), 1u);
 
     EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
@@ -383,14 +383,14 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     EXPECT_EQ(scrolled(), QPoint(0, 0));
     QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({900, 700}));
     QTest::mouseDClick(view(), Qt::LeftButton, Qt::NoModifier, onView({300, 300}));
-    EXPECT_EQ(unit.state, measured) << "no point placed while Space is held";
-    EXPECT_TRUE(form.results == rows);
+    EXPECT_EQ(session.state(), measured) << "no point placed while Space is held";
+    EXPECT_TRUE(form.session.results() == rows);
 
     // Space up: the pointer is the arrow again and presses place points.
     QTest::keyRelease(view(), Qt::Key_Space);
     EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({200, 200}));
-    EXPECT_EQ(unit.state.segments.size(), measured.segments.size() + 1);
+    EXPECT_EQ(session.state().segments.size(), measured.segments.size() + 1);
 
     // Space held when the keyboard goes elsewhere ends the hand, whose key
     // comes up there; Space in a field is the field's key.
@@ -399,9 +399,9 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
     QTest::keyClick(child("SpinEdit2"), Qt::Key_Space);
     EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
-    const std::size_t before = unit.state.segments.size();
+    const std::size_t before = session.state().segments.size();
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({250, 250}));
-    EXPECT_EQ(unit.state.segments.size(), before + 1);
+    EXPECT_EQ(session.state().segments.size(), before + 1);
 }
 
 // The window on a laptop's screen (the ctest runs give it a 1366 x 768 one,

@@ -44,8 +44,8 @@ protected:
         QApplication::processEvents();
     }
 
-    Unit1 unit;
-    TForm1 form{unit};
+    MeasureSession session;
+    TForm1 form{session};
     std::unique_ptr<MainWindow> window;
 };
 

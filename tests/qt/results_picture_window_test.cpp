@@ -117,8 +117,8 @@ protected:
     }
 
     TempDir dir;
-    Unit1 unit;
-    TForm1 form{unit};
+    MeasureSession session;
+    TForm1 form{session};
     std::unique_ptr<MainWindow> window;
     std::optional<std::string> chosenFile;
     std::optional<std::string> saveAs;
@@ -246,7 +246,7 @@ TEST_F(ResultsPictureWindowTest, ExportedPngAndJpegReopenWithTheDrawingsTheBarAn
     open(writePicture("photo.jpg", width, height, 100));
     std::vector<QRgb> original(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) original[static_cast<std::size_t>(y) * width + x] = unit.b.pixel(x, y);
+        for (int x = 0; x < width; ++x) original[static_cast<std::size_t>(y) * width + x] = session.bitmap().pixel(x, y);
     zoomTo(100);
     press(1500, 100);
     press(1500, 900);
@@ -258,12 +258,12 @@ TEST_F(ResultsPictureWindowTest, ExportedPngAndJpegReopenWithTheDrawingsTheBarAn
     };
     for (const Case& c : {Case{"out.png", 0}, Case{"out.jpg", 12}}) {
         ASSERT_TRUE(exportTo(dir.file(c.name))) << c.name;
-        Unit1 otherUnit;
-        TForm1 other(otherUnit);
+        MeasureSession otherSession;
+        TForm1 other(otherSession);
         other.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file(c.name); };
         other.userActivate();
         other.Button1.userClick();
-        const Bitmap& b = otherUnit.b;
+        const Bitmap& b = otherSession.bitmap();
         ASSERT_EQ(b.width(), width) << c.name;
         ASSERT_EQ(b.height(), height);
         EXPECT_EQ(other.SpinEdit1.text(), "100") << c.name;

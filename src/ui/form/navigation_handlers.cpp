@@ -34,24 +34,24 @@ void TForm1::bindNavigation() {
 }
 
 void TForm1::FitButtonClick() {
-    if (unit.b.empty()) return;
-    TrackBar1.setPosition(fitZoom(unit.b.width(), unit.b.height(), ScrollBox1.areaWidth(), ScrollBox1.areaHeight()));
+    if (session.bitmap().empty()) return;
+    TrackBar1.setPosition(fitZoom(session.bitmap().width(), session.bitmap().height(), ScrollBox1.areaWidth(), ScrollBox1.areaHeight()));
 }
 
 void TForm1::zoomActualSize() {
-    if (unit.b.empty()) return;
+    if (session.bitmap().empty()) return;
     TrackBar1.setPosition(kMaxNavigationZoom);
 }
 
 void TForm1::zoomStep(int steps) {
-    if (unit.b.empty()) return;
+    if (session.bitmap().empty()) return;
     TrackBar1.setPosition(steppedZoom(TrackBar1.position(), steps, kKeyZoomStep));
 }
 
 void TForm1::ScrollBox1ZoomWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
     const TPoint pointer = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
     Handled = ScrollBox1.clientContains(pointer);
-    if (!Handled || unit.b.empty()) return;
+    if (!Handled || session.bitmap().empty()) return;
     // Whole notches; a fine wheel's small deltas add up to one.
     zoomWheelRest_ += WheelDelta;
     const int notches = zoomWheelRest_ / kWheelNotch;
@@ -97,7 +97,7 @@ void TForm1::PaintBox1MouseLeave() {
 }
 
 void TForm1::loupeFollow() {
-    if (!LoupeButton.down() || unit.b.empty() || !loupePointer_) {
+    if (!LoupeButton.down() || session.bitmap().empty() || !loupePointer_) {
         Loupe.hide();
         return;
     }
@@ -118,7 +118,7 @@ void TForm1::LoupePaint(Canvas& canvas) {
     if (!Loupe.visible()) return;
     // A picture shown while it decodes: only its rows decoded by now.
     const int rows = opening_ && opening_->before ? opening_->decode->rowsReady() : -1;
-    paintLoupe(canvas, LoupeInputs{unit.state, unit.b, RadioGroup1.itemIndex(), SpinEdit3.value(), Loupe.centre(), rows});
+    paintLoupe(canvas, LoupeInputs{session.state(), session.bitmap(), session.mode(), SpinEdit3.value(), Loupe.centre(), rows});
 }
 
 }  // namespace tolvara

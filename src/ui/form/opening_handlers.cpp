@@ -104,15 +104,10 @@ void TForm1::showOpening(Bitmap picture) {
 
 WindowBeforeOpening TForm1::windowBeforeOpening() {
     WindowBeforeOpening before;
-    before.press = pressSnapshot();
-    before.history = pressHistory_;
-    before.image = unit.image;
-    before.picture = std::move(unit.b);
-    before.densitySource = densitySource_;
+    before.session = session.keepBeforeOpening();
     before.densityText = SpinEdit1.text();
     before.densityChecked = RadioButton1.checked();
     before.calibrationChecked = RadioButton2.checked();
-    before.picturePath = picturePath_;
     return before;
 }
 
@@ -129,18 +124,8 @@ void TForm1::restoreWindow(WindowBeforeOpening before) {
     RadioButton1.OnClick = std::move(densityClick);
     RadioButton2.OnClick = std::move(calibrationClick);
 
-    unit.image = std::move(before.image);
-    unit.b = std::move(before.picture);
-    densitySource_ = before.densitySource;
-    setPicturePath(std::move(before.picturePath));
     // A language chosen meanwhile stays, as the zoom and the mode do.
-    const int language = unit.state.langue;
-    restorePressSnapshot(before.press);
-    pressHistory_ = std::move(before.history);
-    if (unit.state.langue != language) {
-        unit.state.langue = language;
-        changelangue();
-    }
+    if (session.putBack(std::move(before.session))) changelangue();
     TrackBar1Change();
 }
 

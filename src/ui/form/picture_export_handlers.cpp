@@ -34,12 +34,13 @@ void TForm1::bindPictureExport() {
 }
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
-    if (picturePath_.empty()) return {};
-    std::vector<ResultMark> marks = resultMarks(results, withoutFolder(picturePath_), ResultsTable.selectedRows(),
-                                                captionsFor(unit.state.langue).results);
+    if (session.picturePath().empty()) return {};
+    const MeasureResults& results = session.results();
+    std::vector<ResultMark> marks = resultMarks(results, withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
+                                                captionsFor(session.state().langue).results);
     // The same file shown turned otherwise: its rows' pixels are not this picture's.
     std::erase_if(marks, [&](const ResultMark& mark) {
-        return results.rows[static_cast<std::size_t>(mark.rowIndex)].turn != unit.image.turn();
+        return results.rows[static_cast<std::size_t>(mark.rowIndex)].turn != session.image().turn();
     });
     return marks;
 }
@@ -53,7 +54,7 @@ void TForm1::ResultsTableSelectionChange() {
 bool TForm1::pressOnResultLabel(int X, int Y) {
     if (!ShowResultsButton.down()) return false;
     const std::vector<ResultMark> marks = shownResultMarks();
-    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(unit.b, TrackBar1.position()), X, Y);
+    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(session.bitmap(), TrackBar1.position()), X, Y);
     if (!hit) return false;
     ResultsTable.setSelectedRows({marks[*hit].rowIndex});
     PaintBox1.repaint();
@@ -61,11 +62,12 @@ bool TForm1::pressOnResultLabel(int X, int Y) {
 }
 
 std::string TForm1::proposedPictureExportName() const {
-    const std::string_view suffix = pictureExportCaptionsFor(unit.state.langue).proposedNameSuffix;
-    const std::size_t slash = picturePath_.rfind('/');
-    const std::size_t dot = picturePath_.rfind('.');
+    const std::string_view suffix = pictureExportCaptionsFor(session.state().langue).proposedNameSuffix;
+    const std::string& path = session.picturePath();
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + std::string(suffix);
+    return (hasExtension ? path.substr(0, dot) : path) + std::string(suffix);
 }
 
 void TForm1::ExportPictureButtonClick() {
@@ -73,13 +75,13 @@ void TForm1::ExportPictureButtonClick() {
     // failure then puts the window back and is reported instead).
     finishOpening();
     // Nothing to export before a picture is shown.
-    if (unit.b.empty()) return;
+    if (session.bitmap().empty()) return;
     SavePictureDialog.setFileName(proposedPictureExportName());
     if (!SavePictureDialog.execute()) return;
     // The picture is for a report: the table's selection is no part of it.
-    PictureExportJob job{unit.b, shownResultMarks(), unit.state.echelle};
+    PictureExportJob job{session.bitmap(), shownResultMarks(), session.state().echelle};
     for (ResultMark& mark : job.marks) mark.selected = false;
-    const std::string progressText(pictureExportCaptionsFor(unit.state.langue).exportProgress);
+    const std::string progressText(pictureExportCaptionsFor(session.state().langue).exportProgress);
     const ExportProgress progress = startExportProgress ? startExportProgress(progressText) : ExportProgress{};
     exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);
 }

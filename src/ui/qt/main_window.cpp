@@ -394,7 +394,7 @@ void MainWindow::bindDesktop() {
     bindPictureExport();
     applySystemDecimalSeparator();
     form_.languageShown = [this] {
-        qtTexts_.follow(form_.unit.state.langue);
+        qtTexts_.follow(form_.session.state().langue);
         // The captions of the other language need their own room.
         layOutPanel();
     };
