@@ -17,6 +17,8 @@ struct PictureHeader {
     // The density the file states in dots per inch; none where it says
     // nothing usable.
     std::optional<int> statedDensityDpi;
+    // The orientation the file states, 1 ... 8 (see PictureFacts).
+    int orientation = 1;
     // Whether the rows are decoded in order, top to bottom, each final once
     // written: they can then be shown as they come.
     bool rowsInOrder = true;

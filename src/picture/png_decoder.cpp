@@ -144,8 +144,10 @@ private:
 PictureHeader readPngHeader(std::span<const std::uint8_t> file) {
     PngSession s(file);
     const Layout l = startReading(s);
-    return {static_cast<int>(l.width), static_cast<int>(l.height), l.format, decodeBytesOf(l), pngStatedDensityDpi(s),
-            l.passes == 1};
+    PictureHeader header{static_cast<int>(l.width), static_cast<int>(l.height), l.format, decodeBytesOf(l),
+                         pngStatedDensityDpi(s)};
+    header.rowsInOrder = l.passes == 1;
+    return header;
 }
 
 void decodePngRows(std::span<const std::uint8_t> file, const RowTarget& target, DecodeProgress& progress) {

@@ -299,9 +299,14 @@ PictureHeader readTiffHeader(std::span<const std::uint8_t> file) {
     const TiffSession s(file);
     const Facts f = inspect(s);
     if (f.width > INT_MAX || f.height > INT_MAX) throw EOutOfMemory();
+    const std::uint16_t orientation = field16(s.tiff(), TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    PictureHeader header{static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes,
+                         tiffStatedDensityDpi(s),
+                         orientation >= ORIENTATION_TOPLEFT && orientation <= ORIENTATION_LEFTBOT ? orientation
+                                                                                                  : ORIENTATION_TOPLEFT};
     // Decoded whole: strips and tiles are not handed over as they come.
-    return {static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes, tiffStatedDensityDpi(s),
-            false};
+    header.rowsInOrder = false;
+    return header;
 }
 
 Bitmap decodeTiff(std::span<const std::uint8_t> file) {

@@ -43,9 +43,9 @@ bool hasRowByRowName(std::string_view name) {
 
 bool fitsReadAhead(std::uint64_t bytes, std::uint64_t available) { return bytes <= available / 4; }
 
-ReadAhead::ReadAhead(std::string fileName, StreamingDecode::RowDecoder decoder,
+ReadAhead::ReadAhead(std::string fileName, FileOrientation orientation, StreamingDecode::RowDecoder decoder,
                      std::function<void()> onDecodingStopped)
-    : fileName_(std::move(fileName)) {
+    : fileName_(std::move(fileName)), orientation_(orientation) {
     thread_ = std::thread([this, decoder = std::move(decoder), stopped = std::move(onDecodingStopped)]() mutable {
         run(std::move(decoder), std::move(stopped));
     });
@@ -66,7 +66,7 @@ void ReadAhead::run(StreamingDecode::RowDecoder decoder, std::function<void()> o
     try {
         if (hasRowByRowName(fileName_)) {
             Picture picture;
-            const PictureFacts facts = picture.loadFromFile(fileName_);
+            const PictureFacts facts = picture.loadFromFile(fileName_, orientation_);
             // The bitmap: a PNG's file is in memory already, as its opening's would be.
             const std::uint64_t bytes = static_cast<std::uint64_t>(facts.width) * static_cast<std::uint64_t>(facts.height) *
                                         static_cast<std::uint64_t>(Bitmap::bytesPerPixel(facts.format));

@@ -30,14 +30,16 @@ public:
     // fitsReadAhead decodes as an opening's would (`onDecodingStopped` as
     // StreamingDecode says). Any other file, and one that fails to load, is
     // left alone: its opening reads and reports it as ever.
-    ReadAhead(std::string fileName, StreamingDecode::RowDecoder decoder = {},
-              std::function<void()> onDecodingStopped = {});
+    // The file is loaded with `orientation`, as its opening would.
+    ReadAhead(std::string fileName, FileOrientation orientation = FileOrientation::Ignored,
+              StreamingDecode::RowDecoder decoder = {}, std::function<void()> onDecodingStopped = {});
     // Abandons the decoding and waits for its threads.
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
     const std::string& fileName() const { return fileName_; }
+    FileOrientation orientation() const { return orientation_; }
 
     // The picture read ahead, handed over to an opening: its file loaded and
     // its decoding under way or stopped, the bitmap still the decoding's
@@ -59,6 +61,7 @@ private:
     void run(StreamingDecode::RowDecoder decoder, std::function<void()> onDecodingStopped);
 
     const std::string fileName_;
+    const FileOrientation orientation_;
     std::atomic<bool> started_{false};  // the header read and the decoding started, or the file left alone
     // Guards the hand-over of what the starting thread makes.
     mutable std::mutex mutex_;

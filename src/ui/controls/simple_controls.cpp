@@ -17,6 +17,12 @@ void CaptionedControl::setHint(std::string hint) {
     viewChanged();
 }
 
+void TLabel::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    viewChanged();
+}
+
 void TButton::userClick() {
     runUserAction([&] {
         if (const auto handler = OnClick) handler();

@@ -58,9 +58,17 @@ inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
     {"LoupeButton", "Panel1", 232, 130, 64, 25},
 }};
 
+// What the picture's file says about itself: the default-density mark right
+// of Label2 "DPI", and the camera-rotation toggle in Panel1's free space
+// under GroupBox1, above TrackBar1.
+inline constexpr std::array<ControlPlacement, 2> kFileFactsLayout{{
+    {"DefaultDensityLabel", "GroupBox1", 310, 25, 76, 13},
+    {"OrientationButton", "Panel1", 304, 156, 160, 25},
+}};
+
 // The buttons that move through the folder, under Button1 and clear of
 // Label4 below them; the scale's toggle under GroupBox1, above TrackBar1,
-// leaving the group's left end under it free.
+// right of OrientationButton.
 inline constexpr std::array<ControlPlacement, 3> kFolderLayout{{
     {"PreviousPictureButton", "Panel1", 32, 52, 48, 23},
     {"NextPictureButton", "Panel1", 89, 52, 48, 23},
@@ -69,8 +77,8 @@ inline constexpr std::array<ControlPlacement, 3> kFolderLayout{{
 
 // Every table that places controls, for what treats them all alike (the
 // panel's controls make room for one another from these: panel_flow.h).
-inline constexpr std::array<std::span<const ControlPlacement>, 3> kLayoutTables{
-    {kLayout, kNavigationLayout, kFolderLayout}};
+inline constexpr std::array<std::span<const ControlPlacement>, 4> kLayoutTables{
+    {kLayout, kNavigationLayout, kFileFactsLayout, kFolderLayout}};
 
 // The results panel stands right of the picture view while ResultsButton is
 // down; the view gives up this width, until the user drags the splitter
@@ -82,9 +90,10 @@ inline constexpr std::string_view kExportDialogFilter = "CSV|*.csv";
 
 // Keyboard focus order within each parent (in the window itself: Panel1,
 // then ScrollBox1, as they are created).
-inline constexpr std::array<std::string_view, 12> kTabOrderPanel1{
-    "Button1",     "PreviousPictureButton", "NextPictureButton", "TrackBar1", "GroupBox1", "KeepScaleButton",
-    "RadioGroup1", "Button2",               "RadioGroup2",       "ResultsButton", "FitButton", "LoupeButton"};
+inline constexpr std::array<std::string_view, 13> kTabOrderPanel1{
+    "Button1",     "PreviousPictureButton", "NextPictureButton", "TrackBar1",     "GroupBox1", "KeepScaleButton",
+    "RadioGroup1", "Button2",               "RadioGroup2",       "ResultsButton", "FitButton", "LoupeButton",
+    "OrientationButton"};
 inline constexpr std::array<std::string_view, 5> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
                                                                     "SpinEdit2", "SpinEdit3"};
 

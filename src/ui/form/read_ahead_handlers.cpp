@@ -7,10 +7,15 @@ void TForm1::readAhead() {
     // Only a window that shows pictures as they decode takes a decoding over.
     if (!onOpeningStarted || opening_ || session.picturePath().empty()) return;
     const std::optional<std::string> next = neighbourPicture(folderPosition(), lastMove_);
-    if (readAhead_ && next && readAhead_->fileName() == *next) return;
+    if (readAhead_ && next && readAhead_->fileName() == *next && readAhead_->orientation() == openingOrientation())
+        return;
     // The one read before goes first: two never decode at once.
     readAhead_.reset();
-    if (next) readAhead_ = std::make_unique<ReadAhead>(*next, openingDecoder, onOpeningFinished);
+    if (next) readAhead_ = std::make_unique<ReadAhead>(*next, openingOrientation(), openingDecoder, onOpeningFinished);
+}
+
+FileOrientation TForm1::openingOrientation() const {
+    return OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored;
 }
 
 std::optional<std::string> TForm1::readingAhead() const {
@@ -22,7 +27,9 @@ bool TForm1::readAheadSettled() const { return readAhead_ && readAhead_->settled
 
 std::unique_ptr<PictureOpening> TForm1::openingReadAhead(const std::string& fileName) {
     std::unique_ptr<ReadAhead> ahead = std::move(readAhead_);
-    if (!ahead || ahead->fileName() != fileName || !onOpeningStarted) return nullptr;
+    // Read as this opening would read it: the same file, turned the same way.
+    if (!ahead || ahead->fileName() != fileName || ahead->orientation() != openingOrientation() || !onOpeningStarted)
+        return nullptr;
     std::optional<ReadAhead::Taken> taken = ahead->take();
     if (!taken) return nullptr;
     auto opening = std::make_unique<PictureOpening>();

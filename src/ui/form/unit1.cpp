@@ -94,6 +94,7 @@ TForm1::TForm1(MeasureSession& session_)
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
     bindNavigation();
     bindPictureExport();
+    bindFileFacts();
     bindFolder();
     session.setListener(this);
 }
@@ -107,6 +108,7 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
     }
     if (changes.measurements) showResults();
     if (changes.picture && captionChanged) captionChanged();
+    if (changes.scale) showDefaultDensityMark();
 }
 
 void TForm1::userActivate() {

@@ -74,9 +74,10 @@ public:
     TButton NextPictureButton{"NextPictureButton", ""};          // an arrow, with its tip; also PageDown
     TToggleButton KeepScaleButton{"KeepScaleButton", "Garder l'échelle"};  // a new picture keeps the scale while down
     // Given by the view: a canvas on a band of the exported picture, and the
-    // progress of an export (its callback ends the progress when destroyed).
+    // progress of an export shown with the text given (its callback ends the
+    // progress when destroyed).
     BandCanvasFactory pictureBandCanvas;
-    std::function<ExportProgress()> startExportProgress;
+    std::function<ExportProgress(const std::string& text)> startExportProgress;
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
@@ -91,6 +92,14 @@ public:
     std::array<Control*, 3> folderControls() {
         return {&PreviousPictureButton, &NextPictureButton, &KeepScaleButton};
     }
+
+    // What the picture's file says about itself (file_facts_handlers.cpp):
+    // beside the DPI field, whether its number is the default for want of a
+    // density in the file; and whether pictures open turned as their camera
+    // stored them. Placed from their own layout table.
+    TLabel DefaultDensityLabel{"DefaultDensityLabel", "par défaut"};
+    TToggleButton OrientationButton{"OrientationButton", "Rotation de l'appareil"};
+    std::array<Control*, 2> fileFactsControls() { return {&DefaultDensityLabel, &OrientationButton}; }
 
     // Writes the session's measurements into ResultsTable in the current language.
     void showResults();
@@ -192,6 +201,7 @@ public:
     void ShowResultsButtonClick();
     void ExportPictureButtonClick();
     void ResultsTableSelectionChange();
+    void OrientationButtonClick();
     // Open the picture before or after the one on display in its folder, in
     // natural order, the folder read now, as openPicture does: at either end,
     // and without a picture, nothing happens. After a move whose picture
@@ -252,6 +262,11 @@ public:
 private:
     // The session's notification: the labels and the table follow it.
     void sessionChanged(const SessionChanges& changes) override;
+    // Shows DefaultDensityLabel while the scale in force is the default
+    // density that the DPI field shows, hides it otherwise.
+    void showDefaultDensityMark();
+    // Binds the file-facts controls; run by the constructor.
+    void bindFileFacts();
     // The CSV file name proposed for the results: the picture's, or a plain one.
     std::string proposedExportName() const;
     // Puts the density a file states (none: the default) into the DPI field,
@@ -271,8 +286,11 @@ private:
     std::string folderPosition() const;
     // Whether the picture being opened now keeps the scale in force.
     bool keepsScale() const;
+    // How a picture opening now is turned: as its file says while
+    // OrientationButton is down, else as stored.
+    FileOrientation openingOrientation() const;
     // The opening of `fileName` from its reading ahead, when it was read
-    // ahead; any other reading ahead is dropped.
+    // ahead as it opens now; any other reading ahead is dropped.
     std::unique_ptr<PictureOpening> openingReadAhead(const std::string& fileName);
 
     // The steps of an opening once its picture is decoded, or shown decoding.
