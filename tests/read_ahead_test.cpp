@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/file_name.h"
+#include "support/exif_writer.h"
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
 #include "support/png_writer.h"
@@ -246,6 +247,32 @@ TEST(ReadAhead, OnlyPicturesDecodedRowByRowAreReadAhead) {
         EXPECT_EQ(w.errors.size(), c.opens ? 0u : 1u) << c.what;
         EXPECT_EQ(decodings, c.readAhead ? 1 : 0) << c.what << ": decoded once";
     }
+}
+
+// A picture whose camera turned it is read ahead as stored while the
+// rotation toggle is up; the toggle pressed meanwhile, the move opens it
+// turned, as the dialog would now.
+TEST(ReadAhead, AToggledRotationOpensThePictureAsItNowSays) {
+    testing::TempDir dir;
+    const std::string first = writeJpeg(dir, "r1.jpg", 40, 30, 72);
+    testing::ExifRecipe exif;
+    exif.orientation = 6;  // stored lying on its side
+    testing::JpegRecipe turned;
+    turned.width = 64;
+    turned.height = 48;
+    turned.app1 = testing::makeExifApp1(exif);
+    const std::string second = dir.file("r2.jpg");
+    testing::writeFile(second, testing::makeJpeg(turned));
+    Window moved, dialog;
+    for (Window* w : {&moved, &dialog}) w->open(first);
+    moved.readAheadWhole();
+    ASSERT_EQ(moved.f.readingAhead(), second);
+    for (Window* w : {&moved, &dialog}) w->f.OrientationButton.userClick();
+    moved.f.NextPictureButton.userClick();
+    moved.settle();
+    dialog.open(second);
+    EXPECT_EQ(moved.session.bitmap().width(), 48) << "upright";
+    testing::expectSameWindow(moved, dialog, "turned");
 }
 
 TEST(ReadAhead, TakesAtMostAQuarterOfTheMemoryAvailable) {
