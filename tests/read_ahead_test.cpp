@@ -221,7 +221,7 @@ TEST(ReadAhead, OnlyPicturesDecodedRowByRowAreReadAhead) {
     } cases[] = {
         {"a PNG not interlaced", "n.png", png(false), true, true},
         {"an interlaced PNG", "n.png", png(true), false, true},
-        {"a TIFF", "n.tif", testing::makeTiff(tiff), false, true},
+        {"a TIFF", "n.tif", testing::makeTiff(tiff), true, true},
         {"a damaged JPEG", "n.jpg", {0xff, 0xd8, 0xff}, false, false},
     };
     for (const auto& c : cases) {

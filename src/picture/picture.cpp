@@ -36,7 +36,7 @@ struct Picture::Content {
     std::size_t size = 0;
     PictureFacts facts;
     PictureFormat fileFormat = PictureFormat::Jpeg;
-    // The rows come in order as they decode (a JPEG, a PNG not interlaced).
+    // The rows come in order as they decode (a JPEG, a PNG not interlaced, a TIFF).
     bool rowsInOrder = false;
     // The orientation each decoding turns the stored picture from: as stored
     // when the file's is not applied.
@@ -142,6 +142,7 @@ bool Picture::decodesRowByRow() const {
 void Picture::decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const {
     if (!decodesRowByRow()) return;
     if (content_->fileFormat == PictureFormat::Png) return decodePngRows(content_->span(), target, progress);
+    if (content_->fileFormat == PictureFormat::Tiff) return decodeTiffRows(content_->span(), target, progress);
     const PictureFacts& f = content_->facts;
     decodeJpegRows(content_->file->fd(), PictureHeader{f.width, f.height, f.format, 0, std::nullopt}, target, progress);
 }

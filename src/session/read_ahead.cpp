@@ -23,11 +23,10 @@ void takeTheLowestPriority() {
     (void)pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
 }
 
-// Only pictures decoded row by row (JPEG, PNG not interlaced) stop at once
-// when abandoned: the name tells which may be, without a read; the file's
-// header then says.
+// Only pictures decoded row by row stop at once when abandoned: the name
+// tells which may be, without a read; the file's header then says.
 bool hasRowByRowName(std::string_view name) {
-    static constexpr std::array<std::string_view, 4> kExtensions{".jpg", ".jpeg", ".jpe", ".png"};
+    static constexpr std::array<std::string_view, 6> kExtensions{".jpg", ".jpeg", ".jpe", ".png", ".tif", ".tiff"};
     for (std::string_view e : kExtensions) {
         if (name.size() <= e.size()) continue;
         const std::string_view end = name.substr(name.size() - e.size());

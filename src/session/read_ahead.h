@@ -25,8 +25,8 @@ public:
     // Starts reading `fileName` ahead with `decoder` (none: the picture's
     // own). Everything runs off the caller's thread, at the lowest priority
     // the system gives (the decoding's own helper threads too): the file is
-    // loaded there, then a picture decoded row by row (a JPEG, a PNG not
-    // interlaced: they stop at once when abandoned) whose bitmap
+    // loaded there, then a picture decoded row by row (they stop at once
+    // when abandoned: not an interlaced PNG, nor one turned upright) whose bitmap
     // fitsReadAhead decodes as an opening's would (`onDecodingStopped` as
     // StreamingDecode says). Any other file, and one that fails to load, is
     // left alone: its opening reads and reports it as ever.

@@ -1,6 +1,6 @@
-// A PNG picture not interlaced opened as the window opens pictures: shown
-// by rows as they decode, ending as a whole decoding, and put back when it
-// fails after its rows were shown.
+// PNG and TIFF pictures opened as the window opens pictures: shown by rows
+// as they decode, ending as a whole decoding, and put back when they fail
+// after their rows were shown.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
+#include "support/tiff_writer.h"
 #include "support/recorded_window.h"
 #include "ui/form/unit1.h"
 
@@ -49,22 +50,39 @@ std::vector<std::uint8_t> png(int width, int height) {
     return testing::makePng(r);
 }
 
-TEST(PngWhileDecoding, EndsAsTheWholeDecodingOpensIt) {
-    testing::TempDir dir;
-    const std::string path = dir.file("p.png");
-    testing::writeFile(path, png(400, 600));
-    Window shownByRows(true), whole(false);
-    for (Window* w : {&shownByRows, &whole}) {
-        w->open(path);
-        w->press(0, 0);
-        w->press(30, 0);
-    }
-    EXPECT_TRUE(shownByRows.errors.empty());
-    EXPECT_EQ(shownByRows.f.SpinEdit1.text(), "100");
-    testing::expectSameWindow(shownByRows, whole, "opened by rows");
+std::vector<std::uint8_t> tiff(int width, int height) {
+    testing::TiffRecipe r;
+    r.width = width;
+    r.height = height;
+    r.compression = 5;  // LZW
+    r.tileSize = 32;
+    r.resolution = true;
+    r.xResolution = 100;
+    return testing::makeTiff(r);
 }
 
-TEST(PngWhileDecoding, AFailureAfterItsRowsWereShownPutsTheWindowBack) {
+TEST(RowsWhileDecoding, EndAsTheWholeDecodingOpensThem) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } files[] = {{"p.png", png(400, 600)}, {"p.tif", tiff(400, 600)}};
+    for (const auto& file : files) {
+        testing::TempDir dir;
+        const std::string path = dir.file(file.name);
+        testing::writeFile(path, file.bytes);
+        Window shownByRows(true), whole(false);
+        for (Window* w : {&shownByRows, &whole}) {
+            w->open(path);
+            w->press(0, 0);
+            w->press(30, 0);
+        }
+        EXPECT_TRUE(shownByRows.errors.empty()) << file.name;
+        EXPECT_EQ(shownByRows.f.SpinEdit1.text(), "100") << file.name;
+        testing::expectSameWindow(shownByRows, whole, file.name);
+    }
+}
+
+TEST(RowsWhileDecoding, APngFailingAfterItsRowsWereShownPutsTheWindowBack) {
     testing::TempDir dir;
     testing::JpegRecipe r;
     r.width = 300;
