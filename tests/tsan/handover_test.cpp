@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "picture/streaming_decode.h"
 #include "session/read_ahead.h"
 #include "support/jpeg_writer.h"
+#include "support/png_writer.h"
+#include "support/tiff_writer.h"
 
 namespace tolvara {
 namespace {
@@ -80,6 +83,41 @@ TEST(DecodeHandOver, AbandonedFromTheReaderItStops) {
         // Destroyed without finish(): the destructor waits for the thread.
     }
     SUCCEED() << "no race reported, no thread left behind";
+}
+
+// PNG and TIFF rows, which the program writes itself (alpha composited,
+// tiles assembled), handed over as they come.
+TEST(DecodeHandOver, PngAndTiffRowsReadWhileDecodingAreTheFinalOnes) {
+    testing::TempDir dir;
+    testing::PngRecipe png;
+    png.width = 900;
+    png.height = 700;
+    png.color = testing::PngColor::Rgba;
+    testing::TiffRecipe tiff;
+    tiff.width = 900;
+    tiff.height = 700;
+    tiff.tileSize = 64;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } files[] = {{"p.png", testing::makePng(png)}, {"p.tif", testing::makeTiff(tiff)}};
+    for (const auto& file : files) {
+        testing::writeFile(dir.file(file.name), file.bytes);
+        Picture picture;
+        picture.loadFromFile(dir.file(file.name));
+        ASSERT_TRUE(picture.decodesRowByRow()) << file.name;
+        const Bitmap reference = picture.decode();
+        StreamingDecode decode(picture);
+        int checked = 0;
+        while (!decode.finished())
+            for (const int rows = decode.rowsReady(); checked < rows; ++checked)
+                ASSERT_EQ(std::memcmp(decode.bitmap().scanLine(checked), reference.scanLine(checked),
+                                      reference.bytesPerLine()),
+                          0)
+                    << file.name << " row " << checked;
+        EXPECT_TRUE(decode.finish().empty()) << file.name;
+        EXPECT_EQ(decode.rowsReady(), picture.height()) << file.name;
+    }
 }
 
 // A picture read ahead on threads of its own, handed to the reader at any
