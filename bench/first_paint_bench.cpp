@@ -30,6 +30,10 @@
 // ahead has ended too), then its next-picture button is clicked; timed to
 // the first paint of the next picture. Without reading ahead, the move opens
 // it as the dialog does. `--series` runs only these.
+//
+// The row cases open 100 MP PNG and TIFF pictures, shown as they decode,
+// against the library's own bare read of the file in a fresh process (and
+// the floor as above). `--rows` runs only these.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +58,7 @@
 #include "picture/picture.h"
 #include "picture/streaming_decode.h"
 #include "shared/bench_pictures.h"
+#include "shared/row_pictures.h"
 #include "support/picture_readers.h"
 #include "support/reference_decode.h"
 #include "ui/qt/main_window.h"
@@ -270,6 +275,16 @@ int runStream(const char* file, double idle) {
     return 0;
 }
 
+// "first_paint_bench --library FILE IDLE": prints the seconds of the PNG or
+// TIFF library's bare read of the file and the peak resident bytes.
+int runLibrary(const char* file, double idle) {
+    pause(idle);
+    const Clock::time_point start = Clock::now();
+    bench::bareLibraryRead(file);
+    std::printf("%.6f %lld\n", secondsSince(start), bench::statusBytes("VmHWM:"));
+    return 0;
+}
+
 // "first_paint_bench --floor FILE IDLE": prints the seconds from reading the
 // file to the end of its decoding into a fresh bitmap, as the window decodes
 // it, with no window.
@@ -348,6 +363,13 @@ struct SeriesCase {
     bool readAhead;
     double firstPaintGoal;
 };
+// The row cases: PNG and TIFF at the start-up zoom, their first paint a
+// part of the library's read, their end as a decoding with no window.
+constexpr bench::RowPicture kRowCases[] = {bench::RowPicture::Png, bench::RowPicture::TiffLzw,
+                                           bench::RowPicture::TiffDeflate};
+constexpr double kRowFirstPaintGoal = 0.4;
+constexpr double kRowEndGoal = 1.1;
+
 constexpr SeriesCase kSeriesCases[] = {
     {0, true, 0.05}, {3, true, 0.05}, {0, false, 1.3}, {3, false, 0.40},
 };
@@ -358,6 +380,7 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--window") == 0) return runWindow(argv[2], std::atof(argv[3]), std::atoi(argv[4]));
     if (argc == 5 && std::strcmp(argv[1], "--stream") == 0) return runStream(argv[2], std::atof(argv[3]));
     if (argc == 5 && std::strcmp(argv[1], "--floor") == 0) return runFloor(argv[2], std::atof(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--library") == 0) return runLibrary(argv[2], std::atof(argv[3]));
     if (argc == 5 && std::strcmp(argv[1], "--series-ahead") == 0)
         return runSeries(argv[2], std::atof(argv[3]), std::atoi(argv[4]), true);
     if (argc == 5 && std::strcmp(argv[1], "--series-cold") == 0)
@@ -366,10 +389,12 @@ int main(int argc, char** argv) {
     int runs = 3;
     double idle = 12;
     std::string dir = "/tmp/tolvara-bench";
-    bool seriesOnly = false;
+    bool seriesOnly = false, rowsOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--series") == 0)
             seriesOnly = true;
+        else if (std::strcmp(argv[i], "--rows") == 0)
+            rowsOnly = true;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
@@ -389,7 +414,7 @@ int main(int argc, char** argv) {
     bool allPass = true;
     auto verdict = [](bool pass) { return pass ? "PASS" : "FAIL"; };
     for (const Case& c : kCases) {
-        if (seriesOnly) break;
+        if (seriesOnly || rowsOnly) break;
         const std::string& path = paths[c.picture];
         const std::string name = std::string(bench::kBenchPictures[c.picture].name) + " @" + std::to_string(c.zoom) + "%";
         const std::string loadBefore = loadAverage();
@@ -439,6 +464,7 @@ int main(int argc, char** argv) {
     std::printf("%-22s %8s %8s %6s %4s %7s %6s %4s %8s %4s %9s %9s %4s %11s\n", "picture", "decode s", "paint s", "ratio",
                 "", "end s", "ratio", "", "stall ms", "", "peak MiB", "goal MiB", "", "load");
     for (const SeriesCase& c : kSeriesCases) {
+        if (rowsOnly) break;
         const std::string& path = paths[c.picture];
         const std::string name =
             std::string(bench::kBenchPictures[c.picture].name) + (c.readAhead ? " read ahead" : " not ahead");
@@ -485,6 +511,58 @@ int main(int argc, char** argv) {
     }
     std::printf("series goals: first paint / decode <= 0.05 read ahead, as the dialog's opening of the picture (1.3 at\n"
                 "24 MP, 0.40 at 100 MP) not ahead, its end <= %.2f; stall and memory as above.\n", kEndGoal);
+
+    std::printf("\nPNG and TIFF shown while they decode, at 30 %%, after %.0f s idle, median of %d\n", idle, runs);
+    std::printf("%-22s %8s %8s %6s %4s %7s %7s %9s %4s %8s %4s %9s %9s %4s %11s\n", "picture", "read s", "paint s", "ratio",
+                "", "end s", "floor s", "end/floor", "", "stall ms", "", "peak MiB", "goal MiB", "", "load");
+    for (const bench::RowPicture picture : kRowCases) {
+        if (seriesOnly) break;
+        const std::string path = bench::ensureRowPicture(picture, dir);
+        const std::string loadBefore = loadAverage();
+        std::vector<double> read, paint, end, floor;
+        double longestStall = 0;
+        long long peak = 0, bitmapBytes = 0;
+        bool failed = false;
+        for (int r = 0; r < runs && !failed; ++r) {
+            double seconds = 0, windowSeconds = 0, endSeconds = 0, stallSeconds = 0, floorSeconds = 0;
+            long long libraryPeak = 0, windowPeak = 0, before = 0, bytes = 0;
+            const std::string reference = runChild("--library", path, idle, 30);
+            const std::string window = runChild("--window", path, idle, 30);
+            const std::string fresh = runChild("--floor", path, idle, 30);
+            failed = std::sscanf(reference.c_str(), "%lf %lld", &seconds, &libraryPeak) != 2 ||
+                     std::sscanf(fresh.c_str(), "%lf", &floorSeconds) != 1 ||
+                     std::sscanf(window.c_str(), "%lf %lld %lld %lld %lf %lf", &windowSeconds, &windowPeak, &before, &bytes,
+                                 &endSeconds, &stallSeconds) != 6;
+            read.push_back(seconds);
+            paint.push_back(windowSeconds);
+            end.push_back(endSeconds);
+            floor.push_back(floorSeconds);
+            longestStall = std::max(longestStall, stallSeconds);
+            peak = std::max(peak, windowPeak);
+            bitmapBytes = bytes;
+        }
+        const char* name = bench::rowPictureName(picture);
+        if (failed) {
+            std::printf("%-22s could not be measured\n", name);
+            allPass = false;
+            continue;
+        }
+        const double paintRatio = median(paint) / median(read);
+        const double endRatio = median(end) / median(floor);
+        const double memoryGoal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(bench::fileSize(path)) + 40 * mib;
+        const bool paintPass = paintRatio <= kRowFirstPaintGoal;
+        const bool endPass = endRatio <= kRowEndGoal;
+        const bool stallPass = longestStall <= kStallGoalSeconds;
+        const bool memoryPass = static_cast<double>(peak) <= memoryGoal;
+        allPass &= paintPass && endPass && stallPass && memoryPass;
+        std::printf("%-22s %8.3f %8.3f %6.2f %4s %7.3f %7.3f %9.2f %4s %8.1f %4s %9.1f %9.1f %4s %5s-%s\n", name, median(read),
+                    median(paint), paintRatio, verdict(paintPass), median(end), median(floor), endRatio, verdict(endPass),
+                    1000 * longestStall, verdict(stallPass), peak / mib, memoryGoal / mib, verdict(memoryPass),
+                    loadBefore.c_str(), loadAverage().c_str());
+        std::fflush(stdout);
+    }
+    std::printf("row goals: first paint / the library's read <= %.1f; end of decoding / floor <= %.1f; stall and memory as\n"
+                "above.\n", kRowFirstPaintGoal, kRowEndGoal);
 
     std::printf("goals: first paint / decode <= 1.3 (24 MP colour, grey), 0.35 (progressive), 0.40 (100 and 300 MP at 30 %%),\n"
                 "1.1 (100 MP at 7 %%); end of decoding / decode <= %.2f; longest stall of the event loop <= %.0f ms (of all runs);\n"
