@@ -59,24 +59,27 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // Notes when a paint event sent to the picture's widget has been handled
-// while the form holds a decoded picture: the new picture is then on screen.
+// while the form shows a picture: the new picture is then on screen.
 class FirstPaintApplication : public QApplication {
 public:
-    FirstPaintApplication(int& argc, char** argv, const Unit1& unit) : QApplication(argc, argv), unit_(unit) {}
+    FirstPaintApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-    void watch(QObject* paintBox) { paintBox_ = paintBox; }
+    void watch(QObject* paintBox, const TForm1& form) {
+        paintBox_ = paintBox;
+        form_ = &form;
+    }
     std::optional<Clock::time_point> painted;
 
     bool notify(QObject* receiver, QEvent* event) override {
         const bool isPaint = receiver == paintBox_ && event->type() == QEvent::Paint;
         const bool handled = QApplication::notify(receiver, event);
-        if (isPaint && !painted && !unit_.b.empty()) painted = Clock::now();
+        if (isPaint && !painted && !form_->shownPicture().empty()) painted = Clock::now();
         return handled;
     }
 
 private:
-    const Unit1& unit_;
     QObject* paintBox_ = nullptr;
+    const TForm1* form_ = nullptr;
 };
 
 // The longest wait between two turns of the event loop, as a timer firing
@@ -113,7 +116,7 @@ int runWindow(const char* file, double idle, int zoom) {
     int argc = 1;
     char name[] = "first_paint_bench";
     char* argv[] = {name, nullptr};
-    FirstPaintApplication app(argc, argv, unit);
+    FirstPaintApplication app(argc, argv);
     TForm1 form(unit);
     MainWindow window(form);
     form.TrackBar1.setPosition(zoom);
@@ -130,7 +133,7 @@ int runWindow(const char* file, double idle, int zoom) {
     QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
     auto* button = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     if (!paintBox || !button) return 2;
-    app.watch(paintBox);
+    app.watch(paintBox, form);
 
     pause(idle);
     const long long residentBefore = bench::statusBytes("VmRSS:");

@@ -34,24 +34,24 @@ void TForm1::bindNavigation() {
 }
 
 void TForm1::FitButtonClick() {
-    if (unit.b.empty()) return;
-    TrackBar1.setPosition(fitZoom(unit.b.width(), unit.b.height(), ScrollBox1.areaWidth(), ScrollBox1.areaHeight()));
+    if (shownPicture().empty()) return;
+    TrackBar1.setPosition(fitZoom(shownPicture().width(), shownPicture().height(), ScrollBox1.areaWidth(), ScrollBox1.areaHeight()));
 }
 
 void TForm1::zoomActualSize() {
-    if (unit.b.empty()) return;
+    if (shownPicture().empty()) return;
     TrackBar1.setPosition(kMaxNavigationZoom);
 }
 
 void TForm1::zoomStep(int steps) {
-    if (unit.b.empty()) return;
+    if (shownPicture().empty()) return;
     TrackBar1.setPosition(steppedZoom(TrackBar1.position(), steps, kKeyZoomStep));
 }
 
 void TForm1::ScrollBox1ZoomWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
     const TPoint pointer = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
     Handled = ScrollBox1.clientContains(pointer);
-    if (!Handled || unit.b.empty()) return;
+    if (!Handled || shownPicture().empty()) return;
     // Whole notches; a fine wheel's small deltas add up to one.
     zoomWheelRest_ += WheelDelta;
     const int notches = zoomWheelRest_ / kWheelNotch;
@@ -97,7 +97,7 @@ void TForm1::PaintBox1MouseLeave() {
 }
 
 void TForm1::loupeFollow() {
-    if (!LoupeButton.down() || unit.b.empty() || !loupePointer_) {
+    if (!LoupeButton.down() || shownPicture().empty() || !loupePointer_) {
         Loupe.hide();
         return;
     }
@@ -117,8 +117,9 @@ void TForm1::loupeFollow() {
 void TForm1::LoupePaint(Canvas& canvas) {
     if (!Loupe.visible()) return;
     // A picture shown while it decodes: only its rows decoded by now.
-    const int rows = opening_ && opening_->before ? opening_->decode->rowsReady() : -1;
-    paintLoupe(canvas, LoupeInputs{unit.state, unit.b, RadioGroup1.itemIndex(), SpinEdit3.value(), Loupe.centre(), rows});
+    const bool decoding = opening_ && opening_->opening.state() == Opening::State::Shown;
+    const int rows = decoding ? opening_->opening.rowsReady() : -1;
+    paintLoupe(canvas, LoupeInputs{unit.state, shownPicture(), RadioGroup1.itemIndex(), SpinEdit3.value(), Loupe.centre(), rows});
 }
 
 }  // namespace tolvara

@@ -64,11 +64,11 @@ void TForm1::ExportPictureButtonClick() {
     // failure then puts the window back and is reported instead).
     finishOpening();
     // Nothing to export before a picture is shown.
-    if (unit.b.empty()) return;
+    if (shownPicture().empty()) return;
     SavePictureDialog.setFileName(proposedPictureExportName());
     if (!SavePictureDialog.execute()) return;
     // The picture is for a report: the table's selection is no part of it.
-    PictureExportJob job{unit.b, shownResultMarks(), unit.state.echelle};
+    PictureExportJob job{shownPicture(), shownResultMarks(), unit.state.echelle};
     for (ResultMark& mark : job.marks) mark.selected = false;
     const ExportProgress progress = startExportProgress ? startExportProgress() : ExportProgress{};
     exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);

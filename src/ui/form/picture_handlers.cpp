@@ -49,12 +49,8 @@ void TForm1::openPicture(std::string fileName) {
     Picture image;
     const std::optional<int> stated = image.loadFromFile(fileName).statedDensityDpi;
     if (onOpeningStarted) {
-        auto opening = std::make_unique<PictureOpening>();
-        opening->decode = std::make_unique<StreamingDecode>(image, openingDecoder, onOpeningFinished);
-        opening->fileName = std::move(fileName);
-        opening->image = std::move(image);
-        opening->statedDpi = stated;
-        opening_ = std::move(opening);
+        opening_ = std::make_unique<PictureOpening>(std::move(fileName), std::move(image), stated, openingDecoder,
+                                                    onOpeningFinished);
         onOpeningStarted();
         return;
     }
@@ -88,7 +84,8 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
 void TForm1::TrackBar1Change() {
     const int position = TrackBar1.position();
     Label1.setCaption("Zoom : " + std::to_string(position) + " %");
-    PaintBox1.setSize(zoomedLength(unit.b.width(), position), zoomedLength(unit.b.height(), position));
+    const Bitmap& picture = shownPicture();
+    PaintBox1.setSize(zoomedLength(picture.width(), position), zoomedLength(picture.height(), position));
     PaintBox1.repaint();
 }
 

@@ -151,19 +151,12 @@ void TForm1::RadioGroup1Click() {
 void TForm1::PaintBox1Paint(Canvas& canvas) {
     // A picture shown while it decodes: only its rows decoded by now, read
     // once, over the latest view of its scans (kept alive through the paint).
-    int rows = -1;
-    std::shared_ptr<const ScanView> scanView;
-    std::optional<StreamingDecode::Painting> painting;
-    if (opening_ && opening_->before) {
-        painting.emplace(*opening_->decode);
-        opening_->scanViewsPainted = opening_->decode->scanViewsPublished();
-        scanView = opening_->decode->scanView();
-        rows = opening_->rowsPainted = opening_->decode->rowsReady();
-    }
+    std::optional<Opening::Painting> painting;
+    if (opening_ && opening_->opening.state() == Opening::State::Shown) painting.emplace(opening_->opening);
     const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
-    paintOverlay(canvas, OverlayInputs{unit.state, unit.b, RadioGroup1.itemIndex(), SpinEdit3.value(),
-                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks, rows,
-                                       scanView.get()});
+    paintOverlay(canvas, OverlayInputs{unit.state, shownPicture(), RadioGroup1.itemIndex(), SpinEdit3.value(),
+                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks,
+                                       painting ? painting->rows() : -1, painting ? painting->scanView() : nullptr});
 }
 
 void TForm1::SpinEdit3Change() { PaintBox1.repaint(); }

@@ -137,6 +137,9 @@ public:
     bool advanceOpening(bool refresh = true);
     bool userAdvanceOpening(bool refresh = true);
     bool openingInProgress() const { return opening_ != nullptr; }
+    // The picture on display: the opening's while it is shown decoding,
+    // otherwise the unit's (empty before the first).
+    const Bitmap& shownPicture() const;
     // Stops the decoding in progress, if any, and puts the window back as it
     // was before the picture was shown.
     void abandonOpening();
@@ -250,11 +253,10 @@ private:
 
     // The steps of an opening once its picture is decoded, or shown decoding.
     void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
-    // Whether the rows decoded so far fill the view at its zoom and scroll.
-    bool openingCoversView() const;
     // The picture rows the view shows at its zoom and scroll.
     int openingRowsInView() const;
-    void showOpening(Bitmap picture);
+    // Shows the opening's picture as it decodes, the window before it kept.
+    void showOpening();
     WindowBeforeOpening windowBeforeOpening();
     void restoreWindow(WindowBeforeOpening before);
 
