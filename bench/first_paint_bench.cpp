@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "picture/picture.h"
@@ -82,6 +83,19 @@ private:
     const TForm1* form_ = nullptr;
 };
 
+// The window with its open dialog answered with `file`, and its error box
+// kept to the error's text.
+class BenchWindow : public MainWindow {
+public:
+    BenchWindow(Unit1& unit, std::string file) : MainWindow(unit), file_(std::move(file)) {}
+    std::optional<std::string> chooseFile(const TFileDialog&, const std::string&) override { return file_; }
+    void reportError(const std::string& message) override { error = message; }
+    std::string error;
+
+private:
+    std::string file_;
+};
+
 // The longest wait between two turns of the event loop, as a timer firing
 // every few milliseconds sees it.
 class StallMeter : public QObject {
@@ -117,8 +131,8 @@ int runWindow(const char* file, double idle, int zoom) {
     char name[] = "first_paint_bench";
     char* argv[] = {name, nullptr};
     FirstPaintApplication app(argc, argv);
-    TForm1 form(unit);
-    MainWindow window(form);
+    BenchWindow window(unit, file);
+    TForm1& form = window.form();
     form.TrackBar1.setPosition(zoom);
     window.show();
     const Clock::time_point shown = Clock::now();
@@ -126,10 +140,7 @@ int runWindow(const char* file, double idle, int zoom) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
 
-    // After show: the window sets its own dialog and error box when shown.
-    form.OpenPictureDialog1.chooser = [file](const std::string&) { return std::optional<std::string>(file); };
-    std::string error;
-    form.guard.report = [&error](const std::string& message) { error = message; };
+    const std::string& error = window.error;
     QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
     auto* button = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     if (!paintBox || !button) return 2;

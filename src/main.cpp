@@ -2,7 +2,7 @@
 //
 // The start-up order of the program: the unit's objects (the measurement
 // state, the picture file and its decoded bitmap) first, then the application
-// and the window built from its layout, shown, and the event loop. Closing the
+// and the window with its form built from the layout, shown, and the event loop. Closing the
 // window ends the loop; the unit's objects go last. The user's settings are
 // kept between sessions (ui/qt/settings_file.h).
 //
@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
     // This session starts from the defaults, the kept settings forgotten.
     if (line.resetSettings) tolvara::forgetKeptSettings();
 
-    tolvara::TForm1 form(unit);
-    tolvara::MainWindow window(form);
+    // The window makes its form, whose desktop it is, and outlives it.
+    tolvara::MainWindow window(unit);
     // The user's settings of the last session, put back once the window activates.
-    tolvara::SettingsKeeper settings(window, form);
+    tolvara::SettingsKeeper settings(window, window.form());
     if (!line.fileToOpen.empty()) window.openWhenShown(line.fileToOpen);
     window.show();
     return QApplication::exec();

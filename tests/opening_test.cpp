@@ -552,10 +552,10 @@ struct Window : testing::RecordedWindow {
     }
     // Opens as the window that shows pictures while they decode does.
     void startOpening(const std::string& path, StreamingDecode::RowDecoder decoder = {}) {
-        f.onOpeningStarted = [] {};
-        f.openingDecoder = std::move(decoder);
+        desktop.decodingShown = true;
+        desktop.decoder = std::move(decoder);
         f.userOpenPicture(path);
-        f.onOpeningStarted = nullptr;
+        desktop.decodingShown = false;
     }
     // Advances the opening until `done` holds (10 s at most).
     void advanceUntil(const std::function<bool()>& done) {
@@ -736,7 +736,7 @@ TEST(OpeningWhileDecoding, TellsTheWindowWhenTheDecodingEnds) {
         GatedDecoder gate;
         gate.failAtEnd = fails;
         std::atomic<int> told{0};
-        w.f.onOpeningFinished = [&] { ++told; };
+        w.desktop.stopped = [&] { ++told; };
         w.startOpening(path, gate.decoder());
         w.advanceUntil([&] { return w.pictureIs(path); });
         EXPECT_EQ(told.load(), 0) << what;

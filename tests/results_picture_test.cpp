@@ -15,6 +15,7 @@
 #include "common/errors.h"
 #include "measure/number_text.h"
 #include "picture/picture_writer.h"
+#include "support/fake_desktop.h"
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
 #include "support/png_writer.h"
@@ -225,8 +226,9 @@ TEST(PictureExport, AGreyPictureIsWrittenAsColourRowsOfItsOwnLevels) {
     PictureExportJob job{grey, {}, 25.4 / 200};
     ASSERT_TRUE(exportPicture(dir.file("grey.png"), job, nullptr, nullptr));
     Unit1 unit;
-    TForm1 form(unit);
-    form.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file("grey.png"); };
+    testing::FakeDesktop desktop;
+    TForm1 form(unit, desktop);
+    desktop.answer(form.OpenPictureDialog1, [&](const std::string&) { return dir.file("grey.png"); });
     form.userActivate();
     form.Button1.userClick();
     ASSERT_EQ(unit.b.width(), 70);
@@ -242,12 +244,12 @@ TEST(PictureExport, AGreyPictureIsWrittenAsColourRowsOfItsOwnLevels) {
 class ResultsOnPicture : public ::testing::Test {
 protected:
     ResultsOnPicture() {
-        f.guard.report = [this](const std::string& m) { errors.push_back(m); };
-        f.OpenPictureDialog1.chooser = [this](const std::string&) { return chosen; };
-        f.SavePictureDialog.chooser = [this](const std::string& proposed) {
+        desktop.report = [this](const std::string& m) { errors.push_back(m); };
+        desktop.answer(f.OpenPictureDialog1, [this](const std::string&) { return chosen; });
+        desktop.answer(f.SavePictureDialog, [this](const std::string& proposed) {
             proposedName = proposed;
             return saveAs;
-        };
+        });
         f.userActivate();
     }
 
@@ -307,7 +309,8 @@ protected:
     }
 
     Unit1 unit;
-    TForm1 f{unit};
+    testing::FakeDesktop desktop;
+    TForm1 f{unit, desktop};
     RecordingCanvas canvas;
     testing::RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;
@@ -429,8 +432,9 @@ TEST_F(ResultsOnPicture, TheExportedPictureReopensWithItsSizePixelsAndDensity) {
         ASSERT_TRUE(exportTo(dir.file(c.name))) << errors.front();
         EXPECT_EQ(proposedName, dir.file("photo-measures.png"));
         Unit1 otherUnit;
-        TForm1 other(otherUnit);
-        other.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file(c.name); };
+        testing::FakeDesktop otherDesktop;
+        TForm1 other(otherUnit, otherDesktop);
+        otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file(c.name); });
         other.userActivate();
         other.Button1.userClick();
         ASSERT_EQ(otherUnit.b.width(), 300) << c.name;
@@ -462,8 +466,9 @@ TEST_F(ResultsOnPicture, TheExportedPictureReopensWithItsSizePixelsAndDensity) {
     ASSERT_TRUE(exportTo(dir.file("calibrated.png")));
     EXPECT_EQ(proposedName, dir.file("photo-mesures.png"));
     Unit1 otherUnit;
-    TForm1 other(otherUnit);
-    other.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file("calibrated.png"); };
+    testing::FakeDesktop otherDesktop;
+    TForm1 other(otherUnit, otherDesktop);
+    otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file("calibrated.png"); });
     other.userActivate();
     other.Button1.userClick();
     EXPECT_EQ(other.SpinEdit1.text(), "254");
@@ -486,7 +491,7 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
         std::ofstream(dir.file("kept.png")) << "old";
     }
     std::vector<std::pair<int, int>> told;
-    f.startExportProgress = [&] {
+    desktop.exportProgress = [&] {
         return [&](int done, int total) {
             told.emplace_back(done, total);
             return false;
@@ -507,7 +512,7 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
 
     // Going on, every band is told and the file is complete.
     told.clear();
-    f.startExportProgress = [&] {
+    desktop.exportProgress = [&] {
         return [&](int done, int total) {
             told.emplace_back(done, total);
             return true;
@@ -521,12 +526,13 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
     saveAs.reset();
     f.ExportPictureButton.userClick();
     Unit1 emptyUnit;
-    TForm1 empty(emptyUnit);
+    testing::FakeDesktop emptyDesktop;
+    TForm1 empty(emptyUnit, emptyDesktop);
     bool asked = false;
-    empty.SavePictureDialog.chooser = [&](const std::string&) {
+    emptyDesktop.answer(empty.SavePictureDialog, [&](const std::string&) {
         asked = true;
         return std::optional<std::string>(dir.file("never.png"));
-    };
+    });
     empty.ExportPictureButton.userClick();
     EXPECT_FALSE(asked);
     expected.push_back("whole.png");

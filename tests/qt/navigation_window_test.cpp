@@ -21,6 +21,7 @@
 #include "measure/press.h"
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
+#include "tests/qt/test_window.h"
 #include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
@@ -40,8 +41,8 @@ QRgb numbered(int x, int y) { return qRgb(x % 256, y % 256, ((x / 256) * 16 + y 
 class NavigationWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(form);
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
+        window = std::make_unique<TestWindow>(unit);
+        window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -74,11 +75,11 @@ protected:
         chosenFile = path;
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
         // The picture decodes on its own thread; the window takes it once done.
-        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
-        ASSERT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
+        for (int i = 0; i < 2000 && form().openingInProgress(); ++i) QTest::qWait(5);
+        ASSERT_FALSE(form().openingInProgress()) << "the picture decodes in 10 s";
     }
     void zoomTo(int position) {
-        form.TrackBar1.setPosition(position);
+        form().TrackBar1.setPosition(position);
         QApplication::processEvents();
     }
     // A wheel event over the view at `at` (viewport pixels), as the window system sends it.
@@ -95,8 +96,8 @@ protected:
 
     TempDir dir;
     Unit1 unit;
-    TForm1 form{unit};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
+    TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
     int pictures = 0;
 };
@@ -113,14 +114,14 @@ TEST_F(NavigationWindowTest, CtrlWheelZoomsAtThePointerKeepingItsPicturePixel) {
         const QPointF picture = QPointF(scrolled() + pointer) * 100.0 / before;
         wheel(pointer, step.angle, Qt::ControlModifier);
         ASSERT_EQ(zoom(), step.expectedZoom);
-        EXPECT_EQ(form.TrackBar1.position(), step.expectedZoom);
+        EXPECT_EQ(form().TrackBar1.position(), step.expectedZoom);
         EXPECT_EQ(child<QLabel>("Label1")->text(), QString("Zoom : %1 %").arg(step.expectedZoom));
         EXPECT_EQ(view()->size(), QSize(4000 * step.expectedZoom / 100, 3000 * step.expectedZoom / 100));
         // The same picture point under the pointer, within one view pixel.
         const QPointF now = picture * step.expectedZoom / 100.0 - QPointF(scrolled() + pointer);
         EXPECT_LE(std::abs(now.x()), 1.0) << step.expectedZoom;
         EXPECT_LE(std::abs(now.y()), 1.0) << step.expectedZoom;
-        EXPECT_EQ(scrolled(), QPoint(form.ScrollBox1.horzPosition(), form.ScrollBox1.vertPosition()));
+        EXPECT_EQ(scrolled(), QPoint(form().ScrollBox1.horzPosition(), form().ScrollBox1.vertPosition()));
     }
     // Fine wheels: deltas add up to a notch.
     wheel(pointer, {0, 60}, Qt::ControlModifier);
@@ -153,7 +154,7 @@ TEST_F(NavigationWindowTest, ShiftWheelAndHorizontalWheelScrollSideways) {
     EXPECT_EQ(sideways->value(), 0);
     wheel({100, 100}, {0, 120}, Qt::ShiftModifier);
     EXPECT_EQ(sideways->value(), 0) << "at the left edge";
-    EXPECT_EQ(form.ScrollBox1.horzPosition(), 0);
+    EXPECT_EQ(form().ScrollBox1.horzPosition(), 0);
     // The plain wheel still scrolls down, and neither zooms.
     wheel({100, 100}, {0, -120});
     EXPECT_EQ(down->value(), 8 * lines);
@@ -238,7 +239,7 @@ TEST_F(NavigationWindowTest, LoupeShowsThePixelsAroundThePressedOneBesideThePoin
         ASSERT_TRUE(lens()->isVisible()) << at.x() << "," << at.y();
         EXPECT_EQ(lens()->size(), QSize(176, 176));
         const TPoint centre = pictureOfViewPoint(at.x(), at.y(), 30);
-        EXPECT_EQ(form.Loupe.centre(), centre);
+        EXPECT_EQ(form().Loupe.centre(), centre);
         // Below right of the pointer, by the gap.
         const QPoint pointerInWindow = view()->mapTo(window.get(), at);
         EXPECT_EQ(lens()->pos(), pointerInWindow + QPoint(16, 16));
@@ -256,7 +257,7 @@ TEST_F(NavigationWindowTest, LoupeShowsThePixelsAroundThePressedOneBesideThePoin
     // The press takes the middle pixel.
     pointAt({100, 70});
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 70));
-    EXPECT_EQ(unit.state.debut, form.Loupe.centre()) << "the press reached the view and took the lens's pixel";
+    EXPECT_EQ(unit.state.debut, form().Loupe.centre()) << "the press reached the view and took the lens's pixel";
     // Its mark shows in the lens, at the middle block's centre, in red.
     EXPECT_EQ(lens()->grab().toImage().pixel(88, 88), qRgb(255, 0, 0));
 }
@@ -275,7 +276,7 @@ TEST_F(NavigationWindowTest, LoupeFlipsAtTheEdgesAndHidesWhenThePointerLeavesOrT
 
     // Scrolled under the still pointer: the pixel under it now.
     scroll()->horizontalScrollBar()->setValue(500);
-    EXPECT_EQ(form.Loupe.centre(), (TPoint{corner.x() + 500, corner.y()}));
+    EXPECT_EQ(form().Loupe.centre(), (TPoint{corner.x() + 500, corner.y()}));
 
     // Leaving the view and coming back, fast.
     QTest::mouseMove(child("Button1"), QPoint(5, 5));
@@ -287,18 +288,18 @@ TEST_F(NavigationWindowTest, LoupeFlipsAtTheEdgesAndHidesWhenThePointerLeavesOrT
     EXPECT_TRUE(lens()->isVisible());
 
     // The language switched while it shows: it stays and keeps its pixel.
-    const TPoint centre = form.Loupe.centre();
+    const TPoint centre = form().Loupe.centre();
     QTest::mouseClick(child<RadioGroupWidget>("RadioGroup2")->buttons().at(0), Qt::LeftButton);
     pointAt({601, 41});
     EXPECT_TRUE(lens()->isVisible());
-    EXPECT_EQ(form.Loupe.centre(), centre);
+    EXPECT_EQ(form().Loupe.centre(), centre);
 
     // A new picture while it shows: it follows the new one.
     openNumbered(300, 200);
     EXPECT_EQ(zoom(), 100);
     pointAt({150, 100});
     ASSERT_TRUE(lens()->isVisible());
-    EXPECT_EQ(form.Loupe.centre(), (TPoint{150, 100}));
+    EXPECT_EQ(form().Loupe.centre(), (TPoint{150, 100}));
     EXPECT_EQ(lens()->grab().toImage().pixel(5 * 16 + 8, 4 * 16 + 8), numbered(150, 99));
 
     // Off the picture (the view is smaller than the scroll box): hidden.
@@ -329,7 +330,7 @@ TEST_F(NavigationWindowTest, TinyAndThinPicturesAtTheSmallestZoomKeepTheLensInTh
             pointAt({view()->width() - 1, 0});
             if (!lens()->isVisible()) continue;  // beyond the visible part of a long view
             EXPECT_TRUE(window->rect().contains(lens()->geometry())) << picture.width() << " at " << position;
-            EXPECT_EQ(form.Loupe.centre(), pictureOfViewPoint(view()->width() - 1, 0, position));
+            EXPECT_EQ(form().Loupe.centre(), pictureOfViewPoint(view()->width() - 1, 0, position));
         }
     }
 }

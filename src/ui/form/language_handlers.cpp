@@ -29,7 +29,7 @@ void TForm1::changelangue() {
     ShowResultsButton.setCaption(std::string(picture.showResultsButton));
     ExportPictureButton.setCaption(std::string(picture.exportPictureButton));
     showResults();
-    if (const auto shown = languageShown) shown();
+    desktop_.languageShown(unit.state.langue);
 }
 
 void TForm1::RadioGroup2Click() {

@@ -75,7 +75,7 @@ void TForm1::ScrollBox1SideWheel(int WheelDelta, TPoint MousePos, bool& Handled)
     const TPoint p = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
     Handled = ScrollBox1.clientContains(p);
     if (!Handled) return;
-    for (int i = 0; i < wheelScrollLines; ++i) {
+    for (int i = 0, lines = desktop_.wheelScrollLines(); i < lines; ++i) {
         if (WheelDelta > 0)
             ScrollBox1.scrollLineLeft();
         else

@@ -70,8 +70,12 @@ void TForm1::ExportPictureButtonClick() {
     // The picture is for a report: the table's selection is no part of it.
     PictureExportJob job{shownPicture(), shownResultMarks(), unit.state.echelle};
     for (ResultMark& mark : job.marks) mark.selected = false;
-    const ExportProgress progress = startExportProgress ? startExportProgress() : ExportProgress{};
-    exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);
+    const ExportProgress progress = desktop_.startExportProgress();
+    exportPicture(SavePictureDialog.fileName(), job,
+                  [this](std::uint8_t* band, std::size_t stride, int width, int rowCount, int firstRow) {
+                      return desktop_.pictureBandCanvas(band, stride, width, rowCount, firstRow);
+                  },
+                  progress);
 }
 
 }  // namespace tolvara

@@ -10,17 +10,13 @@ namespace {
 // Shows the busy pointer for the life of the scope.
 class BusyScope {
 public:
-    explicit BusyScope(const std::function<void(bool)>& indicator) : indicator_(indicator) {
-        if (indicator_) indicator_(true);
-    }
-    ~BusyScope() {
-        if (indicator_) indicator_(false);
-    }
+    explicit BusyScope(Desktop& desktop) : desktop_(desktop) { desktop_.showBusy(true); }
+    ~BusyScope() { desktop_.showBusy(false); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    const std::function<void(bool)>& indicator_;
+    Desktop& desktop_;
 };
 }  // namespace
 
@@ -37,7 +33,7 @@ void TForm1::openPicture(std::string fileName) {
     // First, so that a file that fails to open is still the dialog's file, as
     // a failed choice in the dialog is: the dialog starts there next time.
     OpenPictureDialog1.setFileName(fileName);
-    BusyScope busy(busyIndicator);
+    BusyScope busy(desktop_);
 
     // A picture still decoding gives way: the window goes back to what it
     // was before it.
@@ -48,10 +44,11 @@ void TForm1::openPicture(std::string fileName) {
     // exactly as it was, the DPI field and a manual calibration included.
     Picture image;
     const std::optional<int> stated = image.loadFromFile(fileName).statedDensityDpi;
-    if (onOpeningStarted) {
-        opening_ = std::make_unique<PictureOpening>(std::move(fileName), std::move(image), stated, openingDecoder,
-                                                    onOpeningFinished);
-        onOpeningStarted();
+    if (desktop_.showsPicturesWhileDecoding()) {
+        opening_ = std::make_unique<PictureOpening>(std::move(fileName), std::move(image), stated,
+                                                    desktop_.openingDecoder(),
+                                                    [&desktop = desktop_] { desktop.openingDecodingStopped(); });
+        desktop_.openingStarted();
         return;
     }
     Bitmap decoded = image.decode();
@@ -93,7 +90,7 @@ void TForm1::ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled
     const TPoint p = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
     Handled = ScrollBox1.clientContains(p);
     if (!Handled) return;
-    const int lines = wheelScrollLines;
+    const int lines = desktop_.wheelScrollLines();
     if (lines < 1) return;
     for (int i = 0; i < lines; ++i) {
         if (WheelDelta > 0)

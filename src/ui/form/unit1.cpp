@@ -19,8 +19,9 @@ std::vector<std::string> texts(const std::array<std::string_view, N>& captions) 
 }
 }  // namespace
 
-TForm1::TForm1(Unit1& unit_)
-    : Panel1("Panel1"),
+TForm1::TForm1(Unit1& unit_, Desktop& desktop)
+    : guard(desktop),
+      Panel1("Panel1"),
       Button1("Button1", text(french().button1)),
       Button2("Button2", text(french().button2)),
       Label4("Label4", text(kStartLabel4)),
@@ -39,16 +40,18 @@ TForm1::TForm1(Unit1& unit_)
       RadioGroup2("RadioGroup2", text(french().radioGroup2), texts(french().radioGroup2Items), 1),
       ScrollBox1("ScrollBox1"),
       PaintBox1("PaintBox1"),
-      OpenPictureDialog1("OpenPictureDialog1", std::string(kOpenDialogFilter)),
+      OpenPictureDialog1("OpenPictureDialog1", std::string(kOpenDialogFilter), &desktop),
       ResultsButton("ResultsButton", text(french().resultsButton)),
       ResultsTable("ResultsTable"),
       ClearResultsButton("ClearResultsButton", text(french().clearResultsButton)),
       ExportResultsButton("ExportResultsButton", text(french().exportResultsButton)),
-      SaveResultsDialog("SaveResultsDialog", std::string(kExportDialogFilter)),
+      SaveResultsDialog("SaveResultsDialog", std::string(kExportDialogFilter), &desktop),
       FitButton("FitButton", "Ajuster"),
       LoupeButton("LoupeButton", "Loupe"),
       Loupe("Loupe"),
+      SavePictureDialog("SavePictureDialog", std::string(kPictureExportFilter), &desktop),
       unit(unit_),
+      desktop_(desktop),
       controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
                 &RadioButton1, &RadioButton2, &SpinEdit1, &Label2, &SpinEdit2, &Label3,    &Label5,
                 &SpinEdit3, &RadioGroup1,  &RadioGroup2,  &ScrollBox1, &PaintBox1, &ResultsButton} {

@@ -3,7 +3,6 @@
 // and the event handlers bound to them. The Qt window mirrors these controls
 // into widgets and feeds the user's actions back; tests drive them directly.
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,6 +12,7 @@
 #include "ui/controls/controls.h"
 #include "picture/bitmap.h"
 #include "picture/picture.h"
+#include "ui/form/desktop.h"
 #include "ui/form/picture_opening.h"
 #include "ui/form/press_history.h"
 #include "ui/form/handed_out_rows.h"
@@ -32,12 +32,13 @@ struct Unit1 {
 
 class TForm1 {
 public:
-    // Builds the window from its layout, with the start-up values; no handler runs.
-    explicit TForm1(Unit1& unit);
+    // Builds the window from its layout, with the start-up values; no handler
+    // runs. `desktop` must outlive the form.
+    TForm1(Unit1& unit, Desktop& desktop);
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    // Where the user's actions enter: an error escaping a handler goes to its report.
+    // Where the user's actions enter: an error escaping a handler goes to the desktop's report.
     UserActionGuard guard;
 
     TPanel Panel1;              // the top panel holding every control but the view
@@ -73,11 +74,7 @@ public:
     // The results drawn on the picture, and the picture exported with them.
     TToggleButton ShowResultsButton{"ShowResultsButton", "Sur l'image"};     // draws the rows while down
     TButton ExportPictureButton{"ExportPictureButton", "Exporter l'image…"};  // writes the picture with them
-    TSaveDialog SavePictureDialog{"SavePictureDialog", std::string(kPictureExportFilter)};
-    // Given by the view: a canvas on a band of the exported picture, and the
-    // progress of an export (its callback ends the progress when destroyed).
-    BandCanvasFactory pictureBandCanvas;
-    std::function<ExportProgress()> startExportProgress;
+    TSaveDialog SavePictureDialog;    // where the picture is exported
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
@@ -97,11 +94,6 @@ public:
     // Writes `results` into ResultsTable in the current language.
     void showResults();
 
-    // Lines scrolled per wheel notch: the desktop's setting, given by the view.
-    int wheelScrollLines = 3;
-    // Shows (true) or hides (false) the busy pointer while a picture loads.
-    std::function<void(bool busy)> busyIndicator;
-
     // Runs FormActivate the first time the window is shown, and never again.
     void userActivate();
     bool activated() const { return activated_; }
@@ -115,20 +107,11 @@ public:
     void openPicture(std::string fileName);
     void userOpenPicture(const std::string& fileName);
 
-    // Set by a window that shows pictures as they decode: openPicture then
-    // returns once the file's header is read, the decoding goes on on a thread
-    // of its own, and this is called; the window then calls
-    // userAdvanceOpening() every few milliseconds until it returns false,
-    // letting it refresh the view every few tens of them. Unset, openPicture
-    // decodes the whole picture before it returns.
-    std::function<void()> onOpeningStarted;
-    // Called on the decoding's thread when an opening's decoding stops, so
-    // that the window advances the opening at once rather than at its next
-    // look. Must be safe to call from there.
-    std::function<void()> onOpeningFinished;
-    // The decoding of an opening (tests give their own); unset: the picture's.
-    StreamingDecode::RowDecoder openingDecoder;
-    // Shows the picture once the rows in view are decoded (or the first scan
+    // On a desktop that shows pictures as they decode, openPicture returns
+    // once the file's header is read, the decoding goes on on a thread of its
+    // own, and the desktop calls userAdvanceOpening() every few milliseconds
+    // until it returns false, letting it refresh the view every few tens of
+    // them (see Desktop). advanceOpening shows the picture once the rows in view are decoded (or the first scan
     // of a progressive picture), then, when `refresh`, repaints if rows in
     // view or scans arrived; when the decoding ends, it completes the opening
     // or, on an error, puts the window back as it was before the picture was
@@ -158,10 +141,6 @@ public:
     // Whether closing now would lose results: the table holds a row never
     // exported nor copied as it is now.
     bool resultsAtRisk() const { return !handedOut_.coverAll(results); }
-    // Called each time changelangue has written a language's captions: the
-    // view makes the toolkit's own texts follow.
-    std::function<void()> languageShown;
-
     // Event handlers.
     void FormActivate();
     void Button1Click();
@@ -220,6 +199,8 @@ public:
     Unit1& unit;
 
 private:
+    Desktop& desktop_;
+
     // The scale of the DPI field, as typed.
     void setDensityScale();
     // Adds or updates the row of a press's result, if it shows a number.
