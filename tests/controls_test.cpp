@@ -586,7 +586,7 @@ TEST_F(ScrollBoxTest, TheWheelHandlerDecidesWhetherTheEventIsHandled) {
     // The client area sits at (1000, 300) on the screen.
     scroll.screenToClient = [](TPoint p) { return TPoint{p.X - 1000, p.Y - 300}; };
     scroll.OnMouseWheel = [this](int delta, TPoint pos, bool& handled) {
-        handled = scroll.clientContains(scroll.screenToClient(pos));
+        handled = scroll.clientPointAt(pos).has_value();
         if (handled) delta > 0 ? scroll.scrollLineUp() : scroll.scrollLineDown();
     };
     EXPECT_TRUE(scroll.userWheel(-120, {1000, 300}));

@@ -49,8 +49,8 @@ void TForm1::zoomStep(int steps) {
 }
 
 void TForm1::ScrollBox1ZoomWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
-    const TPoint pointer = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
-    Handled = ScrollBox1.clientContains(pointer);
+    const std::optional<TPoint> pointer = ScrollBox1.clientPointAt(MousePos);
+    Handled = pointer.has_value();
     if (!Handled || shownPicture().empty()) return;
     // Whole notches; a fine wheel's small deltas add up to one.
     zoomWheelRest_ += WheelDelta;
@@ -65,15 +65,14 @@ void TForm1::ScrollBox1ZoomWheel(int WheelDelta, TPoint MousePos, bool& Handled)
     TrackBar1.setPosition(after);
     // The ranges of the new zoom, the scroll bars of the new size in place.
     const ScrollOffset kept =
-        zoomAtPointScroll(before, after, pointer, scrolled, {ScrollBox1.horzRange(), ScrollBox1.vertRange()});
+        zoomAtPointScroll(before, after, *pointer, scrolled, {ScrollBox1.horzRange(), ScrollBox1.vertRange()});
     ScrollBox1.setHorzPosition(kept.x);
     ScrollBox1.setVertPosition(kept.y);
     loupeFollow();
 }
 
 void TForm1::ScrollBox1SideWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
-    const TPoint p = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
-    Handled = ScrollBox1.clientContains(p);
+    Handled = ScrollBox1.clientPointAt(MousePos).has_value();
     if (!Handled) return;
     for (int i = 0, lines = desktop_.wheelScrollLines(); i < lines; ++i) {
         if (WheelDelta > 0)

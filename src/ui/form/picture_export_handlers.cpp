@@ -1,16 +1,12 @@
 // The results drawn on the picture: the button that shows them, a press on a
 // label that selects its row, and the picture exported with them.
+#include "common/file_name.h"
 #include "ui/form/language.h"
 #include "ui/form/unit1.h"
 
 namespace tolvara {
 
 namespace {
-
-std::string withoutFolder(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The view's marks: thin lines, labels of a fixed size whatever the zoom.
 ResultMarksStyle viewMarksStyle(int zoomPosition) {
@@ -31,7 +27,7 @@ void TForm1::bindPictureExport() {
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (picturePath_.empty()) return {};
-    return resultMarks(results, withoutFolder(picturePath_), ResultsTable.selectedRows(),
+    return resultMarks(results, fileNameOf(picturePath_), ResultsTable.selectedRows(),
                        captionsFor(unit.state.langue).results);
 }
 
@@ -53,10 +49,7 @@ bool TForm1::pressOnResultLabel(int X, int Y) {
 
 std::string TForm1::proposedPictureExportName() const {
     const std::string_view suffix = pictureExportCaptionsFor(unit.state.langue).proposedNameSuffix;
-    const std::size_t slash = picturePath_.rfind('/');
-    const std::size_t dot = picturePath_.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + std::string(suffix);
+    return withoutExtension(picturePath_) + std::string(suffix);
 }
 
 void TForm1::ExportPictureButtonClick() {

@@ -87,8 +87,7 @@ void TForm1::TrackBar1Change() {
 }
 
 void TForm1::ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
-    const TPoint p = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
-    Handled = ScrollBox1.clientContains(p);
+    Handled = ScrollBox1.clientPointAt(MousePos).has_value();
     if (!Handled) return;
     const int lines = desktop_.wheelScrollLines();
     if (lines < 1) return;

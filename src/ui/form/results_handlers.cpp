@@ -85,12 +85,7 @@ void TForm1::ClearResultsButtonClick() {
 
 std::string TForm1::proposedExportName() const {
     if (picturePath_.empty()) return "results.csv";
-    // Where the file's name starts, and the dot of its extension: a dot that
-    // starts the name does not count, but for a name without folder.
-    const std::size_t name = picturePath_.size() - fileNameOf(picturePath_).size();
-    const std::size_t dot = picturePath_.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (name == 0 || dot > name);
-    std::string proposed = (hasExtension ? picturePath_.substr(0, dot) : picturePath_) + ".csv";
+    const std::string proposed = withoutExtension(picturePath_) + ".csv";
     // Once a folder was exported to (in this session or an earlier one), the
     // dialog opens there with the picture's name.
     return SaveResultsDialog.folder().empty() ? proposed : fileNameOf(proposed);
