@@ -71,7 +71,8 @@ TEST(DecodeHandOver, RowsReadWhileDecodingAreTheFinalOnes) {
 }
 
 // An opening shown while it decodes: its paints read the rows published so
-// far, then the picture changes hands whole, and the reader owns every byte.
+// far; asked for the picture halfway, it hands it over whole once the
+// decoder is done with it, and the reader then owns every byte.
 TEST(DecodeHandOver, AnOpeningPaintedWhileItDecodesHandsOverThePicture) {
     testing::TempDir dir;
     const Picture picture = writtenPicture(dir, testing::JpegColor::Cmyk);
@@ -81,7 +82,7 @@ TEST(DecodeHandOver, AnOpeningPaintedWhileItDecodesHandsOverThePicture) {
     while (!opening.covers(1) && !opening.decodingStopped()) std::this_thread::yield();
     opening.show();
     int checked = 0;
-    while (!opening.decodingStopped()) {
+    while (!opening.decodingStopped() && checked < reference.height() / 2) {
         const Opening::Painting painting(opening);
         for (; checked < painting.rows(); ++checked)
             ASSERT_EQ(std::memcmp(opening.bitmap().scanLine(checked), reference.scanLine(checked), width), 0)
