@@ -42,8 +42,9 @@ bool TForm1::advanceOpening(bool refresh) {
         if (ending->before) restoreWindow(std::move(*ending->before));
         throw;
     }
+    const Opening& ended = ending->opening;
     if (!ending->before) {
-        adoptPicture(ending->opening.fileName(), ending->opening.picture(), ending->opening.statedDpi(), std::move(whole));
+        adoptPicture(ended.fileName(), ended.picture(), ended.statedDpi(), std::move(whole));
     } else {
         unit.b = std::move(whole);
         PaintBox1.repaint();

@@ -111,12 +111,12 @@ public:
     // once the file's header is read, the decoding goes on on a thread of its
     // own, and the desktop calls userAdvanceOpening() every few milliseconds
     // until it returns false, letting it refresh the view every few tens of
-    // them (see Desktop). advanceOpening shows the picture once the rows in view are decoded (or the first scan
-    // of a progressive picture), then, when `refresh`, repaints if rows in
-    // view or scans arrived; when the decoding ends, it completes the opening
-    // or, on an error, puts the window back as it was before the picture was
-    // shown (presses on it included) and throws the error. False once no
-    // opening is in progress.
+    // them (see Desktop). advanceOpening shows the picture once the rows in
+    // view are decoded (or the first scan of a progressive picture), then,
+    // when `refresh`, repaints if rows in view or scans arrived; when the
+    // decoding ends, it completes the opening or, on an error, puts the
+    // window back as it was before the picture was shown (presses on it
+    // included) and throws the error. False once no opening is in progress.
     bool advanceOpening(bool refresh = true);
     bool userAdvanceOpening(bool refresh = true);
     bool openingInProgress() const { return opening_ != nullptr; }
