@@ -50,7 +50,7 @@ installed=1
 mapfile -t files < <(dpkg-query -L tolvara | while read -r f; do if [[ -f $f ]]; then echo "$f"; fi; done)
 ((${#files[@]} > 0)) || fail "dpkg lists no file of tolvara"
 [[ $(command -v tolvara) == /usr/bin/tolvara ]] || fail "tolvara is not /usr/bin/tolvara"
-[[ $(tolvara --version) == "tolvara $version" ]] || fail "the installed tolvara says $(tolvara --version)"
+[[ $(tolvara --version | head -1) == "tolvara $version" ]] || fail "the installed tolvara says $(tolvara --version)"
 # The desktop's cache, updated by dpkg's trigger, offers it for each picture type.
 for type in image/jpeg image/png image/tiff; do
     grep -q "^$type=.*tolvara\.desktop" /usr/share/applications/mimeinfo.cache ||
@@ -64,12 +64,13 @@ convert -size 1200x800 "xc:#$picture_colour" -stroke white -strokewidth 6 -draw 
     -units PixelsPerInch -density 150 "$work/picture.png"
 (cd "$work" && exec /usr/bin/tolvara picture.png) >"$work/app.log" 2>&1 &
 app_pid=$!
-wait_for 30 has_window_titled Tolvara || fail "the installed program shows no window"
-eval "$(xdotool getwindowgeometry --shell "$(windows_titled Tolvara | head -1)")"
+wait_for 30 has_main_window || fail "the installed program shows no window"
+eval "$(xdotool getwindowgeometry --shell "$(main_windows | head -1)")"
 # The view lies below the 233 pixels of the top panel; at the start-up zoom of
 # 30 % the picture fills 360 x 240 of it.
 wait_for 20 pixel_near $((X + 2 + 40)) $((Y + 235 + 200)) "$picture_colour" 24 ||
     fail "the picture is not shown: $(pixel $((X + 2 + 40)) $((Y + 235 + 200)))"
+[[ $(main_window_title) == "picture.png — Tolvara" ]] || fail "the window is titled [$(main_window_title)]"
 mkdir -p build
 import -display "$DISPLAY" -window root build/package-check.png
 echo "screenshot: build/package-check.png"

@@ -8,9 +8,10 @@
 //
 // `tolvara [OPTION]... [FILE]` (ui/qt/command_line.h): FILE opens once the
 // window is up, as the open dialog would; --help and --version answer and end
-// before any window is made; --reset-settings forgets the kept settings and
-// starts from the defaults.
+// before any window is made, in French when the locale's messages are;
+// --reset-settings forgets the kept settings and starts from the defaults.
 #include <QApplication>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -30,8 +31,11 @@ std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv, argv
 int main(int argc, char** argv) {
     tolvara::Unit1 unit;
 
+    const tolvara::CommandLineSetting setting = tolvara::commandLineSetting(argumentsOf(argc, argv), std::getenv);
     // A text asked for on a terminal needs no display: Qt starts without one.
-    if (tolvara::asksOnlyForText(argumentsOf(argc, argv))) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nor can Qt start on a display there is none of (it would abort before
+    // the command line is read): then the texts alone are given.
+    if (!setting.display || tolvara::asksOnlyForText(argumentsOf(argc, argv))) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Takes its own options (-platform, -style...) out of argc and argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvara"));
@@ -41,7 +45,7 @@ int main(int argc, char** argv) {
     // Lets the desktop match the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvara"));
 
-    const tolvara::CommandLine line = tolvara::readCommandLine(argumentsOf(argc, argv));
+    const tolvara::CommandLine line = tolvara::readCommandLine(argumentsOf(argc, argv), setting);
     if (line.exitCode) {
         (*line.exitCode == 0 ? std::cout : std::cerr) << line.text << std::flush;
         return *line.exitCode;

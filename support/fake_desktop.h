@@ -38,8 +38,10 @@ public:
     std::function<void()> stopped;
     StreamingDecode::RowDecoder decoder;
 
-    // Set: the progress of each export.
-    std::function<ExportProgress()> exportProgress;
+    // Set: the progress of each export, given the text it shows.
+    std::function<ExportProgress(const std::string& text)> exportProgress;
+    // How many times the window's title may have changed.
+    int captionsChanged = 0;
 
     void reportError(const std::string& message) override {
         if (report)
@@ -68,7 +70,10 @@ public:
     StreamingDecode::RowDecoder openingDecoder() const override { return decoder; }
     // No painter: the exported bands are the picture's rows.
     std::unique_ptr<Canvas> pictureBandCanvas(std::uint8_t*, std::size_t, int, int, int) override { return nullptr; }
-    ExportProgress startExportProgress() override { return exportProgress ? exportProgress() : ExportProgress{}; }
+    ExportProgress startExportProgress(const std::string& text) override {
+        return exportProgress ? exportProgress(text) : ExportProgress{};
+    }
+    void captionChanged() override { ++captionsChanged; }
 };
 
 }  // namespace tolvara::testing

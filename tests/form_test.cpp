@@ -578,7 +578,8 @@ TEST_F(Results, EachModeAddsItsRowAsTheWindowShowsIt) {
     EXPECT_EQ(rows(), 0u) << "a start point is no result";
     press(310, 20);
     ASSERT_EQ(f.Label4.caption(), "Metric : 105.83 mm");
-    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "Segment", "105.83", "mm", "0.352777777777778",
+    // The scale with six digits; the copy and the CSV keep all fifteen (below).
+    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "Segment", "105.83", "mm", "0.352778",
                                                 "File density: 72 DPI", "photo.jpg", "(10, 20) (310, 20)"}));
 
     f.RadioGroup1.userSelect(kAngleMode);
@@ -658,6 +659,64 @@ TEST_F(Results, ANewChainStartsANewRow) {
     chainOfTwo();
     ASSERT_EQ(rows(), 5u);
     EXPECT_EQ(row(4)[kPicture], "b.jpg");
+}
+
+// Enter ends the chain: the next press is a new chain's first point, and
+// the chain after it has a row of its own; the ended chain's row and total
+// stay. In the other modes Enter changes nothing.
+TEST_F(Results, EnterEndsTheChainAndTheNextPressesMakeANewOne) {
+    open(picture("a.jpg", 400, 300, 72));
+    f.RadioGroup1.userSelect(kSegmentsMode);
+    press(0, 0);
+    press(30, 0);
+    press(30, 30);
+    ASSERT_EQ(rows(), 1u);
+    const std::vector<std::string> ended = row(0);
+    const std::string total = f.Label4.caption();
+    const int paintsBefore = repaints.count();
+
+    f.PaintBox1.userEnterKey();
+    EXPECT_TRUE(s().segments.empty());
+    EXPECT_EQ(s().debut, kUnsetPoint);
+    EXPECT_GT(repaints.count(), paintsBefore) << "the ended chain leaves the view";
+    EXPECT_EQ(f.Label4.caption(), total);
+    press(60, 60);
+    EXPECT_TRUE(s().segments.empty()) << "a first point, not a segment from the old chain's end";
+    EXPECT_EQ(s().debut, (TPoint{200, 200}));
+    EXPECT_EQ(rows(), 1u);
+    press(90, 60);
+    ASSERT_EQ(rows(), 2u);
+    EXPECT_EQ(row(1)[kPoints], "(200, 200) (300, 200)");
+    EXPECT_EQ(row(1)[kNumber], "2");
+    press(90, 90);
+    ASSERT_EQ(rows(), 2u) << "the new chain updates its own row";
+    EXPECT_EQ(row(1)[kPoints], "(200, 200) (300, 200) (300, 300)");
+    EXPECT_EQ(row(0), ended);
+
+    // A start point alone goes too; the next press is a first point again.
+    f.PaintBox1.userEnterKey();
+    press(0, 0);
+    f.PaintBox1.userEnterKey();
+    EXPECT_EQ(s().debut, kUnsetPoint);
+    press(30, 0);
+    EXPECT_TRUE(s().segments.empty());
+    EXPECT_EQ(rows(), 2u);
+
+    // Elsewhere Enter is no key of the measurement.
+    f.RadioGroup1.userSelect(kSegmentMode);
+    press(0, 0);
+    f.PaintBox1.userEnterKey();
+    EXPECT_EQ(s().debut, (TPoint{0, 0}));
+    press(30, 0);
+    EXPECT_EQ(rows(), 3u);
+    f.RadioGroup1.userSelect(kAngleMode);
+    press(30, 0);
+    press(0, 0);
+    f.PaintBox1.userEnterKey();
+    press(0, 30);
+    EXPECT_EQ(rows(), 4u);
+    EXPECT_EQ(row(3)[kValue], "90");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Results, PressesThatFailOrShowNoLengthAddNothing) {
@@ -765,7 +824,9 @@ TEST_F(Results, NumbersUseTheSeparatorOfTheirTime) {
     setDecimalSeparator(".");
     ASSERT_EQ(f.Label4.caption(), "Metric : 35,28 mm");
     EXPECT_EQ(row(0)[kValue], "35,28");
-    EXPECT_EQ(row(0)[kScale], "0,352777777777778");
+    EXPECT_EQ(row(0)[kScale], "0,352778");
+    const std::string copied = f.ResultsTable.userCopy({0});
+    EXPECT_NE(copied.find("\t0,352777777777778\t"), std::string::npos) << copied;
 }
 
 TEST_F(Results, CopyDeleteAndClear) {

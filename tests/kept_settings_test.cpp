@@ -46,9 +46,11 @@ struct KeptWindow {
 const SettingsValues kEverySetting{
     {"version", "1"},        {"language", "fr"},         {"mode", "manual-scale"},  {"zoom", "55"},
     {"knownLength", "25"},   {"radius", "7"},            {"buttons/ResultsButton", "true"},
-    {"buttons/LoupeButton", "true"}, {"folders/open", "/photos"}, {"folders/export", "/tables"},
+    {"buttons/LoupeButton", "true"}, {"buttons/ShowResultsButton", "true"},
+    {"buttons/OrientationButton", "true"},
+    {"folders/open", "/photos"},     {"folders/export", "/tables"},
     {"window/left", "40"},   {"window/top", "30"},       {"window/width", "900"},   {"window/height", "700"},
-    {"window/maximized", "false"},
+    {"window/maximized", "false"}, {"results/width", "420"},
 };
 
 TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
@@ -62,10 +64,13 @@ TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     EXPECT_EQ(read.kept.zoom, 55);
     EXPECT_EQ(read.kept.knownLength, 25);
     EXPECT_EQ(read.kept.radius, 7);
-    EXPECT_EQ(read.kept.toggles, (std::map<std::string, bool>{{"ResultsButton", true}, {"LoupeButton", true}}));
+    EXPECT_EQ(read.kept.toggles, (std::map<std::string, bool>{
+                                     {"ResultsButton", true}, {"LoupeButton", true}, {"ShowResultsButton", true},
+                                     {"OrientationButton", true}}));
     EXPECT_EQ(read.kept.openFolder, "/photos");
     EXPECT_EQ(read.kept.exportFolder, "/tables");
     EXPECT_EQ(read.kept.place, (WindowPlace{{40, 30, 900, 700}, false}));
+    EXPECT_EQ(read.kept.resultsWidth, 420);
     EXPECT_EQ(settingsValues(read.kept), kEverySetting);
 }
 
@@ -81,7 +86,8 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
         {"knownLength", "0"},      {"knownLength", "1000001"}, {"knownLength", "2.5"},
         {"radius", "1"},           {"radius", "51"},           {"buttons/ResultsButton", "yes"},
         {"folders/open", "photos"}, {"folders/export", ""},     {"window/width", "0"},
-        {"window/left", "-100001"}, {"window/height", "tall"},
+        {"window/left", "-100001"}, {"window/height", "tall"},   {"results/width", "239"},
+        {"results/width", "10001"}, {"results/width", "wide"},   {"results/width", ""},
     };
     Unit1 unit;
     testing::FakeDesktop desktop;
@@ -101,6 +107,7 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
         if (key == "folders/open") expected.openFolder.reset();
         if (key == "folders/export") expected.exportFolder.reset();
         if (key.rfind("window/", 0) == 0) expected.place.reset();
+        if (key == "results/width") expected.resultsWidth.reset();
         const ReadSettings read = readKeptSettings(f, values);
         EXPECT_TRUE(read.kept == expected) << c.key << "=" << c.value;
         EXPECT_FALSE(read.newerVersion) << c.key << "=" << c.value;
@@ -151,7 +158,9 @@ TEST(KeptSettings, NoSettingsIsTheFirstStartAndNothingIsWrittenBeforeTheValuesAr
                                             {"knownLength", "10"},
                                             {"radius", "3"},
                                             {"buttons/ResultsButton", "false"},
-                                            {"buttons/LoupeButton", "false"}}));
+                                            {"buttons/LoupeButton", "false"},
+                                            {"buttons/ShowResultsButton", "false"},
+                                            {"buttons/OrientationButton", "false"}}));
 }
 
 TEST(KeptSettings, EachChangeIsWrittenAfterTheActionThatMadeIt) {
@@ -185,6 +194,27 @@ TEST(KeptSettings, EachChangeIsWrittenAfterTheActionThatMadeIt) {
     EXPECT_EQ(w.errors.size(), 2u);
 }
 
+// The window's values, given to the saving: written when they change, the
+// results panel's width read back within its bounds.
+TEST(KeptSettings, TheResultsWidthTheWindowGivesIsWrittenAndReadWithinItsBounds) {
+    MapStore store;
+    KeptWindow w(store);
+    store.writes.clear();
+    w.settings.save(std::nullopt, 420);
+    ASSERT_EQ(store.writes.size(), 1u);
+    EXPECT_EQ(store.writes[0], (SettingsValues{{"results/width", "420"}}));
+    w.settings.save(std::nullopt, 420);
+    w.settings.save();
+    EXPECT_EQ(store.writes.size(), 1u) << "unchanged, or not given: nothing written";
+
+    const struct {
+        const char* value;
+        std::optional<int> read;
+    } cases[] = {{"240", 240}, {"10000", 10000}, {"239", std::nullopt}, {"10001", std::nullopt}, {"-560", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(readKeptSettings(w.f, {{"results/width", c.value}}).kept.resultsWidth, c.read) << c.value;
+}
+
 // A second window on the same settings shows each value and has run its handler.
 TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
     MapStore store;
@@ -196,6 +226,7 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
         testing::selectAllAndType(first.f.SpinEdit2, "25");
         testing::selectAllAndType(first.f.SpinEdit3, "7");
         first.f.ResultsButton.userClick();
+        first.f.ShowResultsButton.userClick();
         first.f.SaveResultsDialog.setFolder("/tables");
         first.settings.save();
     }
@@ -216,6 +247,7 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
     EXPECT_EQ(f.SpinEdit2.text(), "25");
     EXPECT_EQ(f.SpinEdit3.text(), "7");
     EXPECT_TRUE(f.ResultsButton.down());
+    EXPECT_TRUE(f.ShowResultsButton.down());
     EXPECT_EQ(f.SaveResultsDialog.folder(), "/tables");
     EXPECT_EQ(f.SpinEdit1.text(), "300") << "the density is not kept";
     EXPECT_TRUE(second.errors.empty());

@@ -74,6 +74,43 @@ TEST(TwoDecimalText, UsesTheRegionalSeparator) {
     EXPECT_EQ(fallback, "0.5");
 }
 
+// The scale column's short form: six digits of the fifteen the table keeps,
+// with the separator each text was written with.
+TEST(SignificantDigitsText, RoundsANumberTextToSixDigitsInItsOwnFormAndKnowsANumberText) {
+    const struct {
+        const char* text;
+        const char* six;
+    } cases[] = {
+        {"0.0846666666666667", "0.0846667"},   // 300 DPI
+        {"0.254", "0.254"},                    // short already
+        {"0.0352777777777778", "0.0352778"},   // 720 DPI
+        {"0.00012345649", "0.000123456"},      // half up on the seventh digit alone, not on the ones after
+        {"0.00012345651", "0.000123457"},
+        {"8.46666666666667E-5", "8.46667E-5"}, // more than three zeros after the point: the exponent form
+        {"9.99999999E-5", "0.0001"},           // ... until the rounding carries out of it
+        {"9.9999996", "10"},                   // a carry through every digit
+        {"-1.23456789", "-1.23457"},
+        {"1234567.5", "1.23457E6"},            // more than six digits before the point
+        {"999999.7", "1E6"},
+        {"123456.7", "123457"},
+        {"1.5E20", "1.5E20"},
+        {"42", "42"},
+        {"0", "0"},
+        {"0,0846666666666667", "0,0846667"},   // the separator as written, whatever the one in force
+        {"0\u066B0846666666666667", "0\u066B0846667"},  // the Arabic separator, two bytes
+        // Not number texts: as they are.
+        {"", ""}, {"-", "-"}, {"12 mm", "12 mm"}, {"1E", "1E"}, {"1E5x", "1E5x"}, {".5", ".5"}, {"abc", "abc"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(significantDigitsText(c.text, 6), c.six) << c.text;
+    for (const char* number : {"0.0846666666666667", "8.46666666666667E-5", "-1.5E20", "42", "0", "0,5", "0\u066B5"})
+        EXPECT_TRUE(isNumberText(number)) << number;
+    for (const char* text : {"", "-", "12 mm", "1E", "1E5x", ".5", "abc", "°", "(10, 20) (310, 20)", "5."})
+        EXPECT_FALSE(isNumberText(text)) << text;
+    // Every digit kept when there are no more than asked for.
+    EXPECT_EQ(significantDigitsText("0.0846666666666667", 15), "0.0846666666666667");
+    EXPECT_EQ(significantDigitsText("0.0846666666666667", 1), "0.08");
+}
+
 // `text` with each "." replaced by `separator`.
 std::string withSeparator(std::string text, const std::string& separator) {
     for (std::size_t at = text.find('.'); at != std::string::npos; at = text.find('.', at + separator.size()))

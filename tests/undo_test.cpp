@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/jpeg_writer.h"
@@ -226,6 +227,46 @@ TEST(UndoHistory, ClearAndDeleteOfResultsAreTakenBackBeforeThePresses) {
     ASSERT_EQ(cleared.f.ResultsTable.cells().size(), 2u);
     EXPECT_EQ(cleared.f.ResultsTable.cells()[1][0], "2");
     EXPECT_TRUE(cleared.errors.empty());
+}
+
+// Enter ending a chain is a step of the history: an undo brings the chain
+// back, to go on from its last point and in its row; an Enter that ended
+// nothing leaves nothing to take back.
+TEST(UndoHistory, EnterEndingAChainIsTakenBackLikeAPress) {
+    // The steps of a script: 'a' ... 'e' press at their points, 'E' is Enter,
+    // 'U' an undo.
+    auto play = [](Window& w, std::string_view script) {
+        const Press points[] = {{0, 0}, {30, 0}, {30, 30}, {60, 90}, {90, 30}};
+        for (char step : script) {
+            if (step == 'E')
+                w.f.PaintBox1.userEnterKey();
+            else if (step == 'U')
+                w.f.userUndoPress();
+            else
+                w.press(points[step - 'a']);
+        }
+    };
+    const struct {
+        const char* name;
+        const char* steps;
+        const char* sameAs;
+    } cases[] = {
+        {"the chain comes back", "abcEU", "abc"},
+        {"and goes on in its row", "abcEUd", "abcd"},
+        {"the new chain's first point taken back", "abcEdU", "abcE"},
+        {"its first segment taken back", "abcEdeU", "abcEd"},
+        {"then the old chain's presses", "abcEdUUU", "ab"},
+        {"a second Enter is no step", "abcEEU", "abc"},
+        {"a start point alone", "aEU", "a"},
+    };
+    for (const auto& c : cases) {
+        Window w, expected;
+        for (Window* x : {&w, &expected}) x->f.RadioGroup1.userSelect(kSegmentsMode);
+        play(w, c.steps);
+        play(expected, c.sameAs);
+        expectSameWindow(w, expected, c.name);
+        EXPECT_TRUE(w.errors.empty()) << c.name;
+    }
 }
 
 // Closing asks about rows never exported nor copied as they are now.

@@ -1,6 +1,7 @@
 #pragma once
 // The text of every reported number.
 #include <string>
+#include <string_view>
 
 #include "common/decimal_separator.h"
 #include "common/extended.h"
@@ -18,5 +19,16 @@ std::string twoDecimalText(Extended v);
 // stand before the point or more than three zeros after it; no thousands
 // separator; zero (negative zero too) is "0".
 std::string formatGeneral15(Extended v);
+
+// A number text as formatGeneral15 writes it, with any one decimal separator,
+// rounded to `count` significant digits (half up on the next digit alone, as
+// formatGeneral15 does on its sixteenth) and written in the same general form
+// with `count` in place of 15 and the separator it had. Zero, and a text that
+// is not such a number, come back as they are.
+std::string significantDigitsText(std::string_view text, int count);
+
+// Whether `text` reads as a number text as formatGeneral15 writes it, with any
+// one decimal separator ("12", "-0,5", "1.5E-5").
+bool isNumberText(std::string_view text);
 
 }  // namespace tolvara

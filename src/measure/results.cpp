@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "measure/number_text.h"
 #include "measure/state.h"
 
 namespace tolvara {
@@ -96,6 +97,13 @@ std::vector<std::string> resultCells(const ResultRow& row, const ResultsTexts& t
             scaleSourceText(row.scaleSource, texts),
             row.picture,
             pointsText(row.points)};
+}
+
+std::vector<std::string> shownResultCells(const ResultRow& row, const ResultsTexts& texts) {
+    std::vector<std::string> cells = resultCells(row, texts);
+    // The scale's place among the headers.
+    cells[4] = significantDigitsText(row.scale, kShownScaleDigits);
+    return cells;
 }
 
 int MeasureResults::add(ResultRow row) {

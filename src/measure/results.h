@@ -54,6 +54,9 @@ struct ResultRow {
     ScaleSource scaleSource;
     std::string picture;     // the picture's file name without its folder; empty before any picture
     std::vector<TPoint> points;  // picture pixels, in the order they were placed
+    // The orientation the picture was turned upright from (1: shown as
+    // stored): the points are that picture's pixels, drawn on it alone.
+    int turn = 1;
     friend bool operator==(const ResultRow&, const ResultRow&) = default;
 };
 
@@ -76,6 +79,13 @@ std::string pointsText(const std::vector<TPoint>& points);
 
 // The row's cells, in the order of the headers.
 std::vector<std::string> resultCells(const ResultRow& row, const ResultsTexts& texts);
+
+// The significant digits the table shows of a scale; the copy and the CSV
+// keep every digit of the row's text.
+inline constexpr int kShownScaleDigits = 6;
+
+// The cells the table shows: resultCells, the scale with kShownScaleDigits.
+std::vector<std::string> shownResultCells(const ResultRow& row, const ResultsTexts& texts);
 
 struct MeasureResults {
     std::vector<ResultRow> rows;

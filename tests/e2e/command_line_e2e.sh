@@ -24,9 +24,9 @@ background=f0f0f0
 start() {
     (cd "$work" && exec "$program" "$@") >"$work/app.log" 2>&1 &
     app_pid=$!
-    wait_for 30 has_window_titled Tolvara || fail "no window for: $*"
+    wait_for 30 has_main_window || fail "no window for: $*"
     local window
-    window=$(windows_titled Tolvara | head -1)
+    window=$(main_windows | head -1)
     eval "$(xdotool getwindowgeometry --shell "$window")"
     win_x=$X
     win_y=$Y
@@ -56,7 +56,7 @@ box_text() {
 expect_error_box() {
     local expected=$1
     wait_for 20 has_window_titled tolvara || fail "no error box, expected: $expected"
-    has_window_titled Tolvara || fail "the error box came before the window"
+    has_main_window || fail "the error box came before the window"
     local box text
     box=$(windows_titled tolvara | head -1)
     text=$(box_text "$box")
@@ -67,9 +67,10 @@ expect_error_box() {
 no_error_box() { ! has_window_titled tolvara; }
 
 # The program carries on without a picture: the view shows only its background,
-# and the DPI field still shows 300.
+# the DPI field still shows 300, and the title names no picture.
 expect_no_picture() {
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+    [[ $(main_window_title) == Tolvara ]] || fail "the window is titled [$(main_window_title)]"
     pixel_near $((view_x + 50)) $((view_y + 50)) "$background" 8 || fail "a picture is shown: $(pixel $((view_x + 50)) $((view_y + 50)))"
     local dpi
     dpi=$(dpi_text)
@@ -77,7 +78,7 @@ expect_no_picture() {
 }
 
 # A good file, and a second argument that would fail if it were opened; a
-# Qt option before them.
+# Qt option before them. The title names the picture shown.
 start -platform xcb picture.jpg text.jpg
 mid_x=$((view_x + 150))
 mid_y=$((view_y + 90))
@@ -92,6 +93,7 @@ pixel_near "$mid_x" $((view_y + 186)) "$background" 8 || fail "picture too tall:
 dpi=$(dpi_text)
 [[ $dpi == 72 ]] || fail "the DPI field reads $dpi, not the file's 72"
 has_window_titled tolvara && fail "an error box for a good file (or for the ignored second argument)"
+[[ $(main_window_title) == "picture.jpg — Tolvara" ]] || fail "the window is titled [$(main_window_title)]"
 stop_program
 
 # A file:// URI, as some file managers pass, with an escaped space.
@@ -100,6 +102,7 @@ wait_for 20 pixel_near "$mid_x" "$mid_y" "$picture_colour" 24 || fail "picture o
 dpi=$(dpi_text)
 [[ $dpi == 72 ]] || fail "the DPI field reads $dpi after opening the URI"
 has_window_titled tolvara && fail "an error box for the URI"
+[[ $(main_window_title) == "my picture.jpg — Tolvara" ]] || fail "the window is titled [$(main_window_title)]"
 stop_program
 
 start text.jpg

@@ -74,6 +74,20 @@ windows_titled() {
 }
 has_window_titled() { [[ -n $(windows_titled "$1") ]]; }
 
+# The program's main window, whatever picture its title names ("Tolvara",
+# "photo.jpg — Tolvara").
+main_windows() {
+    local w name
+    for w in $(xdotool search --onlyvisible --name 'Tolvara$' 2>/dev/null); do
+        name=$(xdotool getwindowname "$w" 2>/dev/null)
+        [[ $name == Tolvara || $name == *" — Tolvara" ]] && echo "$w"
+    done
+    true
+}
+has_main_window() { [[ -n $(main_windows) ]]; }
+# The main window's title.
+main_window_title() { xdotool getwindowname "$(main_windows | head -1)" 2>/dev/null; }
+
 # A free display chosen by the server itself, so parallel runs cannot collide.
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!

@@ -61,7 +61,7 @@ dpkg-deb -x "$deb" "$work/root"
 root=$work/root
 # The program runs from the package, stripped, and knows its version.
 file -L "$root/usr/bin/tolvara" | grep -q 'ELF 64-bit .*, stripped' || fail "not a stripped program: $(file "$root/usr/bin/tolvara")"
-printed=$(env -u DISPLAY "$root/usr/bin/tolvara" --version 2>/dev/null)
+printed=$(env -u DISPLAY "$root/usr/bin/tolvara" --version 2>/dev/null | head -1)
 [[ $printed == "tolvara $version" ]] || fail "the packaged program says [$printed]"
 for size in 16 24 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x$size/apps/tolvara.png
@@ -69,6 +69,15 @@ for size in 16 24 32 48 64 128 256; do
 done
 grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$root/usr/share/metainfo/io.github.tolvara.Tolvara.metainfo.xml" ||
     fail "the metainfo's release is not $version"
+# The licence, as Debian's machine-readable copyright file and the software
+# centre state it; the full text is the system's own copy.
+copyright=$root/usr/share/doc/tolvara/copyright
+[[ $(head -1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+    fail "the copyright file is not in the machine-readable format"
+[[ $(grep -c '^License: GPL-3+$' "$copyright") == 2 ]] || fail "the copyright file does not license every file under GPL-3+"
+grep -q '"/usr/share/common-licenses/GPL-3"' "$copyright" || fail "the copyright file does not point to the licence's text"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$root/usr/share/metainfo/io.github.tolvara.Tolvara.metainfo.xml" ||
+    fail "the metainfo does not name the project's licence"
 zcat "$root/usr/share/man/man1/tolvara.1.gz" | grep -q "^\.TH TOLVARA 1 \"[0-9-]*\" \"Tolvara $version\"" ||
     fail "the manual page is not of version $version"
 zcat "$root/usr/share/doc/tolvara/changelog.gz" | head -1 | grep -q "^tolvara ($version) " ||

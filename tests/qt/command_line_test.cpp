@@ -1,9 +1,11 @@
 // The command line read into what main() does: the texts and exit codes of
-// --help, --version and bad options, and the file that opens, from paths and
-// file:// URIs, byte for byte.
+// --help, --version and bad options in English and French, with a display
+// and without, and the file that opens, from paths and file:// URIs, byte for
+// byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -43,8 +45,105 @@ TEST(CommandLineTest, VersionPrintsTheProgramAndItsVersion) {
         SCOPED_TRACE(spelling);
         const CommandLine line = read({spelling});
         ASSERT_EQ(line.exitCode, 0);
-        EXPECT_EQ(line.text, std::string("tolvara ") + kVersion + "\n");
-        EXPECT_TRUE(std::regex_match(line.text, std::regex("tolvara [0-9]+(\\.[0-9]+)+\n"))) << line.text;
+        const std::string first = line.text.substr(0, line.text.find('\n') + 1);
+        EXPECT_EQ(first, std::string("tolvara ") + kVersion + "\n");
+        EXPECT_TRUE(std::regex_match(first, std::regex("tolvara [0-9]+(\\.[0-9]+)+\n"))) << line.text;
+        EXPECT_TRUE(contains(line.text, "\nLicense GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"))
+            << line.text;
+        EXPECT_TRUE(line.text.ends_with("There is NO WARRANTY, to the extent permitted by law.\n")) << line.text;
+    }
+}
+
+// Under a French locale the program's texts are French, and Qt's parts of
+// them are Qt's French; the version and the options' names are the same.
+TEST(CommandLineTest, HelpVersionAndErrorsSpeakFrenchWhenAsked) {
+    const CommandLineSetting french{true, true};
+    const CommandLine help = readCommandLine(withProgram({"--help"}), french);
+    ASSERT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.text.starts_with("Utilisation : ")) << help.text;
+    EXPECT_TRUE(contains(help.text, "[options] [FICHIER]\n")) << help.text;
+    EXPECT_TRUE(contains(help.text, "Mesure des longueurs et des angles")) << help.text;
+    EXPECT_TRUE(contains(help.text, "--version     Affiche la version et quitte.\n")) << help.text;
+    EXPECT_TRUE(contains(help.text, "Options :\n")) << help.text;
+
+    const CommandLine version = readCommandLine(withProgram({"-v"}), french);
+    ASSERT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.text.starts_with(std::string("tolvara ") + kVersion + "\n")) << version.text;
+    EXPECT_TRUE(contains(version.text, "\nLicence GPLv3+ : GNU GPL version 3 ou ultérieure")) << version.text;
+    EXPECT_FALSE(contains(version.text, "License")) << version.text;
+
+    const CommandLine bad = readCommandLine(withProgram({"--bogus"}), french);
+    ASSERT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.text.starts_with("tolvara : Option inconnue \"bogus\".\n\nUtilisation : ")) << bad.text;
+
+    const CommandLine files = readCommandLine(withProgram({"a.jpg", "b.jpg", "https://example.org/c.jpg"}), french);
+    EXPECT_FALSE(files.exitCode);
+    EXPECT_EQ(files.warnings, "tolvara : 3 fichiers donnés, seul le premier est ouvert ; ignorés : \"b.jpg\" "
+                              "\"https://example.org/c.jpg\"\n");
+
+    // The English texts come back: Qt's French is not left installed.
+    EXPECT_TRUE(read({"--help"}).text.starts_with("Usage: "));
+}
+
+// Without a display the texts are given as with one, and a command line that
+// would open the window ends with 1 and says why, in the locale's language.
+TEST(CommandLineTest, WithoutADisplayOnlyTheTextsAreGiven) {
+    for (const bool french : {false, true}) {
+        SCOPED_TRACE(french ? "French" : "English");
+        const CommandLineSetting noDisplay{french, false};
+        EXPECT_EQ(readCommandLine(withProgram({"--help"}), noDisplay).text,
+                  readCommandLine(withProgram({"--help"}), {french, true}).text);
+        EXPECT_EQ(readCommandLine(withProgram({"--version"}), noDisplay).exitCode, 0);
+        EXPECT_EQ(readCommandLine(withProgram({"--bogus", "a.jpg"}), noDisplay).exitCode, 2);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{}, {"a.jpg"}, {"--reset-settings"}}) {
+            const CommandLine line = readCommandLine(withProgram(arguments), noDisplay);
+            ASSERT_EQ(line.exitCode, 1);
+            EXPECT_EQ(line.text, french ? "tolvara : pas d'écran où montrer la fenêtre : ni DISPLAY ni "
+                                          "WAYLAND_DISPLAY n'est défini.\n"
+                                        : "tolvara: no display to show the window on: neither DISPLAY nor "
+                                          "WAYLAND_DISPLAY is set.\n");
+            EXPECT_FALSE(line.resetSettings) << "nothing forgotten by a program that does not start";
+        }
+    }
+}
+
+TEST(CommandLineTest, TheLocalesLanguageAndTheDisplayComeFromTheEnvironment) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        std::vector<std::string> arguments;
+        bool french, display;
+    };
+    const Case cases[] = {
+        {"nothing set", {}, {}, false, false},
+        {"LANG French", {{"LANG", "fr_FR.UTF-8"}}, {}, true, false},
+        {"bare fr", {{"LANG", "fr"}}, {}, true, false},
+        {"Canadian French", {{"LC_MESSAGES", "fr_CA.UTF-8"}}, {}, true, false},
+        {"with a modifier", {{"LANG", "fr@euro"}}, {}, true, false},
+        {"not French: fur", {{"LANG", "fur_IT.UTF-8"}}, {}, false, false},
+        {"C", {{"LANG", "C.UTF-8"}}, {}, false, false},
+        {"LC_ALL first", {{"LC_ALL", "C.UTF-8"}, {"LANG", "fr_FR.UTF-8"}}, {}, false, false},
+        {"LC_ALL French", {{"LC_ALL", "fr_BE.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, {}, true, false},
+        {"LC_MESSAGES before LANG", {{"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "fr_FR.UTF-8"}}, {}, false, false},
+        {"an empty LC_ALL is unset", {{"LC_ALL", ""}, {"LANG", "fr_FR.UTF-8"}}, {}, true, false},
+        {"X display", {{"DISPLAY", ":0"}}, {}, false, true},
+        {"Wayland display", {{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false, true},
+        {"an empty DISPLAY", {{"DISPLAY", ""}}, {}, false, false},
+        {"a platform named", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, false, true},
+        {"-platform given", {}, {"-platform", "vnc"}, false, true},
+        {"-display given", {}, {"-display", ":1", "a.jpg"}, false, true},
+        {"a file named -display", {}, {"--", "-display"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto getenv = [&c](const char* name) -> const char* {
+            const auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        const CommandLineSetting setting = commandLineSetting(withProgram(c.arguments), getenv);
+        EXPECT_EQ(setting.french, c.french);
+        EXPECT_EQ(setting.display, c.display);
     }
 }
 

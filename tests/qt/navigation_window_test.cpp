@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/radio_group_widget.h"
+#include "window_geometry.h"
 
 namespace tolvara {
 namespace {
@@ -335,6 +337,74 @@ TEST_F(NavigationWindowTest, TinyAndThinPicturesAtTheSmallestZoomKeepTheLensInTh
     }
 }
 
+// Space held on the view and a drag move the picture with the pointer, as a
+// hand would; no press places a point meanwhile. Real key and mouse events,
+// the pointer's path given in the viewport's pixels (the view moves under it).
+TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
+    openNumbered(4000, 3000);
+    zoomTo(50);  // a view of 2000 x 1500
+    form().RadioGroup1.userSelect(kSegmentsMode);
+    QWidget* viewport = scroll()->viewport();
+    auto onView = [&](QPoint inViewport) { return view()->mapFrom(viewport, inViewport); };
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({100, 100}));
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({200, 100}));
+    ASSERT_TRUE(view()->hasFocus()) << "the presses gave the view the keyboard";
+    scroll()->horizontalScrollBar()->setValue(300);
+    scroll()->verticalScrollBar()->setValue(200);
+    const MeasureState measured = unit.state;
+    const MeasureResults rows = form().results;
+    ASSERT_EQ(rows.rows.size(), 1u);
+
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    QTest::keyPress(view(), Qt::Key_Space);
+    EXPECT_EQ(view()->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, onView({400, 300}));
+    EXPECT_EQ(view()->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseMove(view(), onView({350, 260}));
+    EXPECT_EQ(scrolled(), QPoint(350, 240));
+    QTest::mouseMove(view(), onView({250, 200}));
+    EXPECT_EQ(scrolled(), QPoint(450, 300));
+    // A release elsewhere than the last move (moves the desktop merged into
+    // it) scrolls there too.
+    QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({240, 190}));
+    EXPECT_EQ(scrolled(), QPoint(460, 310));
+    EXPECT_EQ(form().ScrollBox1.horzPosition(), 460) << "the scroll box knows where it is";
+    EXPECT_EQ(form().ScrollBox1.vertPosition(), 310);
+    EXPECT_EQ(view()->cursor().shape(), Qt::OpenHandCursor);
+
+    // The keyboard's repeats while Space stays down: still held. A drag past
+    // the picture's edge stops at it; a double click places nothing either.
+    QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(view(), &repeatUp);
+    QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(view(), &repeatDown);
+    EXPECT_EQ(view()->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, onView({100, 100}));
+    QTest::mouseMove(view(), onView({900, 700}));
+    EXPECT_EQ(scrolled(), QPoint(0, 0));
+    QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({900, 700}));
+    QTest::mouseDClick(view(), Qt::LeftButton, Qt::NoModifier, onView({300, 300}));
+    EXPECT_EQ(unit.state, measured) << "no point placed while Space is held";
+    EXPECT_TRUE(form().results == rows);
+
+    // Space up: the pointer is the arrow again and presses place points.
+    QTest::keyRelease(view(), Qt::Key_Space);
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({200, 200}));
+    EXPECT_EQ(unit.state.segments.size(), measured.segments.size() + 1);
+
+    // Space held when the keyboard goes elsewhere ends the hand, whose key
+    // comes up there; Space in a field is the field's key.
+    QTest::keyPress(view(), Qt::Key_Space);
+    child("SpinEdit2")->setFocus();
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    QTest::keyClick(child("SpinEdit2"), Qt::Key_Space);
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    const std::size_t before = unit.state.segments.size();
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({250, 250}));
+    EXPECT_EQ(unit.state.segments.size(), before + 1);
+}
+
 // The window on a laptop's screen (the ctest runs give it a 1366 x 768 one,
 // at a scale factor of 1 and of 2).
 class SmallScreenWindowTest : public NavigationWindowTest {};
@@ -349,13 +419,30 @@ TEST_F(SmallScreenWindowTest, TheWindowOpensWithinTheScreenPanelKeptTheViewTakin
     EXPECT_LE(window->height(), kClientHeight);
     EXPECT_GT(window->height(), area.height() - 60) << "as large as the area allows";
     EXPECT_EQ(child("Panel1")->height(), kPanelHeight);
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, kPanelHeight, window->width(), window->height() - kPanelHeight));
-    // Every control of the panel keeps its place.
+    EXPECT_EQ(QRect(scroll()->mapTo(window.get(), QPoint(0, 0)), scroll()->size()),
+              QRect(0, kPanelHeight, window->width(), window->height() - kPanelHeight));
+    // The panel keeps its height: the groups make room by giving up width
+    // (the measure group narrows), the language group keeps its place.
     EXPECT_EQ(child("RadioGroup2")->geometry(), QRect(1080, 140, 241, 77));
     // Fit uses the view as it is now.
     openNumbered(2000, 1500);
     QTest::mouseClick(child<QPushButton>("FitButton"), Qt::LeftButton);
     EXPECT_LE(view()->height(), scroll()->maximumViewportSize().height());
+}
+
+TEST_F(SmallScreenWindowTest, NothingIsCutOrOverlappingInEitherLanguageWithOrWithoutTheResults) {
+    openNumbered(400, 300);
+    for (int language : {0, 1}) {
+        QTest::mouseClick(child<RadioGroupWidget>("RadioGroup2")->buttons().at(language), Qt::LeftButton);
+        for (bool results : {true, false}) {
+            if (form().ResultsButton.down() != results) QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
+            QApplication::processEvents();
+            const auto faults = testing::geometryFaults(*window);
+            EXPECT_TRUE(faults.empty()) << (language == 0 ? "French" : "English") << (results ? " with" : " without")
+                                        << " the results at " << window->width() << " x " << window->height()
+                                        << testing::joinedFaults(faults);
+        }
+    }
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -30,6 +32,7 @@
 
 #include "support/jpeg_writer.h"
 #include "tests/qt/test_window.h"
+#include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/picture_file_dialog.h"
@@ -184,9 +187,11 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
     const std::string photos = dir.file("photos");
     QDir().mkpath(QString::fromStdString(photos));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect place(screen->geometry().topLeft() + QPoint(40, 30), QSize(700, 500));
+    QRect place;
     {
         Session first(settingsFile());
+        // Smaller than designed, as small as the window allows or a little more.
+        place = QRect(screen->geometry().topLeft() + QPoint(40, 30), QSize(900, 680).expandedTo(first.window->minimumSize()));
         first.show();
         QTest::mouseClick(first.item("RadioGroup2", 0), Qt::LeftButton);
         // Written at each change, not only when the window closes: shortly after it.
@@ -198,6 +203,8 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
         first.typeInto("SpinEdit3", "7");
         QTest::mouseClick(first.child<QPushButton>("ResultsButton"), Qt::LeftButton);
         QTest::mouseClick(first.child<QPushButton>("LoupeButton"), Qt::LeftButton);
+        QTest::mouseClick(first.child<QPushButton>("ShowResultsButton"), Qt::LeftButton);
+        QTest::mouseClick(first.child<QPushButton>("OrientationButton"), Qt::LeftButton);
         first.window->answer(first.form().OpenPictureDialog1, [&](const std::string&) { return photos + "/gone.jpg"; });
         QTest::mouseClick(first.child<QPushButton>("Button1"), Qt::LeftButton);  // a missing file: reported
         ASSERT_EQ(answerer.boxes.size(), 1u);
@@ -225,6 +232,10 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
     EXPECT_TRUE(second.child("ResultsPanel")->isVisible());
     EXPECT_TRUE(second.child<QPushButton>("LoupeButton")->isChecked());
     EXPECT_TRUE(second.form().LoupeButton.down());
+    EXPECT_TRUE(second.child<QPushButton>("ShowResultsButton")->isChecked());
+    EXPECT_TRUE(second.form().ShowResultsButton.down());
+    EXPECT_TRUE(second.child<QPushButton>("OrientationButton")->isChecked());
+    EXPECT_TRUE(second.form().OrientationButton.down());
     EXPECT_EQ(second.child<QPushButton>("ResultsButton")->text(), QString::fromUtf8("Résultats"));
 
     // The window's own open dialog opens in the folder kept.
@@ -237,6 +248,58 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
 
 // A damaged, unreadable, newer or out-of-range settings file: the window
 // starts as at a first start, without a word.
+// The splitter between the view and the results panel, dragged by the user:
+// the width stays through hiding, resizing and the next session.
+TEST_F(SettingsTest, TheResultsPanelsWidthIsTheUsersAndKeptForTheNextSession) {
+    auto drag = [](QSplitter* splitter, int dx) {
+        QWidget* handle = splitter->handle(1);
+        const QPoint middle = handle->rect().center();
+        // The handle moves under the pointer: the pointer's place on the screen is what counts.
+        const QPointF start = handle->mapToGlobal(QPointF(middle));
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, middle);
+        // In steps, as a hand moves: the splitter follows the pointer's moves.
+        for (int step = 1; step <= 4; ++step) {
+            const QPointF global = start + QPointF(dx * step / 4, 0);
+            QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(handle, &move);
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(start + QPointF(dx, 0)).toPoint());
+    };
+    {
+        Session first(settingsFile());
+        first.show();
+        QWidget* panel = first.child("ResultsPanel");
+        QTest::mouseClick(first.child<QPushButton>("ResultsButton"), Qt::LeftButton);
+        EXPECT_EQ(panel->width(), 560) << "the width it always had";
+        drag(first.child<QSplitter>("ResultsSplitter"), -140);
+        EXPECT_EQ(panel->width(), 700);
+        EXPECT_EQ(first.window->resultsPanelWidth(), 700);
+        QTest::qWait(SettingsKeeper::kSaveDelayMs * 2);
+        EXPECT_EQ(stored("results/width").toInt(), 700) << "written shortly after the drag";
+
+        // Hidden and shown, or the window narrowed and widened again: still the user's width.
+        QTest::mouseClick(first.child<QPushButton>("ResultsButton"), Qt::LeftButton);
+        QTest::mouseClick(first.child<QPushButton>("ResultsButton"), Qt::LeftButton);
+        EXPECT_EQ(panel->width(), 700);
+        first.window->resize(first.window->minimumSize());
+        QApplication::processEvents();
+        EXPECT_LT(panel->width(), 700) << "the view keeps a part of a narrow window";
+        EXPECT_GE(panel->width(), kLeastResultsPanelWidth);
+        first.window->resize(1454, 843);
+        QApplication::processEvents();
+        EXPECT_EQ(panel->width(), 700);
+        drag(first.child<QSplitter>("ResultsSplitter"), 100);
+        EXPECT_TRUE(first.window->close());
+    }
+    EXPECT_EQ(stored("results/width").toInt(), 600) << "and when the window closes";
+
+    Session second(settingsFile());
+    second.show();
+    EXPECT_TRUE(second.child("ResultsPanel")->isVisible());
+    EXPECT_EQ(second.child("ResultsPanel")->width(), 600);
+}
+
 TEST_F(SettingsTest, BadSettingsFilesGiveTheDefaultsWithoutAnError) {
     QByteArray noise;
     for (int i = 0; i < 600; ++i) noise.append(static_cast<char>((i * 7919 + 13) % 256));

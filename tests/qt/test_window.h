@@ -1,8 +1,8 @@
 #pragma once
 // The window with some of what it asks the desktop answered by the test: a
 // file dialog the test answers is never shown, an error goes to the test's
-// report when it has one, an export's progress is the test's when it gives
-// one. Everything else is the window's own.
+// report when it has one, an export's progress and an opening's decoding are
+// the test's when it gives them. Everything else is the window's own.
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,7 +23,9 @@ public:
     // `dialog` shown again.
     void showAgain(const TFileDialog& dialog) { answers_.erase(&dialog); }
     std::function<void(const std::string& message)> report;
-    std::function<ExportProgress()> exportProgress;
+    std::function<ExportProgress(const std::string& text)> exportProgress;
+    // Set: openings decode with it instead of the picture's own decoder.
+    StreamingDecode::RowDecoder decoder;
 
     std::optional<std::string> chooseFile(const TFileDialog& dialog, const std::string& initialFileName) override {
         const auto found = answers_.find(&dialog);
@@ -35,8 +37,9 @@ public:
         else
             MainWindow::reportError(message);
     }
-    ExportProgress startExportProgress() override {
-        return exportProgress ? exportProgress() : MainWindow::startExportProgress();
+    StreamingDecode::RowDecoder openingDecoder() const override { return decoder; }
+    ExportProgress startExportProgress(const std::string& text) override {
+        return exportProgress ? exportProgress(text) : MainWindow::startExportProgress(text);
     }
 
 private:

@@ -27,24 +27,33 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QHeaderView>
 #include <QTableView>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/errors.h"
 #include "measure/number_text.h"
+#include "picture/decode_abandoned.h"
+#include "picture/decode_progress.h"
 #include "support/bad_files.h"
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
@@ -140,6 +149,11 @@ protected:
         return w;
     }
     QString text(const char* labelName) { return child<QLabel>(labelName)->text(); }
+    // Where a widget is in the window, whatever holds it.
+    QRect inWindow(const char* name) {
+        QWidget* w = child(name);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    }
     QWidget* paintBox() { return child("PaintBox1"); }
     QRadioButton* item(const char* group, int i) { return child<RadioGroupWidget>(group)->buttons().at(i); }
 
@@ -262,7 +276,7 @@ TEST_F(WindowTest, PanelKeepsItsHeightAndTheScrollBoxTakesTheRest) {
     window->resize(1600, 1000);
     settle();
     EXPECT_EQ(child("Panel1")->geometry(), QRect(0, 0, 1600, 233));
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1600, 767));
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1600, 767));
     // The control knows its client area: the viewport.
     auto* scroll = child<QScrollArea>("ScrollBox1");
     EXPECT_EQ(form().ScrollBox1.clientWidth(), scroll->viewport()->width());
@@ -587,18 +601,71 @@ TEST_F(WindowTest, TypedNumbersStayAsTypedUntilTheFieldLosesTheFocus) {
     QWidget* radius = child("SpinEdit3");
     radius->setFocus();
     typeInto("SpinEdit3", "0");
-    // A press on the view does not take the focus: the field still reads 0.
+    // A press on the view takes the keyboard once it is handled, but the
+    // field is not left for another control: it still reads 0, at the next
+    // press too.
     press(50, 50);
-    EXPECT_EQ(QApplication::focusWidget(), radius->focusProxy() ? radius->focusProxy() : radius);
-    EXPECT_TRUE(radius->hasFocus());
+    EXPECT_TRUE(paintBox()->hasFocus());
+    EXPECT_FALSE(radius->hasFocus());
+    EXPECT_EQ(spinText("SpinEdit3"), "0");
     EXPECT_EQ(form().SpinEdit3.text(), "0");
     EXPECT_EQ(form().SpinEdit3.value(), 0);
+    press(60, 50);
+    EXPECT_EQ(form().SpinEdit3.text(), "0");
 
-    // Leaving the field clamps it into 2 ... 50.
+    // Leaving the field for another control clamps it into 2 ... 50.
+    radius->setFocus();
     child("Button1")->setFocus();
     EXPECT_FALSE(radius->hasFocus());
     EXPECT_EQ(spinText("SpinEdit3"), "2");
     EXPECT_EQ(form().SpinEdit3.text(), "2");
+}
+
+// With the keyboard on the view, which a press gives it, Enter or the
+// keypad's Enter ends the chain of Segments: the next presses make a new
+// chain in a new row. Ctrl+Z brings the ended chain back.
+TEST_F(WindowTest, EnterOnTheViewEndsTheChain) {
+    showActiveWindow();
+    open(writePicture("p.jpg", 400, 300, 72));
+    selectMode(2);
+    child("SpinEdit2")->setFocus();
+    press(3, 3);
+    EXPECT_TRUE(paintBox()->hasFocus()) << "the press gave the view the keyboard";
+    press(33, 3);
+    press(33, 33);
+    ASSERT_EQ(form().results.rows.size(), 1u);
+    const QString total = text("Label4");
+    EXPECT_EQ(viewPixel(18, 3), qRgb(255, 0, 0)) << "the chain drawn";
+
+    QTest::keyClick(paintBox(), Qt::Key_Return);
+    EXPECT_EQ(text("Label4"), total) << "the ended chain's total stays";
+    EXPECT_NE(viewPixel(18, 3), qRgb(255, 0, 0)) << "the ended chain leaves the view";
+    press(63, 63);
+    press(93, 63);
+    ASSERT_EQ(form().results.rows.size(), 2u);
+    EXPECT_EQ(form().results.rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}}));
+    EXPECT_EQ(form().results.rows[0].points, (std::vector<TPoint>{{10, 10}, {110, 10}, {110, 110}}));
+
+    QTest::keyClick(paintBox(), Qt::Key_Enter, Qt::KeypadModifier);
+    press(3, 84);
+    EXPECT_TRUE(unit.state.segments.empty()) << "the keypad's Enter ended it too";
+    EXPECT_EQ(unit.state.debut, (TPoint{10, 280}));
+
+    // Back before that Enter: the second chain goes on, in its row.
+    QTest::keyClick(paintBox(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(paintBox(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(unit.state.segments.size(), 1u);
+    press(93, 84);
+    ASSERT_EQ(form().results.rows.size(), 2u);
+    EXPECT_EQ(form().results.rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}, {310, 280}}));
+
+    // Shift+Enter is not Enter; Enter in a field does not reach the view.
+    QTest::keyClick(paintBox(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(unit.state.segments.size(), 2u);
+    child("SpinEdit2")->setFocus();
+    QTest::keyClick(child("SpinEdit2"), Qt::Key_Return);
+    EXPECT_EQ(unit.state.segments.size(), 2u);
+    EXPECT_TRUE(catcher.reports.empty());
 }
 
 TEST_F(WindowTest, ZeroKnownLengthReportsTheDivisionInAMessageBox) {
@@ -928,6 +995,53 @@ TEST_F(WindowTest, AFileToOpenWhenShownThatFailsToDecodeLeavesTheStartingWindow)
     EXPECT_EQ(form().OpenPictureDialog1.fileName(), path);
 }
 
+// The title names the picture on display, from the moment it shows while
+// decoding; a failed opening leaves the old one, a decoding that fails after
+// the picture showed puts the old one back.
+TEST_F(WindowTest, TheTitleNamesThePictureOnDisplay) {
+    showWindow();
+    EXPECT_EQ(window->windowTitle(), "Tolvara") << "no picture yet";
+    std::filesystem::create_directories(dir.file("scans"));
+    open(writePicture("scans/scan10.jpg", 200, 100, 96));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("scan10.jpg — Tolvara")) << "the name without its folder";
+
+    const std::string text = dir.file("text.jpg");
+    writeFile(text, {'n', 'o'});
+    open(text);
+    open(dir.file("missing.jpg"));
+    ASSERT_EQ(catcher.reports.size(), 2u);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("scan10.jpg — Tolvara")) << "after failed openings";
+
+    // A decoding held after its rows are all in, then failing.
+    std::atomic<bool> release{false}, shown{false};
+    window->decoder = [&](const Picture& picture, const RowTarget& target, DecodeProgress& progress) {
+        const Bitmap whole = picture.decode();
+        const std::size_t line = static_cast<std::size_t>(whole.width()) * static_cast<std::size_t>(Bitmap::bytesPerPixel(whole.format()));
+        for (int y = 0; y < whole.height(); ++y)
+            std::memcpy(target.pixels + target.bytesPerLine * static_cast<std::size_t>(y), whole.scanLine(y), line);
+        progress.publishRows(whole.height());
+        while (!release.load()) {
+            if (progress.abandoned()) throw DecodeAbandoned();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        throw EJpegError(36);
+    };
+    chosenFile = writePicture("fails late.jpg", 300, 150, 72);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    for (int i = 0; i < 2000 && !shown; ++i) {
+        QTest::qWait(5);
+        shown = spinText("SpinEdit1") == "72";
+    }
+    ASSERT_TRUE(shown) << "the picture shows while it decodes";
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("fails late.jpg — Tolvara"));
+    release = true;
+    settle();
+    ASSERT_EQ(catcher.reports.size(), 3u);
+    EXPECT_EQ(catcher.reports[2].text, "Erreur JPEG #36.");
+    EXPECT_EQ(spinText("SpinEdit1"), "96") << "the old picture is back";
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("scan10.jpg — Tolvara"));
+}
+
 TEST_F(WindowTest, AnErrorWhilePaintingGoesToTheReport) {
     showWindow();
     form().PaintBox1.OnPaint = [](Canvas&) { throw EOverflow(); };
@@ -1186,7 +1300,7 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
     EXPECT_EQ(button->text(), "Results");
     QWidget* panel = child("ResultsPanel");
     EXPECT_FALSE(panel->isVisible()) << "the window starts as it always did";
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454, 610));
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454, 610));
     std::vector<QRect> before;
     for (const ControlPlacement& p : kLayout) before.push_back(child(std::string(p.name).c_str())->geometry());
 
@@ -1194,8 +1308,10 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
     EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(form().ResultsButton.down());
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454 - kResultsPanelWidth, 610));
-    EXPECT_EQ(panel->geometry(), QRect(1454 - kResultsPanelWidth, 233, kResultsPanelWidth, 610));
+    // The splitter's handle between them.
+    const int handle = child<QSplitter>("ResultsSplitter")->handle(1)->width();
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454 - kResultsPanelWidth - handle, 610));
+    EXPECT_EQ(inWindow("ResultsPanel"), QRect(1454 - kResultsPanelWidth, 233, kResultsPanelWidth, 610));
     EXPECT_EQ(form().ScrollBox1.clientWidth(), child<QScrollArea>("ScrollBox1")->viewport()->width());
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         if (kLayout[i].name == "ScrollBox1") continue;
@@ -1215,7 +1331,7 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(button->isChecked());
-    EXPECT_EQ(child("ScrollBox1")->geometry(), QRect(0, 233, 1454, 610));
+    EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454, 610));
 }
 
 TEST_F(ResultsWindowTest, MeasuresFillTheTableWhichCopiesDeletesAndExports) {
@@ -1245,6 +1361,26 @@ TEST_F(ResultsWindowTest, MeasuresFillTheTableWhichCopiesDeletesAndExports) {
         "4\tManual scale\t10\tpixels / mm\t0.1\tManual scale: 10 mm over 100 pixels\tphoto.jpg\t(10, 10) (110, 10)\n"};
     EXPECT_EQ(cell(2, 2), "158.75");
     EXPECT_EQ(cell(3, 5), "Manual scale: 10 mm over 100 pixels");
+    // The scale with six digits in the table; the copy below keeps all fifteen.
+    EXPECT_EQ(cell(0, 4), "0.352778");
+    EXPECT_EQ(cell(3, 4), "0.1");
+    // Numbers to the right, words to the left; every column as wide as its contents.
+    auto alignment = [this](int row, int column) {
+        return Qt::Alignment(table()->model()->index(row, column).data(Qt::TextAlignmentRole).toInt()) &
+               Qt::AlignHorizontal_Mask;
+    };
+    for (int row = 0; row < 4; ++row) {
+        for (int column : {0, 2, 4}) EXPECT_EQ(alignment(row, column), Qt::AlignRight) << row << ", " << column;
+        for (int column : {1, 3, 5, 6, 7}) EXPECT_EQ(alignment(row, column), Qt::AlignLeft) << row << ", " << column;
+    }
+    const QFontMetrics cellFont = table()->fontMetrics();
+    const QFontMetrics headerFont = table()->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < table()->model()->columnCount(); ++column) {
+        const int width = table()->columnWidth(column);
+        EXPECT_GT(width, headerFont.horizontalAdvance(headers().at(column))) << headers().at(column).toStdString();
+        for (int row = 0; row < 4; ++row)
+            EXPECT_GT(width, cellFont.horizontalAdvance(cell(row, column))) << cell(row, column).toStdString();
+    }
 
     // Ctrl+C: every row when none is selected, else the selected ones.
     QApplication::clipboard()->clear();
@@ -1285,6 +1421,7 @@ TEST_F(ResultsWindowTest, UnderACommaLocaleTheCsvSeparatesFieldsBySemicolons) {
     press(310, 20);
     EXPECT_EQ(text("Label4"), "Mesure : 105,83 mm");
     EXPECT_EQ(cell(0, 2), "105,83");
+    EXPECT_EQ(cell(0, 4), "0,352778") << "six digits shown, all fifteen exported";
     const QString csv = exportTo(dir.file("out.csv"));
     setDecimalSeparator(".");
     EXPECT_EQ(csv, QString::fromUtf8("\uFEFF#;Mode;Valeur;Unité;mm / pixel;Origine de l'échelle;Image;Points (pixels)\r\n"

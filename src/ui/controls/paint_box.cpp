@@ -25,6 +25,12 @@ void TPaintBox::userMouseLeave() {
     });
 }
 
+void TPaintBox::userEnterKey() {
+    runUserAction([&] {
+        if (const auto handler = OnEnterKey) handler();
+    });
+}
+
 void TPaintBox::repaint() {
     if (repaintsHeld_ > 0) {
         repaintDue_ = true;

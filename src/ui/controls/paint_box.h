@@ -22,6 +22,8 @@ public:
     // The pointer moved to (x, y) over the box; it left the box.
     std::function<void(int x, int y)> OnMouseMove;
     std::function<void()> OnMouseLeave;
+    // Enter (or Return) with the keyboard on the box.
+    std::function<void()> OnEnterKey;
 
     // User action: a press of any button (a double click is two presses).
     // Ignored when the box has no area (width or height 0): nothing there can
@@ -30,6 +32,8 @@ public:
     // User actions: the pointer moved over the box, or left it.
     void userMouseMove(int x, int y);
     void userMouseLeave();
+    // User action: Enter or Return pressed while the box has the keyboard.
+    void userEnterKey();
 
     // Paints the box now and returns when the paint is done, through the
     // view's repaintHook (its paint event then calls paint()); nothing

@@ -1,12 +1,13 @@
 #pragma once
 // What the form needs from the desktop it runs on: the error report and the
 // file dialogs, the busy pointer, the wheel's setting, the toolkit's own
-// texts, the showing of pictures while they decode, and the painter and
-// progress of an exported picture. The Qt window gives it; tests give a fake.
+// texts, the window's title, the showing of pictures while they decode, and
+// the painter and progress of an exported picture. The Qt window gives it; tests give a fake.
 // Handed to the form when it is made, and outlives it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "picture/streaming_decode.h"
 #include "ui/controls/open_picture_dialog.h"
@@ -25,6 +26,9 @@ public:
     // The form has just written the captions of `language` (see
     // TForm1::changelangue): the toolkit's own texts follow.
     virtual void languageShown(int language) = 0;
+    // The window's title (TForm1::caption()) may have changed: the picture
+    // on display did.
+    virtual void captionChanged() = 0;
 
     // True when the desktop shows pictures as they decode: an opening then
     // goes on after openPicture returns, and openingStarted() is told; the
@@ -44,8 +48,9 @@ public:
     // exported picture (see BandCanvasFactory); null: nothing is drawn.
     virtual std::unique_ptr<Canvas> pictureBandCanvas(std::uint8_t* band, std::size_t stride, int width, int rowCount,
                                                       int firstRow) = 0;
-    // The progress of an export starting now; it ends when the callback goes.
-    virtual ExportProgress startExportProgress() = 0;
+    // The progress of an export starting now, shown with `text`; it ends
+    // when the callback goes.
+    virtual ExportProgress startExportProgress(const std::string& text) = 0;
 
 protected:
     ~Desktop() = default;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/integer_text.h"
+#include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 
 namespace tolvara {
@@ -70,7 +71,7 @@ std::optional<std::string> folderOfFile(const std::string& fileName) {
 
 std::vector<TToggleButton*> keptToggles(TForm1& form) {
     // One more toggle kept is one more entry here.
-    return {&form.ResultsButton, &form.LoupeButton};
+    return {&form.ResultsButton, &form.LoupeButton, &form.ShowResultsButton, &form.OrientationButton};
 }
 
 ReadSettings readKeptSettings(TForm1& form, const SettingsValues& values) {
@@ -101,6 +102,7 @@ ReadSettings readKeptSettings(TForm1& form, const SettingsValues& values) {
     const auto height = integer(values, "window/height", 1, kMaxPlaceCoordinate);
     if (left && top && width && height)
         kept.place = WindowPlace{{*left, *top, *width, *height}, boolean(values, "window/maximized").value_or(false)};
+    kept.resultsWidth = integer(values, "results/width", kLeastResultsPanelWidth, kMostResultsPanelWidth);
     return read;
 }
 
@@ -123,6 +125,7 @@ SettingsValues settingsValues(const KeptSettings& kept) {
         values["window/height"] = std::to_string(kept.place->normal.height);
         values["window/maximized"] = kept.place->maximized ? "true" : "false";
     }
+    if (kept.resultsWidth) values["results/width"] = std::to_string(*kept.resultsWidth);
     return values;
 }
 
@@ -182,12 +185,13 @@ void FormSettings::applyRead() {
     save();
 }
 
-void FormSettings::save(const std::optional<WindowPlace>& place) {
+void FormSettings::save(const std::optional<WindowPlace>& place, std::optional<int> resultsWidth) {
     // Before the read values are in place the form shows the defaults, which
     // must not replace them.
     if (!applied_ || read_.newerVersion) return;
     KeptSettings now = keptSettingsOf(form_);
     now.place = place;
+    now.resultsWidth = resultsWidth;
     SettingsValues changed;
     for (const auto& [key, value] : settingsValues(now)) {
         const auto it = written_.find(key);

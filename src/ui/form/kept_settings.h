@@ -1,8 +1,8 @@
 #pragma once
 // What the window keeps from one session to the next: the language, the
 // known length, the circles' radius, the zoom, the measurement mode, the kept
-// toggle buttons, the folders of the open and export dialogs and the window's
-// place. The density field and the scale are not kept: they belong to the
+// toggle buttons, the folders of the open and export dialogs, the window's
+// place and the width of its results panel. The density field and the scale are not kept: they belong to the
 // picture.
 //
 // The settings file is text values by key. Every value read is checked
@@ -47,6 +47,8 @@ struct KeptSettings {
     std::map<std::string, bool> toggles;  // down or not, by the toggle button's name
     std::optional<std::string> openFolder, exportFolder;
     std::optional<WindowPlace> place;
+    // The results panel's width, as the user dragged it (the window's, as its place).
+    std::optional<int> resultsWidth;
     friend bool operator==(const KeptSettings&, const KeptSettings&) = default;
 };
 
@@ -66,7 +68,7 @@ std::vector<TToggleButton*> keptToggles(TForm1& form);
 ReadSettings readKeptSettings(TForm1& form, const SettingsValues& values);
 // `kept` as the file holds it, with the version; absent values have no key.
 SettingsValues settingsValues(const KeptSettings& kept);
-// What `form` shows now (no place: the window knows it). A number typed out
+// What `form` shows now (no place nor results width: the window knows them). A number typed out
 // of its field's range is not kept.
 KeptSettings keptSettingsOf(TForm1& form);
 // Puts each value present back as the user's change would, each through the
@@ -102,9 +104,10 @@ public:
     // Applies what was read (applyKeptSettings), then saves: saving starts here.
     void applyRead();
     // Writes the values that differ from those last read or written, `place`
-    // too when given. Nothing is written before applyRead (the form then
-    // shows the defaults, not the user's values), nor over a newer version's file.
-    void save(const std::optional<WindowPlace>& place = std::nullopt);
+    // and `resultsWidth` too when given. Nothing is written before applyRead
+    // (the form then shows the defaults, not the user's values), nor over a
+    // newer version's file.
+    void save(const std::optional<WindowPlace>& place = std::nullopt, std::optional<int> resultsWidth = std::nullopt);
 
 private:
     TForm1& form_;

@@ -122,7 +122,7 @@ void TForm1::restoreWindow(WindowBeforeOpening before) {
     unit.image = std::move(before.image);
     unit.b = std::move(before.picture);
     densitySource_ = before.densitySource;
-    picturePath_ = std::move(before.picturePath);
+    setPicturePath(std::move(before.picturePath));
     // A language chosen meanwhile stays, as the zoom and the mode do.
     const int language = unit.state.langue;
     restorePressSnapshot(before.press);

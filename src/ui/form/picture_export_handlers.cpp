@@ -3,15 +3,19 @@
 #include "common/file_name.h"
 #include "ui/form/language.h"
 #include "ui/form/unit1.h"
+#include "view/zoom.h"
 
 namespace tolvara {
 
 namespace {
 
-// The view's marks: thin lines, labels of a fixed size whatever the zoom.
-ResultMarksStyle viewMarksStyle(int zoomPosition) {
+// The view's marks: thin lines, labels of a fixed size whatever the zoom,
+// placed within the picture as the view shows it.
+ResultMarksStyle viewMarksStyle(const Bitmap& picture, int zoomPosition) {
     ResultMarksStyle style;
     style.zoomPosition = zoomPosition;
+    style.areaWidth = zoomedLength(picture.width(), zoomPosition);
+    style.areaHeight = zoomedLength(picture.height(), zoomPosition);
     return style;
 }
 
@@ -27,8 +31,13 @@ void TForm1::bindPictureExport() {
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (picturePath_.empty()) return {};
-    return resultMarks(results, fileNameOf(picturePath_), ResultsTable.selectedRows(),
-                       captionsFor(unit.state.langue).results);
+    std::vector<ResultMark> marks = resultMarks(results, fileNameOf(picturePath_), ResultsTable.selectedRows(),
+                                                captionsFor(unit.state.langue).results);
+    // The same file shown turned otherwise: its rows' pixels are not this picture's.
+    std::erase_if(marks, [&](const ResultMark& mark) {
+        return results.rows[static_cast<std::size_t>(mark.rowIndex)].turn != unit.image.turn();
+    });
+    return marks;
 }
 
 void TForm1::ShowResultsButtonClick() { PaintBox1.repaint(); }
@@ -40,7 +49,7 @@ void TForm1::ResultsTableSelectionChange() {
 bool TForm1::pressOnResultLabel(int X, int Y) {
     if (!ShowResultsButton.down()) return false;
     const std::vector<ResultMark> marks = shownResultMarks();
-    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(TrackBar1.position()), X, Y);
+    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(shownPicture(), TrackBar1.position()), X, Y);
     if (!hit) return false;
     ResultsTable.setSelectedRows({marks[*hit].rowIndex});
     PaintBox1.repaint();
@@ -63,7 +72,8 @@ void TForm1::ExportPictureButtonClick() {
     // The picture is for a report: the table's selection is no part of it.
     PictureExportJob job{shownPicture(), shownResultMarks(), unit.state.echelle};
     for (ResultMark& mark : job.marks) mark.selected = false;
-    const ExportProgress progress = desktop_.startExportProgress();
+    const std::string progressText(pictureExportCaptionsFor(unit.state.langue).exportProgress);
+    const ExportProgress progress = desktop_.startExportProgress(progressText);
     exportPicture(SavePictureDialog.fileName(), job,
                   [this](std::uint8_t* band, std::size_t stride, int width, int rowCount, int firstRow) {
                       return desktop_.pictureBandCanvas(band, stride, width, rowCount, firstRow);

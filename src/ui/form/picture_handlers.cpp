@@ -1,6 +1,9 @@
 // Opening a picture, the zoom and the wheel.
 #include <string>
+#include <utility>
 
+#include "common/file_name.h"
+#include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 #include "view/zoom.h"
 
@@ -43,7 +46,8 @@ void TForm1::openPicture(std::string fileName) {
     // no picture, stops the decoder or is refused memory leaves the window
     // exactly as it was, the DPI field and a manual calibration included.
     Picture image;
-    const std::optional<int> stated = image.loadFromFile(fileName).statedDensityDpi;
+    const FileOrientation orientation = OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored;
+    const std::optional<int> stated = image.loadFromFile(fileName, orientation).statedDensityDpi;
     if (desktop_.showsPicturesWhileDecoding()) {
         opening_ = std::make_unique<PictureOpening>(std::move(fileName), std::move(image), stated,
                                                     desktop_.openingDecoder(),
@@ -64,11 +68,11 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
     // of its decoding.
     PaintBox1.repaintOnceAfter([&] {
         unit.b = std::move(decoded);
-        picturePath_ = fileName;
+        setPicturePath(fileName);
         TrackBar1Change();
 
         unit.state.resetForPicture(SpinEdit1.value());
-        scaleSource = densitySource_;
+        setScaleSource(densitySource_);
         results.endChain();
         pressHistory_.clear();
         // The new picture is measured with its density scale: the DPI button says so,
@@ -76,6 +80,16 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
         RadioButton1.setChecked(true);
         PaintBox1.repaint();
     });
+}
+
+std::string TForm1::caption() const {
+    if (picturePath_.empty()) return std::string(kWindowCaption);
+    return fileNameOf(picturePath_) + " — " + std::string(kWindowCaption);
+}
+
+void TForm1::setPicturePath(std::string path) {
+    picturePath_ = std::move(path);
+    desktop_.captionChanged();
 }
 
 void TForm1::TrackBar1Change() {

@@ -30,7 +30,7 @@ std::vector<TPoint> pointsOf(const MeasureState& s, int mode) {
 
 void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) {
     // A calibration's number is its pixels per mm: the scale is already the new one.
-    if (inputs.mode == kManualScaleMode && result.number) scaleSource = calibrationSource(inputs.knownLength);
+    if (inputs.mode == kManualScaleMode && result.number) setScaleSource(calibrationSource(inputs.knownLength));
     if (!result.number) return;
 
     const MeasureState& s = unit.state;
@@ -40,6 +40,7 @@ void TForm1::recordResult(const PressInputs& inputs, const PressResult& result) 
     row.scale = s.echelle == kNoScale ? std::string() : formatGeneral15(s.echelle);
     row.scaleSource = s.echelle == kNoScale ? ScaleSource{} : scaleSource;
     row.picture = fileNameOf(picturePath_);
+    row.turn = unit.image.turn();
     row.points = pointsOf(s, inputs.mode);
     if (inputs.mode == kSegmentsMode) {
         // A chain of one segment has just started: a new row.
@@ -55,7 +56,7 @@ void TForm1::showResults() {
     const ResultsTexts& texts = captionsFor(unit.state.langue).results;
     std::vector<std::vector<std::string>> cells;
     cells.reserve(results.rows.size());
-    for (const ResultRow& row : results.rows) cells.push_back(resultCells(row, texts));
+    for (const ResultRow& row : results.rows) cells.push_back(shownResultCells(row, texts));
     ResultsTable.setContents({texts.headers.begin(), texts.headers.end()}, std::move(cells));
     // The drawn rows follow the table's.
     if (ShowResultsButton.down()) PaintBox1.repaint();

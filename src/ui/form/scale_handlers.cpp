@@ -35,7 +35,7 @@ void TForm1::setFieldToFileDensity(std::optional<int> stated) {
 
 void TForm1::setDensityScale() {
     unit.state.echelle = densityScale(SpinEdit1.value());
-    scaleSource = densitySource_;
+    setScaleSource(densitySource_);
     // The chain goes on at the new scale: its new total is a new result.
     results.endChain();
 }
@@ -45,8 +45,10 @@ void TForm1::setDensityScale() {
 void TForm1::SpinEdit1Change() {
     pressHistory_.clear();
     // A number that the file or the default did not put there was typed.
-    if (SpinEdit1.value() != densitySource_.dpi)
+    if (SpinEdit1.value() != densitySource_.dpi) {
         densitySource_ = ScaleSource::density(ScaleSource::Kind::TypedDensity, SpinEdit1.value());
+        showDefaultDensityMark();
+    }
     discardingErrors([this] {
         if (!(SpinEdit1.value() > 0)) return;
         RadioButton1.setChecked(true);  // runs RadioButton1Click when it was unchecked
@@ -72,7 +74,7 @@ void TForm1::RadioButton2Click() {
     Label4.setCaption("");
     if (RadioButton2.checked()) {
         unit.state.echelle = unit.state.echelle2;
-        if (unit.state.echelle == kNoScale) scaleSource = {};
+        if (unit.state.echelle == kNoScale) setScaleSource({});
         results.endChain();
     }
 }

@@ -13,7 +13,7 @@ void TForm1::restorePressSnapshot(const PressSnapshot& snapshot) {
     Label4.setCaption(snapshot.label4);
     PaintBox1.pen() = snapshot.pen;
     results = snapshot.results;
-    scaleSource = snapshot.scaleSource;
+    setScaleSource(snapshot.scaleSource);
     showResults();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "measure/press.h"
 #include "ui/form/language.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(Unit1& unit_, Desktop& desktop)
         ScrollBox1MouseWheel(delta, pos, handled);
     };
     PaintBox1.OnMouseDown = [this](int x, int y) { PaintBox1MouseDown(x, y); };
+    PaintBox1.OnEnterKey = [this] { PaintBox1EnterKey(); };
     PaintBox1.OnPaint = [this](Canvas& canvas) { PaintBox1Paint(canvas); };
     ClearResultsButton.OnClick = [this] { ClearResultsButtonClick(); };
     ExportResultsButton.OnClick = [this] { ExportResultsButtonClick(); };
@@ -93,6 +95,7 @@ TForm1::TForm1(Unit1& unit_, Desktop& desktop)
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
     bindNavigation();
     bindPictureExport();
+    bindFileFacts();
 }
 
 void TForm1::userActivate() {
@@ -105,7 +108,7 @@ void TForm1::FormActivate() {
     pressHistory_.clear();
     // Whatever the DPI field shows: the scale of the default density.
     unit.state.resetForPicture(kDefaultDensityDpi);
-    scaleSource = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
+    setScaleSource(ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi));
     unit.state.langue = 1;
     changelangue();
 }
@@ -134,7 +137,7 @@ void TForm1::applyPress(int X, int Y) {
     } catch (...) {
         // A known length of 0 writes its scale of 0 before the division that
         // fails: that scale stays in force, so its source does too.
-        if (unit.state.echelle != scaleBefore) scaleSource = calibrationSource(inputs.knownLength);
+        if (unit.state.echelle != scaleBefore) setScaleSource(calibrationSource(inputs.knownLength));
         throw;
     }
     if (result.resultText) Label4.setCaption(*result.resultText);
@@ -148,6 +151,18 @@ void TForm1::RadioGroup1Click() {
     results.endChain();
     // Checking the manual-scale button runs its click handler only when it was unchecked.
     if (RadioGroup1.itemIndex() == kManualScaleMode) RadioButton2.setChecked(true);
+    PaintBox1.repaint();
+}
+
+void TForm1::PaintBox1EnterKey() {
+    if (RadioGroup1.itemIndex() != kSegmentsMode) return;
+    PressSnapshot before = pressSnapshot();
+    // As before the chain's first press: a start point pending goes too.
+    unit.state.segments.clear();
+    unit.state.debut = kUnsetPoint;
+    results.endChain();
+    // Nothing to end, nothing to take back.
+    pressHistory_.record(std::move(before), pressSnapshot());
     PaintBox1.repaint();
 }
 

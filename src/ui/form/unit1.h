@@ -86,10 +86,18 @@ public:
     // FitButton and LoupeButton, placed in Panel1 from their own layout table.
     std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
 
+    // What the picture's file says about itself (file_facts_handlers.cpp):
+    // beside the DPI field, whether its number is the default for want of a
+    // density in the file; and whether pictures open turned as their camera
+    // stored them. Placed from their own layout table.
+    TLabel DefaultDensityLabel{"DefaultDensityLabel", "par défaut"};
+    TToggleButton OrientationButton{"OrientationButton", "Rotation de l'appareil"};
+    std::array<Control*, 2> fileFactsControls() { return {&DefaultDensityLabel, &OrientationButton}; }
+
     // The results the window has reported, shown in ResultsTable. A plain
     // value: a copy can be kept and put back (then call showResults()).
     MeasureResults results;
-    // Where the scale in force came from.
+    // Where the scale in force came from (set through setScaleSource).
     ScaleSource scaleSource;
     // Writes `results` into ResultsTable in the current language.
     void showResults();
@@ -141,6 +149,13 @@ public:
     // Whether closing now would lose results: the table holds a row never
     // exported nor copied as it is now.
     bool resultsAtRisk() const { return !handedOut_.coverAll(results); }
+    // The window's title: the name of the picture on display (without its
+    // folder), " — " and the program's name; the program's name alone
+    // before any picture. Follows the picture shown while it decodes, and
+    // the one put back when an opening fails; the desktop is told each time
+    // it may have changed.
+    std::string caption() const;
+
     // Event handlers.
     void FormActivate();
     void Button1Click();
@@ -153,6 +168,11 @@ public:
     void RadioGroup1Click();
     void RadioGroup2Click();
     void PaintBox1MouseDown(int X, int Y);
+    // Enter on the view ends the chain of Segments mode: the next press
+    // starts a new chain, and its total a new row; the ended chain's row
+    // stays. A step of the undo history, as a press is: an undo brings the
+    // chain back, to go on from its last point. In the other modes nothing.
+    void PaintBox1EnterKey();
     void PaintBox1Paint(Canvas& canvas);
     void ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled);
     void ClearResultsButtonClick();
@@ -163,6 +183,7 @@ public:
     void ShowResultsButtonClick();
     void ExportPictureButtonClick();
     void ResultsTableSelectionChange();
+    void OrientationButtonClick();
 
     // The marks of the results measured on the picture on display, the
     // selected rows marked, in picture pixels.
@@ -201,6 +222,13 @@ public:
 private:
     Desktop& desktop_;
 
+    // The scale in force comes from `source` now: DefaultDensityLabel follows.
+    void setScaleSource(ScaleSource source);
+    // Shows DefaultDensityLabel while the scale in force is the default
+    // density that the DPI field shows, hides it otherwise.
+    void showDefaultDensityMark();
+    // Binds the file-facts controls; run by the constructor.
+    void bindFileFacts();
     // The scale of the DPI field, as typed.
     void setDensityScale();
     // Adds or updates the row of a press's result, if it shows a number.
@@ -220,6 +248,8 @@ private:
     // The picture on display, as opened: full file name; empty before the
     // first. Reset scale reads its density.
     std::string picturePath_;
+    // Sets picturePath_ and tells the window its title follows.
+    void setPicturePath(std::string path);
 
     // What a press may change, as the window shows it now, and putting it back.
     PressSnapshot pressSnapshot() const;

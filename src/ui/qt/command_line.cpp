@@ -8,15 +8,75 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <string_view>
 #include <system_error>
 
 #include "common/version.h"
+#include "ui/qt/qt_texts.h"
 
 namespace tolvara {
 namespace {
 
 // The spellings of --help and --version.
 const char* const kTextOnlyArguments[] = {"-h", "--help", "-v", "--version"};
+
+// The program's own texts in one language; Qt's parts of the usage come
+// from Qt's translations.
+struct Texts {
+    const char* prefix;  // before each message: the program's name
+    const char* description;
+    const char* help;
+    const char* version;
+    const char* resetSettings;
+    const char* fileName;  // the argument's name in the usage
+    const char* file;
+    const char* notHere;           // + the argument in quotes
+    const char* filesGiven;        // the number + this + the others in quotes
+    const char* noDisplay;
+    const char* licence;           // the lines after the version
+};
+
+constexpr Texts kEnglish{
+    "tolvara: ",
+    "Measures lengths and angles on a photograph or scan (JPEG, PNG or TIFF).",
+    "Print this usage and exit.",
+    "Print the version and exit.",
+    "Start from the default settings and forget the saved ones.",
+    "FILE",
+    "The picture to open: a path or a file:// URI.",
+    "not a file on this computer, not opened: ",
+    " files given, only the first is opened; ignored:",
+    "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set.",
+    "Copyright 2026 The Tolvara developers\n"
+    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n",
+};
+
+constexpr Texts kFrench{
+    "tolvara : ",
+    "Mesure des longueurs et des angles sur une photo ou un scan (JPEG, PNG ou TIFF).",
+    "Affiche cette aide et quitte.",
+    "Affiche la version et quitte.",
+    "Part des réglages par défaut, oubliant ceux enregistrés.",
+    "FICHIER",
+    "L'image à ouvrir : un chemin ou un URI file://.",
+    "pas un fichier de cet ordinateur, non ouvert : ",
+    " fichiers donnés, seul le premier est ouvert ; ignorés :",
+    "pas d'écran où montrer la fenêtre : ni DISPLAY ni WAYLAND_DISPLAY n'est défini.",
+    "Copyright 2026 Les développeurs de Tolvara\n"
+    "Licence GPLv3+ : GNU GPL version 3 ou ultérieure <https://gnu.org/licenses/gpl.html>.\n"
+    "Ceci est un logiciel libre : vous êtes libre de le modifier et de le redistribuer.\n"
+    "Il n'y a AUCUNE GARANTIE, dans la mesure de ce que permet la loi.\n",
+};
+
+bool isSet(const char* value) { return value && *value; }
+
+// "fr", "fr_FR.UTF-8", "fr@euro": the language part of a locale's name.
+bool namesFrench(const char* locale) {
+    const std::string_view name(locale);
+    return name.starts_with("fr") && (name.size() == 2 || name[2] == '_' || name[2] == '.' || name[2] == '@');
+}
 
 // The arguments that are not options, in the bytes given: every argument
 // after "--", and before it those that do not start with '-' (a lone "-"
@@ -41,7 +101,7 @@ std::string inQuotes(const std::string& text) { return '"' + text + '"'; }
 
 // The file a FILE argument names, absolute; empty, with a warning, when it
 // names none on this machine.
-std::string localFile(const std::string& argument, std::string& warnings) {
+std::string localFile(const std::string& argument, std::string& warnings, const Texts& texts) {
     static const std::regex uri("^[A-Za-z][A-Za-z0-9+.-]*:");
     std::string path = argument;
     std::smatch scheme;
@@ -56,7 +116,7 @@ std::string localFile(const std::string& argument, std::string& warnings) {
         } else if (fileScheme || argument.compare(scheme.length(), 2, "//") == 0) {
             // A web address, or a file on another computer: nothing to open
             // here (a name such as "a:b.jpg" is still a path).
-            warnings += "tolvara: not a file on this computer, not opened: " + inQuotes(argument) + '\n';
+            warnings += std::string(texts.prefix) + texts.notHere + inQuotes(argument) + '\n';
             return {};
         }
     }
@@ -67,30 +127,47 @@ std::string localFile(const std::string& argument, std::string& warnings) {
 
 }  // namespace
 
-CommandLine readCommandLine(const std::vector<std::string>& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Measures lengths and angles on a photograph or scan (JPEG, PNG or TIFF)."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Print this usage and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Print the version and exit."));
-    const QCommandLineOption resetSettings(
-        QStringLiteral("reset-settings"),
-        QStringLiteral("Start from the default settings and forget the saved ones."));
-    parser.addOptions({help, version, resetSettings});
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The picture to open: a path or a file:// URI."),
-                                 QStringLiteral("[FILE]"));
+CommandLineSetting commandLineSetting(const std::vector<std::string>& arguments,
+                                      const std::function<const char*(const char*)>& getenv) {
+    CommandLineSetting setting;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = getenv(variable); isSet(value)) {
+            setting.french = namesFrench(value);
+            break;
+        }
+    }
+    setting.display = isSet(getenv("DISPLAY")) || isSet(getenv("WAYLAND_DISPLAY")) || isSet(getenv("QT_QPA_PLATFORM"));
+    // Qt's own options name where the window goes: Qt is trusted with them.
+    for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i)
+        if (arguments[i] == "-platform" || arguments[i] == "-display") setting.display = true;
+    return setting;
+}
 
-    QStringList texts;
+CommandLine readCommandLine(const std::vector<std::string>& arguments, const CommandLineSetting& setting) {
+    const Texts& texts = setting.french ? kFrench : kEnglish;
+    // Qt's parts of the usage and of its errors in the same language, while
+    // they are written.
+    QtOwnTexts qtTexts;
+    qtTexts.follow(setting.french ? 0 : 1);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(texts.description));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString::fromUtf8(texts.help));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QString::fromUtf8(texts.version));
+    const QCommandLineOption resetSettings(QStringLiteral("reset-settings"), QString::fromUtf8(texts.resetSettings));
+    parser.addOptions({help, version, resetSettings});
+    const QString fileName = QString::fromUtf8(texts.fileName);
+    parser.addPositionalArgument(fileName, QString::fromUtf8(texts.file), '[' + fileName + ']');
+
+    QStringList argumentTexts;
     for (const std::string& argument : arguments)
-        texts << QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size()));
+        argumentTexts << QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size()));
 
     CommandLine line;
-    if (!parser.parse(texts)) {
+    if (!parser.parse(argumentTexts)) {
         line.exitCode = 2;
-        line.text = "tolvara: " + parser.errorText().toStdString() + "\n\n" + parser.helpText().toStdString();
+        line.text = texts.prefix + parser.errorText().toStdString() + "\n\n" + parser.helpText().toStdString();
         return line;
     }
     if (parser.isSet(help)) {
@@ -100,7 +177,12 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
     }
     if (parser.isSet(version)) {
         line.exitCode = 0;
-        line.text = std::string("tolvara ") + kVersion + '\n';
+        line.text = std::string("tolvara ") + kVersion + '\n' + texts.licence;
+        return line;
+    }
+    if (!setting.display) {
+        line.exitCode = 1;
+        line.text = std::string(texts.prefix) + texts.noDisplay + '\n';
         return line;
     }
     line.resetSettings = parser.isSet(resetSettings);
@@ -109,9 +191,9 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
     // An empty argument names nothing (a launcher's empty field code).
     files.erase(std::remove(files.begin(), files.end(), std::string()), files.end());
     if (files.empty()) return line;
-    line.fileToOpen = localFile(files.front(), line.warnings);
+    line.fileToOpen = localFile(files.front(), line.warnings, texts);
     if (files.size() > 1) {
-        line.warnings += "tolvara: " + std::to_string(files.size()) + " files given, only the first is opened; ignored:";
+        line.warnings += texts.prefix + std::to_string(files.size()) + texts.filesGiven;
         for (std::size_t i = 1; i < files.size(); ++i) line.warnings += ' ' + inQuotes(files[i]);
         line.warnings += '\n';
     }

@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -20,10 +19,13 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +45,7 @@
 #include "ui/qt/scroll_box_widget.h"
 #include "ui/qt/spin_edit_widget.h"
 #include "ui/qt/track_bar_widget.h"
+#include "ui/qt/view_panning.h"
 #include "ui/form/unit1.h"
 
 namespace tolvara {
@@ -52,8 +55,9 @@ namespace {
 QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 const ControlPlacement& placementOf(std::string_view name) {
-    for (const ControlPlacement& p : kLayout)
-        if (p.name == name) return p;
+    for (std::span<const ControlPlacement> table : kLayoutTables)
+        for (const ControlPlacement& p : table)
+            if (p.name == name) return p;
     throw std::logic_error("no layout entry for " + std::string(name));
 }
 
@@ -81,6 +85,8 @@ void showChecked(QRadioButton& button, bool checked) {
     button.setChecked(checked);
     button.setAutoExclusive(true);
 }
+
+constexpr int kLeastViewWidth = 200;
 
 const QKeySequence kOpenKeys(Qt::CTRL | Qt::Key_O);
 const QKeySequence kUndoKeys(Qt::CTRL | Qt::Key_Z);
@@ -112,10 +118,12 @@ MainWindow::MainWindow(Unit1& unit, QWidget* parent)
       openingWatcher_([this](bool refresh) { return form_.userAdvanceOpening(refresh); }),
       form_(unit, *this) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(qstr(kWindowCaption));
+    // Follows the picture on display.
+    setWindowTitle(qstr(form_.caption()));
     setFont(windowFont());
     buildWidgets();
     buildNavigation();
+    layOutPanel();
     setTabOrders();
     applySystemDecimalSeparator();
     bindShortcuts();
@@ -131,6 +139,7 @@ MainWindow::~MainWindow() {
     // A decoding still running is the form's, which stops it when it goes,
     // after this.
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
+    for (Control* control : form_.fileFactsControls()) control->onViewUpdate = nullptr;
     unbindNavigation();
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
@@ -171,12 +180,11 @@ QLabel* MainWindow::addLabel(TLabel& control) {
     auto* widget = new QLabel;
     widget->setTextFormat(Qt::PlainText);
     place(widget, control.name());
-    const QPoint topLeft = widget->pos();
     // Labels size themselves to their caption, from their top-left corner.
-    auto show = [widget, &control, topLeft] {
+    auto show = [widget, &control] {
         widget->setText(QString::fromStdString(control.caption()));
         widget->adjustSize();
-        widget->move(topLeft);
+        widget->setVisible(control.visible());
     };
     show();
     control.onViewUpdate = show;
@@ -186,6 +194,25 @@ QLabel* MainWindow::addLabel(TLabel& control) {
 QPushButton* MainWindow::addButton(TButton& control) {
     auto* widget = new BoundButton(control);
     place(widget, control.name());
+    return widget;
+}
+
+QPushButton* MainWindow::addToggleButton(TToggleButton& control) {
+    auto* widget = new QPushButton;
+    widget->setCheckable(true);
+    place(widget, control.name());
+    auto show = [widget, &control] {
+        const QSignalBlocker block(widget);
+        widget->setText(QString::fromStdString(control.caption()));
+        widget->setChecked(control.down());
+    };
+    show();
+    control.onViewUpdate = show;
+    connect(widget, &QPushButton::clicked, widget, [&control] {
+        control.userClick();
+        // Qt has toggled the button already: it shows what the control decided.
+        if (control.onViewUpdate) control.onViewUpdate();
+    });
     return widget;
 }
 
@@ -235,33 +262,46 @@ void MainWindow::buildPanelControls() {
     addRadioButton(form_.RadioButton2);
     place(new SpinEditWidget(form_.SpinEdit1), "SpinEdit1");
     addLabel(form_.Label2);
+    addLabel(form_.DefaultDensityLabel);
     place(new SpinEditWidget(form_.SpinEdit2), "SpinEdit2");
     addLabel(form_.Label3);
     addLabel(form_.Label5);
     place(new SpinEditWidget(form_.SpinEdit3), "SpinEdit3");
     place(new RadioGroupWidget(form_.RadioGroup1), "RadioGroup1");
     place(new RadioGroupWidget(form_.RadioGroup2), "RadioGroup2");
+    addToggleButton(form_.OrientationButton);
 }
 
 void MainWindow::buildViewAndResults(QVBoxLayout& column) {
     // ScrollBox1 takes the rest of the window, the picture view at its
-    // top-left; the results panel, while shown, takes its width from it.
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    column.addLayout(row, 1);
-    auto* scroll = new ScrollBoxWidget(form_.ScrollBox1, this);
-    row->addWidget(scroll, 1);
+    // top-left; the results panel, while shown, takes its width from it,
+    // across a splitter: the view gets what the window gains or loses.
+    viewSplitter_ = new QSplitter(Qt::Horizontal, this);
+    viewSplitter_->setObjectName(QStringLiteral("ResultsSplitter"));
+    viewSplitter_->setChildrenCollapsible(false);
+    column.addWidget(viewSplitter_, 1);
+    auto* scroll = new ScrollBoxWidget(form_.ScrollBox1, viewSplitter_);
+    // However wide the results, a part of the picture stays in sight.
+    scroll->setMinimumWidth(kLeastViewWidth);
+    viewSplitter_->addWidget(scroll);
     widgets_.insert(scroll->objectName(), scroll);
     auto* view = new PaintBoxWidget(form_.PaintBox1);
     scroll->setWidget(view);
     widgets_.insert(view->objectName(), view);
+    new ViewPanning(*view, *scroll);
 
     auto* results = new ResultsPanel(form_.ResultsTable, form_.ClearResultsButton, form_.ExportResultsButton,
-                                     &form_.ShowResultsButton, &form_.ExportPictureButton, this);
-    results->setFixedWidth(kResultsPanelWidth);
+                                     &form_.ShowResultsButton, &form_.ExportPictureButton, viewSplitter_);
+    results->setMinimumWidth(kLeastResultsPanelWidth);
     results->hide();
-    row->addWidget(results);
+    viewSplitter_->addWidget(results);
+    viewSplitter_->setStretchFactor(0, 1);
+    viewSplitter_->setStretchFactor(1, 0);
+    resultsWidth_ = kResultsPanelWidth;
+    connect(viewSplitter_, &QSplitter::splitterMoved, this, [this, results] {
+        resultsWidth_ = results->width();
+        emit resultsPanelWidthChanged();
+    });
     for (QWidget* w : results->findChildren<QWidget*>()) widgets_.insert(w->objectName(), w);
     widgets_.insert(results->objectName(), results);
 
@@ -275,8 +315,7 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
         resultsButton->setChecked(form_.ResultsButton.down());
         if (results->isVisibleTo(this) == form_.ResultsButton.down()) return;
         results->setVisible(form_.ResultsButton.down());
-        // The view takes its new width now, not at the next turn of the event loop.
-        if (layout()) layout()->activate();
+        showResultsWidth();
     };
     showResultsButton();
     form_.ResultsButton.onViewUpdate = showResultsButton;
@@ -285,6 +324,23 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
         // Qt has toggled the button already: it shows what the control decided.
         if (form_.ResultsButton.onViewUpdate) form_.ResultsButton.onViewUpdate();
     });
+}
+
+void MainWindow::setResultsPanelWidth(int width) {
+    resultsWidth_ = std::clamp(width, kLeastResultsPanelWidth, kMostResultsPanelWidth);
+    showResultsWidth();
+}
+
+void MainWindow::showResultsWidth() {
+    // The view takes its new width now, not at the next turn of the event loop.
+    if (layout()) layout()->activate();
+    viewSplitter_->refresh();
+    QWidget* results = viewSplitter_->widget(1);
+    if (!results->isVisibleTo(this)) return;
+    // The sizes given must add up to the room the handle leaves: any
+    // difference would be shared between the two.
+    const int room = viewSplitter_->width() - viewSplitter_->handle(1)->sizeHint().width();
+    viewSplitter_->setSizes({room - resultsWidth_, resultsWidth_});
 }
 
 void MainWindow::setTabOrders() {
@@ -314,7 +370,8 @@ std::optional<std::string> MainWindow::chooseFile(const TFileDialog& dialog, con
     // File names come from the core, and go back to it, in the file system's own encoding.
     const QString initial = QFile::decodeName(initialFileName.c_str());
     if (&dialog == &form_.OpenPictureDialog1) {
-        PictureFileDialog open(this, QString::fromStdString(dialog.filter()));
+        PictureFileDialog open(this, QString::fromStdString(dialog.filter()),
+                               form_.OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored);
         const QString chosen = open.choose(initial);
         if (chosen.isEmpty()) return std::nullopt;
         return QFile::encodeName(chosen).toStdString();
@@ -330,6 +387,12 @@ std::optional<std::string> MainWindow::chooseFile(const TFileDialog& dialog, con
     return QFile::encodeName(save.selectedFiles().constFirst()).toStdString();
 }
 
+void MainWindow::languageShown(int language) {
+    qtTexts_.follow(language);
+    // The captions of the other language need their own room.
+    layOutPanel();
+}
+
 void MainWindow::showBusy(bool busy) {
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -342,7 +405,7 @@ std::unique_ptr<Canvas> MainWindow::pictureBandCanvas(std::uint8_t* band, std::s
     return makeBandCanvas(band, stride, width, rowCount, firstRow);
 }
 
-ExportProgress MainWindow::startExportProgress() { return startExportProgressDialog(this); }
+ExportProgress MainWindow::startExportProgress(const std::string& text) { return startExportProgressDialog(this, text); }
 
 void MainWindow::bindShortcuts() {
     // Window-wide: whichever control has the keyboard.
@@ -384,6 +447,8 @@ void MainWindow::openWhenShown(std::string fileName) { fileToOpenWhenShown_ = st
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The splitter has its width only now.
+    showResultsWidth();
     if (form_.activated()) return;
     // The first control in tab order has the focus when the window activates.
     if (QWidget* first = widgets_.value(QStringLiteral("Button1"))) first->setFocus();

@@ -23,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QVBoxLayout;
 
 #include "ui/form/desktop.h"
@@ -36,6 +37,7 @@ class TButton;
 class TGroupBox;
 class TLabel;
 class TRadioButton;
+class TToggleButton;
 
 class MainWindow : public QWidget, public Desktop {
     Q_OBJECT
@@ -57,29 +59,41 @@ public:
     void showBusy(bool busy) override;
     // The desktop's setting when the window was made.
     int wheelScrollLines() const override { return wheelScrollLines_; }
-    void languageShown(int language) override { qtTexts_.follow(language); }
+    // Qt's own texts follow, and the panel makes room for the new captions.
+    void languageShown(int language) override;
+    void captionChanged() override { setWindowTitle(QString::fromStdString(form_.caption())); }
     bool showsPicturesWhileDecoding() const override { return true; }
     void openingStarted() override { openingWatcher_.start(); }
     void openingDecodingStopped() override { openingWatcher_.wake(); }
     std::unique_ptr<Canvas> pictureBandCanvas(std::uint8_t* band, std::size_t stride, int width, int rowCount,
                                               int firstRow) override;
-    ExportProgress startExportProgress() override;
+    ExportProgress startExportProgress(const std::string& text) override;
 
     // Opens `fileName` (in the file system's encoding) as the open dialog's
     // choice would, once the window has been shown and activated for the
     // first time: its errors are reported over the window.
     void openWhenShown(std::string fileName);
 
+    // The results panel's width while it shows, as the user last dragged
+    // the splitter between it and the view (kResultsPanelWidth at first).
+    // Set, it is kept within kLeastResultsPanelWidth ... kMostResultsPanelWidth
+    // and shown as far as the window's width allows.
+    int resultsPanelWidth() const { return resultsWidth_; }
+    void setResultsPanelWidth(int width);
+
 signals:
     // The form has just activated, at the window's first show.
     void activated();
     // The window is closing: the close was not refused (see closeEvent).
     void closing();
+    // The user has dragged the splitter to a new results panel width.
+    void resultsPanelWidthChanged();
 
 protected:
     // Closing with results never exported nor copied asks first, and may stay open.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -97,6 +111,7 @@ private:
     void place(QWidget* widget, std::string_view name);
     QLabel* addLabel(TLabel& control);
     QPushButton* addButton(TButton& control);
+    QPushButton* addToggleButton(TToggleButton& control);
     QRadioButton* addRadioButton(TRadioButton& control);
     QGroupBox* addGroupBox(TGroupBox& control);
     void bindShortcuts();
@@ -108,9 +123,16 @@ private:
     void unbindNavigation();
     void bindNavigationKeys();
     static bool isNavigationKeys(const QKeySequence& keys);
+    // The panel's controls where panel_flow puts them for the window's width
+    // and their captions now (main_window_layout.cpp): the designed table
+    // where it holds. The panel's height and least width follow.
+    void layOutPanel();
     // The designed size, centred on the screen's available area; on a screen
     // too small for it, as large as the area allows, the title bar on screen.
     void placeOnScreen();
+
+    // Gives the results panel its width in the splitter.
+    void showResultsWidth();
 
     // Qt's own texts follow the form's language.
     QtOwnTexts qtTexts_;
@@ -121,6 +143,9 @@ private:
     TForm1 form_;
     QHash<QString, QWidget*> widgets_;
     std::optional<std::string> fileToOpenWhenShown_;
+    // The view and the results panel beside it, the panel's width the user's.
+    QSplitter* viewSplitter_ = nullptr;
+    int resultsWidth_ = 0;
 };
 
 // Reads the decimal separator from the system's regional settings into the

@@ -1,5 +1,6 @@
 #include "ui/qt/paint_box_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,7 +15,9 @@ QColor viewBackground() { return QColor(kViewBackground.r, kViewBackground.g, kV
 PaintBoxWidget::PaintBoxWidget(TPaintBox& control, QWidget* parent) : QWidget(parent), control_(control) {
     setObjectName(QString::fromStdString(control.name()));
     // A press reads the spin edits as typed: the view must not take the focus
-    // from them, or they would clamp their text first.
+    // from them before the press, or they would clamp their text first. It
+    // takes the keyboard once the press is handled (see press()), and stays
+    // out of the Tab order.
     setFocusPolicy(Qt::NoFocus);
     // The background shows where the picture does not reach (its last column
     // and row, or everything before a picture is opened).
@@ -52,6 +55,9 @@ void PaintBoxWidget::press(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     control_.userMouseDown(p.x(), p.y());
     event->accept();
+    // The keys that act on the picture come here from now on. A spin edit
+    // left for the view keeps its text as typed (SpinEditWidget).
+    setFocus(Qt::MouseFocusReason);
 }
 
 void PaintBoxWidget::mousePressEvent(QMouseEvent* event) { press(event); }
@@ -61,6 +67,16 @@ void PaintBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 void PaintBoxWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     control_.userMouseMove(p.x(), p.y());
+    event->accept();
+}
+
+void PaintBoxWidget::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    control_.userEnterKey();
     event->accept();
 }
 

@@ -3,7 +3,8 @@
 // canvas on the widget's painter to the control, whose paint handler draws
 // the picture and the marks; the control's repaint asks the widget for a
 // synchronous repaint. Any mouse button pressed on it is a press of the
-// control; a double click counts as a second press.
+// control; a double click counts as a second press. A press gives it the
+// keyboard, for the keys that act on the picture (Enter).
 #include <QWidget>
 
 #include "ui/controls/paint_box.h"
@@ -28,6 +29,7 @@ protected:
     // The pointer's moves over the view and its leaving, with no button held too.
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void press(QMouseEvent* event);

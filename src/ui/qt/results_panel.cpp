@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "measure/number_text.h"
 #include "ui/qt/bound_button.h"
 
 namespace tolvara {
@@ -19,6 +20,8 @@ namespace tolvara {
 namespace {
 
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kWidestColumn = 480;
 
 // A checkable push button showing `control`'s caption and state, clicking it, until destroyed.
 class BoundToggleButton : public QPushButton {
@@ -58,11 +61,17 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
-    // The tooltip shows a cell cut short by its column (a long list of points).
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid()) return {};
+    if (!index.isValid()) return {};
     const auto& row = grid_.cells().at(static_cast<std::size_t>(index.row()));
     const auto column = static_cast<std::size_t>(index.column());
-    return column < row.size() ? qstr(row[column]) : QString();
+    const std::string empty;
+    const std::string& text = column < row.size() ? row[column] : empty;
+    // Numbers line up on their last digit, as in a spreadsheet.
+    if (role == Qt::TextAlignmentRole)
+        return (Qt::AlignVCenter | (isNumberText(text) ? Qt::AlignRight : Qt::AlignLeft)).toInt();
+    // The tooltip shows a cell cut short by its column (a long list of points).
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    return qstr(text);
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -84,7 +93,10 @@ StringGridView::StringGridView(TStringGrid& grid, QWidget* parent) : QTableView(
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     verticalHeader()->hide();  // the "#" column numbers the rows
-    horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its widest text, the last one too (a stretched
+    // last column is cut to the room left); only a very long list of points
+    // is cut, its whole text in the tooltip.
+    horizontalHeader()->setMaximumSectionSize(kWidestColumn);
     auto show = [this] {
         const int rowsBefore = model_.rowCount();
         model_.reload();

@@ -67,10 +67,13 @@ SettingsKeeper::SettingsKeeper(MainWindow& window, TForm1& form, const QString& 
         window_.setGeometry(r.left, r.top, r.width, r.height);
         if (place->maximized) window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
     }
+    if (const std::optional<int> width = settings_.read().kept.resultsWidth) window_.setResultsPanelWidth(*width);
     saveSoon_.setSingleShot(true);
     saveSoon_.setInterval(kSaveDelayMs);
-    connect(&saveSoon_, &QTimer::timeout, this, [this] { settings_.save(); });
+    connect(&saveSoon_, &QTimer::timeout, this, [this] { settings_.save(std::nullopt, window_.resultsPanelWidth()); });
     form_.guard.afterAction = [this] { saveSoon_.start(); };
+    // A drag of the splitter is one write, as a drag of the zoom.
+    connect(&window_, &MainWindow::resultsPanelWidthChanged, &saveSoon_, qOverload<>(&QTimer::start));
     auto apply = [this] { settings_.applyRead(); };
     if (form_.activated())
         apply();
@@ -78,13 +81,13 @@ SettingsKeeper::SettingsKeeper(MainWindow& window, TForm1& form, const QString& 
         connect(&window_, &MainWindow::activated, this, apply);
     connect(&window_, &MainWindow::closing, this, [this] {
         saveSoon_.stop();
-        settings_.save(currentPlace());
+        settings_.save(currentPlace(), window_.resultsPanelWidth());
     });
 }
 
 SettingsKeeper::~SettingsKeeper() {
     form_.guard.afterAction = nullptr;
-    if (saveSoon_.isActive()) settings_.save();
+    if (saveSoon_.isActive()) settings_.save(std::nullopt, window_.resultsPanelWidth());
 }
 
 WindowPlace SettingsKeeper::currentPlace() const {

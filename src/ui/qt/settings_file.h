@@ -37,8 +37,9 @@ void forgetKeptSettings(const QString& fileName = defaultSettingsFile());
 // Keeps `window`'s settings in `fileName` while it lives: places the window
 // where it was (before it is shown), puts the values back once the form has
 // activated, writes each change shortly after the user's action that made it
-// (a drag of the zoom is one write, not one a step) and everything when the
-// window closes. The window, showing `form`, must outlive the keeper.
+// (a drag of the zoom or of the results splitter is one write, not one a
+// step) and everything when the window closes. The window, showing `form`,
+// must outlive the keeper.
 class SettingsKeeper : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "ui/qt/spin_edit_widget.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -73,6 +74,12 @@ void SpinEditWidget::focusOutEvent(QFocusEvent* event) {
     // menu) or the user switching applications does not, so a number typed
     // out of range stays as typed behind the message it caused.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+    // Nor does the picture view, which takes the keys after a press but is no
+    // control of its own (it never takes the focus by itself): presses read
+    // the number as typed, and the next still must. Qt names the widget that
+    // has the focus now before telling the old one.
+    const QWidget* now = QApplication::focusWidget();
+    if (now && now->focusPolicy() == Qt::NoFocus) return;
     control_.userLoseFocus();
 }
 

@@ -31,7 +31,8 @@ protected:
     // "+", "-" and the decimal separator; shortcuts (paste, select all...) pass.
     void keyPressEvent(QKeyEvent* event) override;
     // Leaving the field for another control clamps its number (the control's
-    // userLoseFocus); the focus going to another window does not.
+    // userLoseFocus); the focus going to another window, or to the picture
+    // view after a press on it, does not.
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
