@@ -40,8 +40,6 @@ public:
 
     // Set: the progress of each export, given the text it shows.
     std::function<ExportProgress(const std::string& text)> exportProgress;
-    // How many times the window's title may have changed.
-    int captionsChanged = 0;
 
     void reportError(const std::string& message) override {
         if (report)
@@ -73,7 +71,8 @@ public:
     ExportProgress startExportProgress(const std::string& text) override {
         return exportProgress ? exportProgress(text) : ExportProgress{};
     }
-    void captionChanged() override { ++captionsChanged; }
+    // No window, no title to follow.
+    void captionChanged() override {}
 };
 
 }  // namespace tolvara::testing
