@@ -45,9 +45,9 @@ constexpr int kChildSeconds = 60;
 // The time of the case's command alone goes back through `timeOut`.
 [[noreturn]] void openInChild(const std::string& good, const std::optional<std::string>& bad, bool deleteOnChoosing, int timeOut) {
     ::alarm(kChildSeconds);
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 form(unit, desktop);
+    TForm1 form(session, desktop);
     std::vector<std::string> errors;
     desktop.report = [&](const std::string& m) { errors.push_back(m); };
     std::string chosen = good;

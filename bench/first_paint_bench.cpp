@@ -87,7 +87,7 @@ private:
 // kept to the error's text.
 class BenchWindow : public MainWindow {
 public:
-    BenchWindow(Unit1& unit, std::string file) : MainWindow(unit), file_(std::move(file)) {}
+    BenchWindow(MeasureSession& session, std::string file) : MainWindow(session), file_(std::move(file)) {}
     std::optional<std::string> chooseFile(const TFileDialog&, const std::string&) override { return file_; }
     void reportError(const std::string& message) override { error = message; }
     std::string error;
@@ -126,12 +126,12 @@ private:
 // of a progressive picture), the seconds from the click to the end of the
 // decoding, and the longest stall of the event loop until then.
 int runWindow(const char* file, double idle, int zoom) {
-    Unit1 unit;
+    MeasureSession session;
     int argc = 1;
     char name[] = "first_paint_bench";
     char* argv[] = {name, nullptr};
     FirstPaintApplication app(argc, argv);
-    BenchWindow window(unit, file);
+    BenchWindow window(session, file);
     TForm1& form = window.form();
     form.TrackBar1.setPosition(zoom);
     window.show();

@@ -1,9 +1,10 @@
 // Tolvara: measuring lengths and angles on a JPEG photo or scan.
 //
-// The start-up order of the program: the unit's objects (the measurement
-// state, the picture file and its decoded bitmap) first, then the application
-// and the window with its form built from the layout, shown, and the event loop. Closing the
-// window ends the loop; the unit's objects go last. The user's settings are
+// The start-up order of the program: the measurement session (the measurement
+// state, the picture file and its decoded bitmap, the measurements) first,
+// then the application and the window with its form built from the layout,
+// shown, and the event loop. Closing the window ends the loop; the session
+// goes last. The user's settings are
 // kept between sessions (ui/qt/settings_file.h).
 //
 // `tolvara [OPTION]... [FILE]` (ui/qt/command_line.h): FILE opens once the
@@ -29,7 +30,7 @@ std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv, argv
 }  // namespace
 
 int main(int argc, char** argv) {
-    tolvara::Unit1 unit;
+    tolvara::MeasureSession session;
 
     const tolvara::CommandLineSetting setting = tolvara::commandLineSetting(argumentsOf(argc, argv), std::getenv);
     // A text asked for on a terminal needs no display: Qt starts without one.
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     if (line.resetSettings) tolvara::forgetKeptSettings();
 
     // The window makes its form, whose desktop it is, and outlives it.
-    tolvara::MainWindow window(unit);
+    tolvara::MainWindow window(session);
     // The user's settings of the last session, put back once the window activates.
     tolvara::SettingsKeeper settings(window, window.form());
     if (!line.fileToOpen.empty()) window.openWhenShown(line.fileToOpen);

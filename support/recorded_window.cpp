@@ -35,10 +35,10 @@ std::vector<std::string> RecordedWindow::paint() {
 }
 
 void expectSameWindow(RecordedWindow& actual, RecordedWindow& expected, const std::string& what) {
-    EXPECT_TRUE(actual.unit.state == expected.unit.state) << what << ": measurement state";
-    EXPECT_EQ(actual.unit.state.echelle, expected.unit.state.echelle) << what;
-    EXPECT_EQ(actual.unit.state.segments.size(), expected.unit.state.segments.size()) << what;
-    EXPECT_TRUE(actual.f.scaleSource == expected.f.scaleSource) << what << ": scale source";
+    EXPECT_TRUE(actual.session.state() == expected.session.state()) << what << ": measurement state";
+    EXPECT_EQ(actual.session.state().echelle, expected.session.state().echelle) << what;
+    EXPECT_EQ(actual.session.state().segments.size(), expected.session.state().segments.size()) << what;
+    EXPECT_TRUE(actual.f.session.scale() == expected.f.session.scale()) << what << ": scale in force";
     for (auto [a, e] : {std::pair{&actual.f.SpinEdit1, &expected.f.SpinEdit1}, {&actual.f.SpinEdit2, &expected.f.SpinEdit2},
                         {&actual.f.SpinEdit3, &expected.f.SpinEdit3}})
         EXPECT_EQ(a->text(), e->text()) << what << ": " << a->name();
@@ -51,8 +51,8 @@ void expectSameWindow(RecordedWindow& actual, RecordedWindow& expected, const st
     EXPECT_EQ(actual.f.TrackBar1.position(), expected.f.TrackBar1.position()) << what;
     EXPECT_EQ(actual.f.PaintBox1.width(), expected.f.PaintBox1.width()) << what;
     EXPECT_EQ(actual.f.PaintBox1.height(), expected.f.PaintBox1.height()) << what;
-    const Bitmap& a = actual.unit.b;
-    const Bitmap& e = expected.unit.b;
+    const Bitmap& a = actual.session.bitmap();
+    const Bitmap& e = expected.session.bitmap();
     EXPECT_EQ(a.width(), e.width()) << what;
     EXPECT_EQ(a.height(), e.height()) << what;
     if (a.width() == e.width() && a.height() == e.height()) {
@@ -63,7 +63,7 @@ void expectSameWindow(RecordedWindow& actual, RecordedWindow& expected, const st
     }
     EXPECT_EQ(actual.paint(), expected.paint()) << what << ": the drawing";
     EXPECT_EQ(actual.f.ResultsTable.cells(), expected.f.ResultsTable.cells()) << what << ": results shown";
-    EXPECT_TRUE(actual.f.results == expected.f.results) << what << ": results kept";
+    EXPECT_TRUE(actual.f.session.results() == expected.f.session.results()) << what << ": results kept";
 }
 
 }  // namespace tolvara::testing

@@ -23,9 +23,9 @@ struct RecordedWindow {
     // and width included, and the size of a picture drawn.
     std::vector<std::string> paint();
 
-    Unit1 unit;
+    MeasureSession session;
     FakeDesktop desktop;
-    TForm1 f{unit, desktop};
+    TForm1 f{session, desktop};
     RecordingCanvas canvas;
     RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;

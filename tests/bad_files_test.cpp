@@ -69,8 +69,8 @@ protected:
     void openGoodAndMeasure() {
         open(good);
         ASSERT_TRUE(errors.empty()) << errors[0];
-        ASSERT_EQ(unit.b.width(), kGoodWidth);
-        goodCorner = unit.b.pixel(0, 0);
+        ASSERT_EQ(session.bitmap().width(), kGoodWidth);
+        goodCorner = session.bitmap().pixel(0, 0);
         testing::selectAllAndType(f.SpinEdit1, "200");
         f.RadioButton2.userClick();
         s().segments.push_back(tsegment{{1, 1}, {4, 5}});
@@ -87,13 +87,13 @@ protected:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
-    MeasureState& s() { return unit.state; }
+    MeasureState& s() { return session.state(); }
 
     static constexpr int kGoodWidth = 50;
     static constexpr int kGoodHeight = 40;
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 f{unit, desktop};
+    TForm1 f{session, desktop};
     std::vector<std::string> errors;
     std::string chosen;
     bool deleteOnChoosing = false;
@@ -150,7 +150,7 @@ protected:
         w.f.TrackBar1.userMoveTo(60);
         ASSERT_EQ(w.errors, std::vector<std::string>{});
         ASSERT_TRUE(w.f.RadioButton2.checked());
-        ASSERT_EQ(w.unit.state.echelle, 25.0 / 40);
+        ASSERT_EQ(w.session.state().echelle, 25.0 / 40);
     }
 
     TempDir dir;
@@ -178,14 +178,14 @@ TEST_P(BadFileOpened, EachCaseGivesItsErrorAndLeavesTheWindowAsItWasOrOpens) {
 
         if (c.outcome == BadFileOutcome::Opens) {
             EXPECT_EQ(tried.errors, std::vector<std::string>{});
-            ASSERT_EQ(tried.unit.b.width(), c.width);
-            ASSERT_EQ(tried.unit.b.height(), c.height);
+            ASSERT_EQ(tried.session.bitmap().width(), c.width);
+            ASSERT_EQ(tried.session.bitmap().height(), c.height);
             if (c.checkPixel) {
-                EXPECT_LE(channelDistance(tried.unit.b.pixel(c.pixelX, c.pixelY), c.colour), c.tolerance)
-                    << std::hex << tried.unit.b.pixel(c.pixelX, c.pixelY) << " instead of " << c.colour;
+                EXPECT_LE(channelDistance(tried.session.bitmap().pixel(c.pixelX, c.pixelY), c.colour), c.tolerance)
+                    << std::hex << tried.session.bitmap().pixel(c.pixelX, c.pixelY) << " instead of " << c.colour;
             }
             // The open-image reset: nothing measured, the file's density scale.
-            const MeasureState& s = tried.unit.state;
+            const MeasureState& s = tried.session.state();
             EXPECT_EQ(tried.f.SpinEdit1.text(), std::to_string(c.dpi));
             EXPECT_TRUE(tried.f.RadioButton1.checked());
             EXPECT_EQ(s.debut, kUnsetPoint);
@@ -231,17 +231,17 @@ TEST_F(BadFiles, RandomBytesAfterTheStartMarkerGiveAJpegErrorOrAPicture) {
         for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(random()));
         testing::writeFile(path, bytes);
         errors.clear();
-        const int widthBefore = unit.b.width(), heightBefore = unit.b.height();
+        const int widthBefore = session.bitmap().width(), heightBefore = session.bitmap().height();
         EXPECT_LT(open(path), kHangSeconds);
         if (errors.empty()) {
-            EXPECT_EQ(unit.b.width(), unit.image.width()) << "round " << round;
+            EXPECT_EQ(session.bitmap().width(), session.image().width()) << "round " << round;
             continue;
         }
         ++refused;
         ASSERT_EQ(errors.size(), 1u);
         ASSERT_EQ(errors[0].rfind("Erreur JPEG #", 0), 0u) << "round " << round << ": " << errors[0];
-        EXPECT_EQ(unit.b.width(), widthBefore) << "round " << round;
-        EXPECT_EQ(unit.b.height(), heightBefore) << "round " << round;
+        EXPECT_EQ(session.bitmap().width(), widthBefore) << "round " << round;
+        EXPECT_EQ(session.bitmap().height(), heightBefore) << "round " << round;
     }
     EXPECT_GT(refused, 0);
 }
@@ -268,7 +268,7 @@ TEST_F(BadFiles, DecoderErrorsReachTheReportWithoutLeaking) {
             ASSERT_EQ(errors, std::vector<std::string>{c.message});
         }
     }
-    EXPECT_EQ(unit.b.width(), kGoodWidth);
+    EXPECT_EQ(session.bitmap().width(), kGoodWidth);
 #ifdef TOLVARA_LEAK_CHECK
     // Non-zero when any memory of this process is lost so far, these errors'
     // included (the test command also runs the full check at exit).

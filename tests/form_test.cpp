@@ -57,11 +57,11 @@ protected:
         f.PaintBox1.userMouseDown(30, 0);  // 100 picture pixels at zoom 30
     }
 
-    MeasureState& s() { return unit.state; }
+    MeasureState& s() { return session.state(); }
 
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 f{unit, desktop};
+    TForm1 f{session, desktop};
     RecordingCanvas canvas;
     testing::RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;
@@ -274,7 +274,7 @@ TEST_F(Activated, OpeningAPictureReadsItsDensityAndSizesTheView) {
     open(picture("a.jpg", 1005, 401, 72));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(f.SpinEdit1.text(), "72");
-    EXPECT_EQ(unit.b.width(), 1005);
+    EXPECT_EQ(session.bitmap().width(), 1005);
     EXPECT_EQ(f.Label1.caption(), "Zoom : 30 %");
     EXPECT_EQ(f.PaintBox1.width(), 302);  // Round(301.5)
     EXPECT_EQ(f.PaintBox1.height(), 120);
@@ -373,7 +373,7 @@ TEST_F(Activated, ABadFileIsReportedAndThePreviousPictureStays) {
         open(path);
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_EQ(errors[0], c.message);
-        EXPECT_EQ(unit.b.width(), 50) << c.name;
+        EXPECT_EQ(session.bitmap().width(), 50) << c.name;
         EXPECT_EQ(f.OpenPictureDialog1.fileName(), path);
         EXPECT_EQ(f.SpinEdit1.text(), c.dpiAfter) << c.name;
         EXPECT_EQ(s().debut, (TPoint{3, 3})) << c.name;  // the open-image reset did not run
@@ -446,9 +446,9 @@ TEST_F(Activated, OpeningByNameIsOpeningThroughTheDialog) {
     testing::writeFile(empty, {});
     for (const std::string& path : {good, text, empty, dir.file("missing.jpg")}) {
         struct Opened {
-            Unit1 unit;
+            MeasureSession session;
             testing::FakeDesktop desktop;
-            TForm1 f{unit, desktop};
+            TForm1 f{session, desktop};
             std::vector<std::string> errors;
             std::optional<std::string> initial;  // where the dialog started
         } byDialog, byName;
@@ -467,11 +467,11 @@ TEST_F(Activated, OpeningByNameIsOpeningThroughTheDialog) {
         EXPECT_FALSE(byName.initial) << "no dialog shown";
 
         EXPECT_EQ(byName.errors, byDialog.errors) << path;
-        EXPECT_TRUE(byName.unit.state == byDialog.unit.state) << path;
+        EXPECT_TRUE(byName.session.state() == byDialog.session.state()) << path;
         EXPECT_EQ(byName.f.SpinEdit1.text(), byDialog.f.SpinEdit1.text()) << path;
         EXPECT_EQ(byName.f.Label1.caption(), byDialog.f.Label1.caption()) << path;
         EXPECT_EQ(byName.f.PaintBox1.width(), byDialog.f.PaintBox1.width()) << path;
-        EXPECT_EQ(byName.unit.b.width(), byDialog.unit.b.width()) << path;
+        EXPECT_EQ(byName.session.bitmap().width(), byDialog.session.bitmap().width()) << path;
         EXPECT_EQ(byName.f.OpenPictureDialog1.fileName(), path) << "the dialog's file, failed or not";
 
         // The dialog starts at it next time.
@@ -814,6 +814,39 @@ TEST_F(Results, TheLanguageRewritesHeadersModesAndSourcesNotNumbers) {
     EXPECT_EQ(f.ResultsButton.caption(), "Résultats");
     EXPECT_EQ(f.ClearResultsButton.caption(), "Effacer");
     EXPECT_EQ(f.ExportResultsButton.caption(), "Exporter…");
+}
+
+// A row is its measurement's data: changing the scale it was measured under
+// rewrites its cells, and those of the other rows under that scale, at once.
+TEST_F(Results, CellsFollowAChangeOfTheScaleTheyWereMeasuredUnder) {
+    open(picture("photo.jpg", 400, 300, 72));
+    f.TrackBar1.userMoveTo(100);
+    press(10, 20);
+    press(310, 20);  // 300 pixels at 72 DPI
+    press(10, 20);
+    press(10, 170);  // 150 pixels
+    testing::selectAllAndType(f.SpinEdit1, "254");
+    press(0, 0);
+    press(0, 100);  // 100 pixels at 254 DPI: 10 mm
+    ASSERT_EQ(rows(), 3u);
+    ASSERT_EQ(row(0)[kValue], "105.83");
+    const std::vector<std::string> third = row(2);
+    EXPECT_EQ(third[kValue], "10");
+
+    const MeasureResults& results = f.session.results();
+    ASSERT_EQ(results.rows[0].scaleId, results.rows[1].scaleId) << "measured under one scale";
+    Scale calibrated = Scale::calibration(10, 100, 0.1);
+    f.session.changeScale(results.rows[0].scaleId, calibrated);
+    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "Segment", "30", "mm", "0.1",
+                                                "Manual scale: 10 mm over 100 pixels", "photo.jpg",
+                                                "(10, 20) (310, 20)"}));
+    EXPECT_EQ(row(1)[kValue], "15");
+    EXPECT_EQ(row(2), third) << "measured under the typed density";
+    EXPECT_TRUE(f.resultsAtRisk());
+    f.ResultsTable.userCopy({});
+    f.session.changeScale(results.rows[2].scaleId, calibrated);
+    EXPECT_EQ(row(2)[kValue], "10");
+    EXPECT_TRUE(f.resultsAtRisk()) << "the copied row's scale changed since";
 }
 
 TEST_F(Results, NumbersUseTheSeparatorOfTheirTime) {

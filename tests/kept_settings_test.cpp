@@ -36,9 +36,9 @@ struct KeptWindow {
         f.userActivate();
         settings.applyRead();
     }
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 f{unit, desktop};
+    TForm1 f{session, desktop};
     FormSettings settings;
     std::vector<std::string> errors;
 };
@@ -54,9 +54,9 @@ const SettingsValues kEverySetting{
 };
 
 TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 f(unit, desktop);
+    TForm1 f(session, desktop);
     const ReadSettings read = readKeptSettings(f, kEverySetting);
     EXPECT_FALSE(read.newerVersion);
     EXPECT_EQ(read.kept.language, 0);
@@ -89,9 +89,9 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
         {"window/left", "-100001"}, {"window/height", "tall"},   {"results/width", "239"},
         {"results/width", "10001"}, {"results/width", "wide"},   {"results/width", ""},
     };
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 f(unit, desktop);
+    TForm1 f(session, desktop);
     const KeptSettings all = readKeptSettings(f, kEverySetting).kept;
     for (const auto& c : cases) {
         SettingsValues values = kEverySetting;
@@ -115,9 +115,9 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
 }
 
 TEST(KeptSettings, ANewerVersionsFileIsNotUsedButADamagedVersionIsOnlyDamage) {
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 f(unit, desktop);
+    TForm1 f(session, desktop);
     SettingsValues values = kEverySetting;
     values["version"] = "2";
     ReadSettings read = readKeptSettings(f, values);
@@ -136,9 +136,9 @@ TEST(KeptSettings, ANewerVersionsFileIsNotUsedButADamagedVersionIsOnlyDamage) {
 
 TEST(KeptSettings, NoSettingsIsTheFirstStartAndNothingIsWrittenBeforeTheValuesAreIn) {
     MapStore store;
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 f(unit, desktop);
+    TForm1 f(session, desktop);
     FormSettings settings(f, store);
     f.guard.afterAction = [&] { settings.save(); };
     f.userActivate();
@@ -239,7 +239,7 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
     EXPECT_EQ(f.ResultsButton.caption(), "Résultats");
     EXPECT_EQ(f.RadioGroup1.itemIndex(), kManualScaleMode);
     EXPECT_TRUE(f.RadioButton2.checked()) << "RadioGroup1Click ran";
-    EXPECT_EQ(second.unit.state.echelle, -1.0) << "RadioButton2Click ran: no scale until a calibration";
+    EXPECT_EQ(second.session.state().echelle, -1.0) << "RadioButton2Click ran: no scale until a calibration";
     EXPECT_EQ(f.Label4.caption(), "") << "as after the user's mode change";
     EXPECT_EQ(f.TrackBar1.position(), 55);
     EXPECT_EQ(f.Label1.caption(), "Zoom : 55 %") << "TrackBar1Change ran";

@@ -631,7 +631,7 @@ TEST(OpeningWhileDecoding, AFailureAfterTheFirstPaintPutsTheWindowBack) {
         ASSERT_EQ(w.errors.size(), 1u) << c.name;
         EXPECT_EQ(w.errors[0], "Erreur JPEG #36") << c.name;
         testing::expectSameWindow(w, expected, c.name);
-        EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << c.name;
+        EXPECT_TRUE(samePicture(w.session.bitmap(), expected.session.bitmap())) << c.name;
         for (Window* x : {&w, &expected}) x->f.userUndoPress();
         testing::expectSameWindow(w, expected, std::string(c.name) + ", then an undo");
     }
@@ -677,7 +677,7 @@ TEST(OpeningWhileDecoding, APictureInScansIsShownAtItsFirstScan) {
             EXPECT_EQ(lastPaint[0].find("rows"), std::string::npos) << "the whole picture at the end, not " << lastPaint[0];
         }
         testing::expectSameWindow(w, expected, what);
-        EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << what;
+        EXPECT_TRUE(samePicture(w.session.bitmap(), expected.session.bitmap())) << what;
     }
 }
 
@@ -701,7 +701,7 @@ TEST(OpeningWhileDecoding, PressesBeforeTheLastRowsGiveWhatTheyGiveAfter) {
     w.advanceToEnd();
     EXPECT_TRUE(w.errors.empty());
     testing::expectSameWindow(w, expected, "presses during the decoding");
-    EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b));
+    EXPECT_TRUE(samePicture(w.session.bitmap(), expected.session.bitmap()));
 }
 
 // With the real decoding, whatever its pace: the window at the end is the
@@ -721,7 +721,7 @@ TEST(OpeningWhileDecoding, EndsAsTheWholeDecodingDoes) {
         expected.f.userOpenPicture(path);
         EXPECT_TRUE(w.errors.empty()) << path;
         testing::expectSameWindow(w, expected, path);
-        EXPECT_TRUE(samePicture(w.unit.b, expected.unit.b)) << path;
+        EXPECT_TRUE(samePicture(w.session.bitmap(), expected.session.bitmap())) << path;
     }
 }
 

@@ -334,18 +334,18 @@ TEST(PictureExport, AGreyPictureIsWrittenAsColourRowsOfItsOwnLevels) {
         for (int x = 0; x < 70; ++x) grey.scanLine(y)[x] = static_cast<std::uint8_t>(x * 3 + y);
     PictureExportJob job{grey, {}, 25.4 / 200};
     ASSERT_TRUE(exportPicture(dir.file("grey.png"), job, nullptr, nullptr));
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 form(unit, desktop);
+    TForm1 form(session, desktop);
     desktop.answer(form.OpenPictureDialog1, [&](const std::string&) { return dir.file("grey.png"); });
     form.userActivate();
     form.Button1.userClick();
-    ASSERT_EQ(unit.b.width(), 70);
+    ASSERT_EQ(session.bitmap().width(), 70);
     EXPECT_EQ(form.SpinEdit1.text(), "200");
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 70; ++x) {
             const std::uint32_t level = static_cast<std::uint32_t>(x * 3 + y);
-            ASSERT_EQ(unit.b.pixel(x, y), 0xff000000u | level << 16 | level << 8 | level) << x << ", " << y;
+            ASSERT_EQ(session.bitmap().pixel(x, y), 0xff000000u | level << 16 | level << 8 | level) << x << ", " << y;
         }
 }
 
@@ -417,9 +417,9 @@ protected:
         return names;
     }
 
-    Unit1 unit;
+    MeasureSession session;
     testing::FakeDesktop desktop;
-    TForm1 f{unit, desktop};
+    TForm1 f{session, desktop};
     RecordingCanvas canvas;
     testing::RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;
@@ -495,7 +495,7 @@ TEST_F(ResultsOnPicture, APressOnALabelSelectsItsRowInsteadOfMeasuring) {
     ASSERT_EQ(f.ResultsTable.cells().size(), 2u);
     // While the rows are not drawn, a press there measures.
     press(170, 30);
-    EXPECT_EQ(f.unit.state.debut, (TPoint{170, 30}));
+    EXPECT_EQ(f.session.state().debut, (TPoint{170, 30}));
     press(170, 130);
     ASSERT_EQ(f.ResultsTable.cells().size(), 3u);
 
@@ -503,14 +503,14 @@ TEST_F(ResultsOnPicture, APressOnALabelSelectsItsRowInsteadOfMeasuring) {
     std::vector<CanvasCall> labels = paintedLabels();
     ASSERT_EQ(labels.size(), 3u);
     const std::string labelBefore = f.Label4.caption();
-    const TPoint stateBefore = f.unit.state.segment.B;
+    const TPoint stateBefore = f.session.state().segment.B;
     canvas.beginPaint();
     press(labels[0].x1 + 2, labels[0].y1 + 2);
     EXPECT_EQ(f.ResultsTable.selectedRows(), std::vector<int>{0});
     EXPECT_EQ(f.ResultsTable.cells().size(), 3u) << "no measurement";
     EXPECT_EQ(f.Label4.caption(), labelBefore);
-    EXPECT_EQ(f.unit.state.segment.B, stateBefore);
-    EXPECT_EQ(f.unit.state.debut, kUnsetPoint);
+    EXPECT_EQ(f.session.state().segment.B, stateBefore);
+    EXPECT_EQ(f.session.state().debut, kUnsetPoint);
     // Drawn highlighted, on top.
     labels = labelsOf(canvas);
     EXPECT_EQ(labels.back().text, "1: 105.83 mm");
@@ -525,7 +525,7 @@ TEST_F(ResultsOnPicture, APressOnALabelSelectsItsRowInsteadOfMeasuring) {
     EXPECT_EQ(labels.front().pen.color, kResultColor);
     // Beside the labels, presses measure as ever.
     press(300, 250);
-    EXPECT_EQ(f.unit.state.debut, (TPoint{300, 250}));
+    EXPECT_EQ(f.session.state().debut, (TPoint{300, 250}));
 }
 
 TEST_F(ResultsOnPicture, LabelsCrowdedAtThePicturesEdgeStayOnItApartAndEachPressFindsItsRow) {
@@ -572,19 +572,19 @@ TEST_F(ResultsOnPicture, TheExportedPictureReopensWithItsSizePixelsAndDensity) {
     for (const Case& c : {Case{"out.png", 72, true}, Case{"out.JPG", 72, false}, Case{"out.jpeg", 72, false}}) {
         ASSERT_TRUE(exportTo(dir.file(c.name))) << errors.front();
         EXPECT_EQ(proposedName, dir.file("photo-measures.png"));
-        Unit1 otherUnit;
+        MeasureSession otherSession;
         testing::FakeDesktop otherDesktop;
-        TForm1 other(otherUnit, otherDesktop);
+        TForm1 other(otherSession, otherDesktop);
         otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file(c.name); });
         other.userActivate();
         other.Button1.userClick();
-        ASSERT_EQ(otherUnit.b.width(), 300) << c.name;
-        ASSERT_EQ(otherUnit.b.height(), 200);
+        ASSERT_EQ(otherSession.bitmap().width(), 300) << c.name;
+        ASSERT_EQ(otherSession.bitmap().height(), 200);
         EXPECT_EQ(other.SpinEdit1.text(), std::to_string(c.dpi)) << c.name;
         int worst = 0;
         for (int y = 0; y < 200; y += 7)
             for (int x = 0; x < 300; x += 5) {
-                const std::uint32_t got = otherUnit.b.pixel(x, y), want = pixelOf(x, y);
+                const std::uint32_t got = otherSession.bitmap().pixel(x, y), want = pixelOf(x, y);
                 if (c.exact) {
                     ASSERT_EQ(got, want) << x << ", " << y;
                 }
@@ -603,12 +603,12 @@ TEST_F(ResultsOnPicture, TheExportedPictureReopensWithItsSizePixelsAndDensity) {
     zoomTo(100);
     press(0, 0);
     press(100, 0);
-    ASSERT_DOUBLE_EQ(f.unit.state.echelle, 0.1);
+    ASSERT_DOUBLE_EQ(f.session.state().echelle, 0.1);
     ASSERT_TRUE(exportTo(dir.file("calibrated.png")));
     EXPECT_EQ(proposedName, dir.file("photo-mesures.png"));
-    Unit1 otherUnit;
+    MeasureSession otherSession;
     testing::FakeDesktop otherDesktop;
-    TForm1 other(otherUnit, otherDesktop);
+    TForm1 other(otherSession, otherDesktop);
     otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file("calibrated.png"); });
     other.userActivate();
     other.Button1.userClick();
@@ -666,9 +666,9 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
     // A dialog cancelled, or no picture yet: nothing written.
     saveAs.reset();
     f.ExportPictureButton.userClick();
-    Unit1 emptyUnit;
+    MeasureSession emptySession;
     testing::FakeDesktop emptyDesktop;
-    TForm1 empty(emptyUnit, emptyDesktop);
+    TForm1 empty(emptySession, emptyDesktop);
     bool asked = false;
     emptyDesktop.answer(empty.SavePictureDialog, [&](const std::string&) {
         asked = true;

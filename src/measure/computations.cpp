@@ -15,7 +15,9 @@ Extended arcCos(Extended x) {
 }
 }  // namespace
 
-std::string angle3Points(const tangle& angle) {
+std::string angle3Points(const tangle& angle) { return angle3Points(angle, decimalSeparator()); }
+
+std::string angle3Points(const tangle& angle, std::string_view decimalSeparator) {
     // The differences are integers held as Doubles.
     const double X1X3 = static_cast<double>(angle.A.X) - angle.centre.X;
     const double X2X3 = static_cast<double>(angle.B.X) - angle.centre.X;
@@ -28,7 +30,7 @@ std::string angle3Points(const tangle& angle) {
                                  sqrt(add(mul(X2X3, X2X3), mul(Y2Y3, Y2Y3))));
     const double temp = toDouble(div(dot, lengths));  // the cosine, stored as a Double
     const double res = toDouble(arcCos(temp));         // radians, stored as a Double
-    return twoDecimalText(div(mul(res, 180.0L), std::numbers::pi_v<Extended>));
+    return twoDecimalText(div(mul(res, 180.0L), std::numbers::pi_v<Extended>), decimalSeparator);
 }
 
 std::optional<std::string> chainTotalText(const MeasureState& state) {
@@ -41,12 +43,14 @@ std::string chainResultText(int langue, const std::optional<std::string>& total)
     return total ? result + *total + " mm" : result;
 }
 
-double chainLength(const MeasureState& state) {
+double chainLength(const MeasureState& state) { return chainLength(state.segments, state.echelle); }
+
+double chainLength(const std::vector<tsegment>& segments, double mmPerPixel) {
     double m = 0;
-    for (const tsegment& s : state.segments) {
+    for (const tsegment& s : segments) {
         const Extended length =
             Hypot(static_cast<std::int64_t>(s.A.X) - s.B.X, static_cast<std::int64_t>(s.A.Y) - s.B.Y);
-        m = ext::toDouble(ext::add(ext::mul(length, state.echelle), m));
+        m = ext::toDouble(ext::add(ext::mul(length, mmPerPixel), m));
     }
     return m;
 }

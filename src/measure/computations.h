@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "measure/state.h"
 
@@ -10,6 +12,7 @@ namespace tolvara {
 // angle.B, in degrees from 0 to 180, as a two-decimal text. An arm of zero length divides
 // zero by zero and raises the invalid-operation error.
 std::string angle3Points(const tangle& angle);
+std::string angle3Points(const tangle& angle, std::string_view decimalSeparator);
 
 // The result text of the chain of Segments mode, in two parts so that the
 // total is summed once: the chain's total length (each segment's length
@@ -22,5 +25,6 @@ std::string chainResultText(int langue, const std::optional<std::string>& total)
 // The chain's total length in mm with the scale in force: each segment's
 // length times the scale, summed as a Double. Meaningless without a scale.
 double chainLength(const MeasureState& state);
+double chainLength(const std::vector<tsegment>& segments, double mmPerPixel);
 
 }  // namespace tolvara

@@ -58,7 +58,9 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string formatGeneral15(Extended v) {
+std::string formatGeneral15(Extended v) { return formatGeneral15(v, decimalSeparator()); }
+
+std::string formatGeneral15(Extended v, std::string_view sep) {
     if (!std::isfinite(v)) throw EInvalidOp();
     if (v == 0) return "0";
 
@@ -82,7 +84,7 @@ std::string formatGeneral15(Extended v) {
 
     // Down to 15 digits, half up on the sixteenth alone.
     roundHalfUp(digits, exponent, 15);
-    return generalForm(negative, digits, exponent, 15, decimalSeparator());
+    return generalForm(negative, digits, exponent, 15, std::string(sep));
 }
 
 namespace {
@@ -136,14 +138,16 @@ std::string significantDigitsText(std::string_view text, int count) {
     return generalForm(n->negative, n->digits, n->exponent, count, n->sep.empty() ? decimalSeparator() : n->sep);
 }
 
-std::string twoDecimalText(Extended v) {
+std::string twoDecimalText(Extended v) { return twoDecimalText(v, decimalSeparator()); }
+
+std::string twoDecimalText(Extended v, std::string_view sep) {
     // h is the extended value nearest 0.01. Ties are those of v * 100 as formed
     // in extended precision, so the Double nearest 12.345 gives 12.35 while the
     // extended value nearest 12.345 gives 12.34.
     constexpr Extended h = 0.01L;
     if (!std::isfinite(v)) throw EInvalidOp();
     const Extended hundredths = ext::roundToIntegral(ext::mul(v, 100.0L));
-    return formatGeneral15(ext::mul(hundredths, h));
+    return formatGeneral15(ext::mul(hundredths, h), sep);
 }
 
 }  // namespace tolvara

@@ -12,13 +12,16 @@ namespace tolvara {
 // R rounding halves to even, then written by formatGeneral15. A value that is
 // not a number, or an infinite one, is an invalid operation: no text shows it.
 std::string twoDecimalText(Extended v);
+std::string twoDecimalText(Extended v, std::string_view decimalSeparator);
 
 // The shortest general form of `v` with 15 significant digits: 18 digits
 // rounded to nearest, then 15 by rounding half up on the sixteenth; trailing
 // zeros dropped; the exponent form (1.5E20, 1E-5) when more than 15 digits
 // stand before the point or more than three zeros after it; no thousands
 // separator; zero (negative zero too) is "0".
+// Both write the decimal separator in force unless given another one.
 std::string formatGeneral15(Extended v);
+std::string formatGeneral15(Extended v, std::string_view decimalSeparator);
 
 // A number text as formatGeneral15 writes it, with any one decimal separator,
 // rounded to `count` significant digits (half up on the next digit alone, as

@@ -3,6 +3,7 @@
 #include "measure/computations.h"
 #include "measure/distance.h"
 #include "common/extended.h"
+#include "measure/measurement.h"
 #include "measure/number_text.h"
 
 namespace tolvara {
@@ -36,10 +37,8 @@ PressResult pressSegment(MeasureState& s, TPoint p) {
     }
     s.segment = createSegment(s.debut, p);
     PressResult r;
-    if (s.echelle != kNoScale) {
-        std::string length = twoDecimalText(ext::mul(distance(p, s.debut), s.echelle));
-        r = showingResult(std::string(resultPrefix(s.langue)) + length + " mm", length);
-    }
+    if (std::optional<std::string> length = measuredValue(kSegmentMode, {s.debut, p}, s.echelle, decimalSeparator()))
+        r = showingResult(std::string(resultPrefix(s.langue)) + *length + " mm", length);
     s.debut = kUnsetPoint;
     return r;
 }
@@ -56,8 +55,9 @@ PressResult pressAngle(MeasureState& s, TPoint p) {
         s.angle.centre = p;
     } else {
         s.angle.B = p;
-        std::string degrees = angle3Points(s.angle);
-        return showingResult(std::string(resultPrefix(s.langue)) + degrees + "°", degrees);
+        std::optional<std::string> degrees =
+            measuredValue(kAngleMode, {s.angle.A, s.angle.centre, s.angle.B}, s.echelle, decimalSeparator());
+        return showingResult(std::string(resultPrefix(s.langue)) + *degrees + "°", degrees);
     }
     return {};
 }
@@ -76,7 +76,9 @@ PressResult pressSegments(MeasureState& s, TPoint p) {
     } else {
         s.segments.push_back(createSegment(s.segments.back().B, p));
     }
-    std::optional<std::string> total = chainTotalText(s);
+    std::vector<TPoint> chain{s.segments.front().A};
+    for (const tsegment& segment : s.segments) chain.push_back(segment.B);
+    std::optional<std::string> total = measuredValue(kSegmentsMode, chain, s.echelle, decimalSeparator());
     std::string text = chainResultText(s.langue, total);
     return showingResult(std::move(text), std::move(total));
 }
@@ -94,8 +96,9 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
         // The scale is written before its inverse is formed: a known length of 0
         // leaves a scale of 0 behind the division error that follows.
         s.echelle = ext::toDouble(ext::div(knownLength, d));
-        std::string pixelsPerMm = twoDecimalText(ext::div(1.0L, s.echelle));
-        return showingScale(" mm / " + twoDecimalText(d) + " = " + pixelsPerMm + " pixels / mm", pixelsPerMm);
+        std::optional<std::string> pixelsPerMm =
+            measuredValue(kManualScaleMode, {s.s_echelle.A, s.s_echelle.B}, s.echelle, decimalSeparator());
+        return showingScale(" mm / " + twoDecimalText(d) + " = " + *pixelsPerMm + " pixels / mm", pixelsPerMm);
     }
     s.s_echelle = {p, kUnsetPoint};
     return showingScale(std::string(kUncalibratedScaleText));

@@ -14,8 +14,8 @@ std::vector<std::string> headerCells(const ResultsTexts& texts) {
 }
 
 // The rows at `indexes`, in table order; every row when there are none.
-std::vector<const ResultRow*> rowsAt(const MeasureResults& table, const std::vector<int>& indexes) {
-    std::vector<const ResultRow*> rows;
+std::vector<const Measurement*> rowsAt(const MeasureResults& table, const std::vector<int>& indexes) {
+    std::vector<const Measurement*> rows;
     for (std::size_t i = 0; i < table.rows.size(); ++i)
         if (indexes.empty() || std::find(indexes.begin(), indexes.end(), static_cast<int>(i)) != indexes.end())
             rows.push_back(&table.rows[i]);
@@ -59,16 +59,16 @@ std::string_view resultUnit(int mode) {
     }
 }
 
-std::string scaleSourceText(const ScaleSource& source, const ResultsTexts& texts) {
+std::string scaleSourceText(const Scale& source, const ResultsTexts& texts) {
     const std::string dpi = std::to_string(source.dpi) + " DPI";
-    switch (source.kind) {
-        case ScaleSource::Kind::None: return "";
-        case ScaleSource::Kind::FileDensity: return std::string(texts.fileDensity) + dpi;
-        case ScaleSource::Kind::DefaultDensity: return std::string(texts.defaultDensity) + dpi;
-        case ScaleSource::Kind::TypedDensity: return std::string(texts.typedDensity) + dpi;
-        case ScaleSource::Kind::Calibration:
+    switch (source.source) {
+        case Scale::Source::None: return "";
+        case Scale::Source::FileDensity: return std::string(texts.fileDensity) + dpi;
+        case Scale::Source::DefaultDensity: return std::string(texts.defaultDensity) + dpi;
+        case Scale::Source::TypedDensity: return std::string(texts.typedDensity) + dpi;
+        case Scale::Source::Calibration:
             return std::string(texts.calibration) + std::to_string(source.knownLength) + " mm" + std::string(texts.over) +
-                   source.pixels + " pixels";
+                   twoDecimalText(source.pixelDistance, source.decimalSeparator) + " pixels";
     }
     return "";
 }
@@ -87,34 +87,56 @@ std::string pointsText(const std::vector<TPoint>& points) {
     return text;
 }
 
-std::vector<std::string> resultCells(const ResultRow& row, const ResultsTexts& texts) {
+std::vector<std::string> resultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts) {
     const bool knownMode = row.mode >= 0 && row.mode < static_cast<int>(texts.modes.size());
+    std::string value;
+    try {
+        value = measuredValue(row.mode, row.points, scale.mmPerPixel, row.decimalSeparator).value_or("");
+    } catch (const std::exception&) {
+        // A row is kept only once its number was shown; a scale changed since
+        // to one its arithmetic refuses leaves the cell empty, not the table.
+    }
     return {std::to_string(row.number),
             knownMode ? std::string(texts.modes[static_cast<std::size_t>(row.mode)]) : std::string(),
-            row.value,
+            std::move(value),
             std::string(resultUnit(row.mode)),
-            row.scale,
-            scaleSourceText(row.scaleSource, texts),
+            scale.mmPerPixel == kNoScale ? std::string() : formatGeneral15(scale.mmPerPixel, row.decimalSeparator),
+            scaleSourceText(scale, texts),
             row.picture,
             pointsText(row.points)};
 }
 
-std::vector<std::string> shownResultCells(const ResultRow& row, const ResultsTexts& texts) {
-    std::vector<std::string> cells = resultCells(row, texts);
+std::vector<std::string> shownResultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts) {
+    std::vector<std::string> cells = resultCells(row, scale, texts);
     // The scale's place among the headers.
-    cells[4] = significantDigitsText(row.scale, kShownScaleDigits);
+    cells[4] = significantDigitsText(cells[4], kShownScaleDigits);
     return cells;
 }
 
-int MeasureResults::add(ResultRow row) {
+int MeasureResults::addScale(Scale scale) {
+    scales.push_back(std::move(scale));
+    return static_cast<int>(scales.size()) - 1;
+}
+
+const Scale& MeasureResults::scaleOf(const Measurement& row) const {
+    static const Scale none;
+    return row.scaleId >= 0 && row.scaleId < static_cast<int>(scales.size()) ? scales[static_cast<std::size_t>(row.scaleId)]
+                                                                          : none;
+}
+
+void MeasureResults::setScale(int id, Scale scale) {
+    if (id >= 0 && id < static_cast<int>(scales.size())) scales[static_cast<std::size_t>(id)] = std::move(scale);
+}
+
+int MeasureResults::add(Measurement row) {
     row.number = nextNumber++;
     rows.push_back(std::move(row));
     return rows.back().number;
 }
 
-void MeasureResults::setChain(ResultRow row) {
+void MeasureResults::setChain(Measurement row) {
     if (chainRow) {
-        const auto same = std::find_if(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.number == *chainRow; });
+        const auto same = std::find_if(rows.begin(), rows.end(), [&](const Measurement& r) { return r.number == *chainRow; });
         if (same != rows.end()) {
             row.number = same->number;
             *same = std::move(row);
@@ -134,7 +156,7 @@ void MeasureResults::remove(std::vector<int> indexes) {
 
 std::string tabSeparatedText(const MeasureResults& table, const std::vector<int>& indexes, const ResultsTexts& texts) {
     std::string text = joined(headerCells(texts), "\t") + "\n";
-    for (const ResultRow* row : rowsAt(table, indexes)) text += joined(resultCells(*row, texts), "\t") + "\n";
+    for (const Measurement* row : rowsAt(table, indexes)) text += joined(table.cells(*row, texts), "\t") + "\n";
     return text;
 }
 
@@ -144,7 +166,7 @@ std::string csvText(const MeasureResults& table, const ResultsTexts& texts, std:
     const std::string_view separator = csvFieldSeparator(decimalSeparator);
     std::string text = "\xEF\xBB\xBF";
     text += csvRecord(headerCells(texts), separator);
-    for (const ResultRow& row : table.rows) text += csvRecord(resultCells(row, texts), separator);
+    for (const Measurement& row : table.rows) text += csvRecord(table.cells(row, texts), separator);
     return text;
 }
 

@@ -1,64 +1,22 @@
 #pragma once
-// The table of results: one row per measurement the window reported, with the
-// scale it was made with and where that scale came from. A plain value (rows
-// and the next number), so that a copy of it can be kept and put back.
+// The table of results: one row per measurement the window reported, and
+// the scales they were measured under. A plain value (rows, scales and the
+// next number), so that a copy of it can be kept and put back.
 //
-// Rows hold what does not change with the interface language (the numbers as
-// the window wrote them, the mode, the points); the language's texts are
-// applied when the rows are shown, copied or exported.
+// Rows are measurements as data (the mode, the points, the scale's id); their
+// texts are computed from them, in the language of the moment, when the rows
+// are shown, copied or exported.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "measure/measurement.h"
+#include "measure/scale.h"
 #include "measure/types.h"
 
 namespace tolvara {
-
-// Where the scale in force came from.
-struct ScaleSource {
-    enum class Kind {
-        None,            // no scale: lengths are not reported
-        FileDensity,     // the density the picture's file states
-        DefaultDensity,  // 300 DPI: no picture yet, or the file does not say
-        TypedDensity,    // a DPI the user typed
-        Calibration,     // a manual calibration
-    };
-    Kind kind = Kind::None;
-    int dpi = 0;             // the densities
-    int knownLength = 0;     // a calibration's known length in mm, as typed
-    std::string pixels;      // a calibration's pixel distance, as the window wrote it
-
-    static ScaleSource density(Kind kind, int dpi) {
-        ScaleSource s;
-        s.kind = kind;
-        s.dpi = dpi;
-        return s;
-    }
-    static ScaleSource calibration(int knownLength, std::string pixels) {
-        ScaleSource s;
-        s.kind = Kind::Calibration;
-        s.knownLength = knownLength;
-        s.pixels = std::move(pixels);
-        return s;
-    }
-    friend bool operator==(const ScaleSource&, const ScaleSource&) = default;
-};
-
-struct ResultRow {
-    int number = 0;          // "#": given when the row is added, kept for good
-    int mode = 0;            // the MeasureMode that measured it
-    std::string value;       // the number the window showed for it
-    std::string scale;       // the scale in mm per pixel as a number text; empty without a scale
-    ScaleSource scaleSource;
-    std::string picture;     // the picture's file name without its folder; empty before any picture
-    std::vector<TPoint> points;  // picture pixels, in the order they were placed
-    // The orientation the picture was turned upright from (1: shown as
-    // stored): the points are that picture's pixels, drawn on it alone.
-    int turn = 1;
-    friend bool operator==(const ResultRow&, const ResultRow&) = default;
-};
 
 // The texts of the table in one interface language.
 struct ResultsTexts {
@@ -72,40 +30,65 @@ struct ResultsTexts {
 std::string_view resultUnit(int mode);
 
 // "File density: 72 DPI", "Manual scale: 10 mm over 100 pixels"...; empty without a scale.
-std::string scaleSourceText(const ScaleSource& source, const ResultsTexts& texts);
+std::string scaleSourceText(const Scale& source, const ResultsTexts& texts);
 
 // "(120, 40) (415, 212)".
 std::string pointsText(const std::vector<TPoint>& points);
 
-// The row's cells, in the order of the headers.
-std::vector<std::string> resultCells(const ResultRow& row, const ResultsTexts& texts);
+// The cells of `row` measured under `scale`, in the order of the headers:
+// every number is computed from the points and the scale, written with the
+// separator of the row's time (the scale's source with the calibration's).
+std::vector<std::string> resultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts);
 
 // The significant digits the table shows of a scale; the copy and the CSV
-// keep every digit of the row's text.
+// keep all 15.
 inline constexpr int kShownScaleDigits = 6;
 
 // The cells the table shows: resultCells, the scale with kShownScaleDigits.
-std::vector<std::string> shownResultCells(const ResultRow& row, const ResultsTexts& texts);
+std::vector<std::string> shownResultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts);
 
 struct MeasureResults {
-    std::vector<ResultRow> rows;
+    std::vector<Measurement> rows;
+    // The scales the rows were measured under, by id (the index): a row keeps
+    // the id, so that a change of its scale changes its numbers.
+    std::vector<Scale> scales;
     int nextNumber = 1;
     // The number of the row that the growing chain of Segments mode updates;
     // none when the next chain total starts a new row.
     std::optional<int> chainRow;
 
+    // Keeps `scale` under a new id, which the rows measured under it take.
+    int addScale(Scale scale);
+    // The scale `row` was measured under; none for an id it does not keep.
+    const Scale& scaleOf(const Measurement& row) const;
+    // Changes the scale of id `id`: every row measured under it follows.
+    void setScale(int id, Scale scale);
+    // The cells of `row`, one of these rows, under its scale.
+    std::vector<std::string> cells(const Measurement& row, const ResultsTexts& texts) const {
+        return resultCells(row, scaleOf(row), texts);
+    }
+    // The cells the table shows of `row` (shownResultCells).
+    std::vector<std::string> shownCells(const Measurement& row, const ResultsTexts& texts) const {
+        return shownResultCells(row, scaleOf(row), texts);
+    }
+
     // Appends `row` under the next number and returns that number.
-    int add(ResultRow row);
+    int add(Measurement row);
     // The chain's row: replaced in place (its number kept) while the chain
     // goes on, added when a new chain starts or the chain's row was removed.
-    void setChain(ResultRow row);
+    void setChain(Measurement row);
     // The next chain total starts a new row.
     void endChain() { chainRow.reset(); }
     // Removes the rows at these indexes (any order, repeats and indexes
     // outside the rows ignored); the other rows keep their numbers.
     void remove(std::vector<int> indexes);
-    // Empties the table; numbering starts again at 1.
-    void clear() { *this = MeasureResults{}; }
+    // Empties the table; numbering starts again at 1. The scales stay: the
+    // scale in force may be kept among them.
+    void clear() {
+        rows.clear();
+        nextNumber = 1;
+        chainRow.reset();
+    }
 
     friend bool operator==(const MeasureResults&, const MeasureResults&) = default;
 };

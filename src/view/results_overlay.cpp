@@ -88,8 +88,8 @@ int labelWidth(std::string_view text, int height) {
     return static_cast<int>(std::lround((static_cast<double>(characters) * 0.5 + 0.8) * height));
 }
 
-std::string resultLabel(const ResultRow& row, const ResultsTexts& texts) {
-    const std::vector<std::string> cells = resultCells(row, texts);
+std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts) {
+    const std::vector<std::string> cells = table.cells(row, texts);
     const std::string& unit = cells[3];
     return cells[0] + ": " + cells[2] + (unit == "°" ? unit : " " + unit);
 }
@@ -98,13 +98,13 @@ std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::stri
                                     const std::vector<int>& selectedRows, const ResultsTexts& texts) {
     std::vector<ResultMark> marks;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        const ResultRow& row = table.rows[i];
+        const Measurement& row = table.rows[i];
         if (row.picture != picture) continue;
         ResultMark mark;
         mark.rowIndex = static_cast<int>(i);
         mark.mode = row.mode;
         mark.points = row.points;
-        mark.label = resultLabel(row, texts);
+        mark.label = resultLabel(table, row, texts);
         mark.selected = std::find(selectedRows.begin(), selectedRows.end(), static_cast<int>(i)) != selectedRows.end();
         marks.push_back(std::move(mark));
     }

@@ -40,7 +40,7 @@ struct ResultMarksStyle {
 };
 
 // "3: 117.48 mm": the row's number and value with its unit, as the table shows them.
-std::string resultLabel(const ResultRow& row, const ResultsTexts& texts);
+std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts);
 
 // The marks of the rows measured on `picture` (file name without folder),
 // in table order; `selectedRows` are indexes into table.rows.

@@ -38,7 +38,7 @@ using Bytes = std::vector<std::uint8_t>;
 class FileFactsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<TestWindow>(unit);
+        window = std::make_unique<TestWindow>(session);
         window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
         window->answer(form().SavePictureDialog, [this](const std::string&) { return saveAs; });
         // Every message box answered at once, its text kept.
@@ -93,7 +93,7 @@ protected:
     std::uint32_t viewPixel(int x, int y) { return child("PaintBox1")->grab().toImage().pixel(x, y) & 0xffffff; }
 
     testing::TempDir dir;
-    Unit1 unit;
+    MeasureSession session;
     std::unique_ptr<TestWindow> window;
     TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
@@ -138,7 +138,7 @@ TEST_F(FileFactsWindowTest, TheDpiFieldTakesTheExifDensityWhereJfifSaysNone) {
         open(write("p" + std::to_string(n++) + ".jpg", c.bytes));
         EXPECT_EQ(dpiField(), c.dpi);
         EXPECT_EQ(defaultMark()->isVisible(), c.defaultMark);
-        EXPECT_EQ(unit.b.width(), 16) << "the picture opened";
+        EXPECT_EQ(session.bitmap().width(), 16) << "the picture opened";
     }
     EXPECT_TRUE(reports.empty());
 }
@@ -172,7 +172,7 @@ TEST_F(FileFactsWindowTest, TheDefaultMarkShowsWhileTheDensityIsTheDefaultInBoth
     form().TrackBar1.userMoveTo(100);
     press(2, 2);
     press(12, 2);
-    EXPECT_EQ(form().scaleSource.kind, ScaleSource::Kind::Calibration);
+    EXPECT_EQ(form().session.scale().source, Scale::Source::Calibration);
     EXPECT_FALSE(defaultMark()->isVisible()) << "calibrated";
     form().userUndoPress();
     EXPECT_FALSE(defaultMark()->isVisible()) << "taken back to the manual scale button's want of a scale";
@@ -184,7 +184,7 @@ TEST_F(FileFactsWindowTest, TheDefaultMarkShowsWhileTheDensityIsTheDefaultInBoth
     // 0 gives no scale, so the default's stays in force; but the field no
     // longer shows the default.
     typeInto("SpinEdit1", "0");
-    EXPECT_EQ(form().scaleSource.kind, ScaleSource::Kind::DefaultDensity);
+    EXPECT_EQ(form().session.scale().source, Scale::Source::DefaultDensity);
     EXPECT_FALSE(defaultMark()->isVisible()) << "0 typed";
 
     open(write("stated.jpg", jpegWith(true, 1, 72, {})));
@@ -204,15 +204,15 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsAPhonePhotoWhileDown) {
     const std::string photo = write("phone.jpg", makePhoneJpeg(6));
     form().TrackBar1.userMoveTo(100);
     open(photo);
-    EXPECT_EQ(unit.b.width(), kPhoneWidth) << "up: as stored";
+    EXPECT_EQ(session.bitmap().width(), kPhoneWidth) << "up: as stored";
     EXPECT_EQ(child("PaintBox1")->size(), QSize(kPhoneWidth, kPhoneHeight));
     EXPECT_TRUE(nearColour(viewPixel(0, 0), kPhoneTopLeft));
 
     // Pressed with the photo on display: it is opened again, turned.
     clickRotation();
     EXPECT_TRUE(form().OrientationButton.down());
-    EXPECT_EQ(unit.b.width(), kPhoneHeight);
-    EXPECT_EQ(unit.b.height(), kPhoneWidth);
+    EXPECT_EQ(session.bitmap().width(), kPhoneHeight);
+    EXPECT_EQ(session.bitmap().height(), kPhoneWidth);
     EXPECT_EQ(child("PaintBox1")->size(), QSize(kPhoneHeight, kPhoneWidth));
     EXPECT_TRUE(nearColour(viewPixel(0, 0), kPhoneBottomLeft)) << std::hex << viewPixel(0, 0);
     // The view's last row and column show the background, as the stretch
@@ -224,19 +224,19 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsAPhonePhotoWhileDown) {
     // is picture (16, 36), below the stored picture's last row.
     form().TrackBar1.userMoveTo(50);
     press(8, 18);
-    EXPECT_EQ(unit.state.debut, (TPoint{16, 36}));
+    EXPECT_EQ(session.state().debut, (TPoint{16, 36}));
 
     // Up again: the same file as stored.
     clickRotation();
-    EXPECT_EQ(unit.b.width(), kPhoneWidth);
-    EXPECT_EQ(unit.state.debut, kUnsetPoint) << "opened afresh";
+    EXPECT_EQ(session.bitmap().width(), kPhoneWidth);
+    EXPECT_EQ(session.state().debut, kUnsetPoint) << "opened afresh";
     form().TrackBar1.userMoveTo(100);
     EXPECT_TRUE(nearColour(viewPixel(0, 0), kPhoneTopLeft));
 
     // Down, then opened: turned from the start.
     clickRotation();
     open(write("phone2.jpg", makePhoneJpeg(8)));
-    EXPECT_EQ(unit.b.width(), kPhoneHeight);
+    EXPECT_EQ(session.bitmap().width(), kPhoneHeight);
     EXPECT_TRUE(nearColour(viewPixel(0, 0), kPhoneTopRight)) << "a quarter turn anticlockwise";
     EXPECT_TRUE(reports.empty());
 }
@@ -247,10 +247,10 @@ TEST_F(FileFactsWindowTest, CameraRotationLeavesAnUprightPictureAlone) {
     open(write("upright.jpg", testing::makePhoneJpeg(1)));
     form().TrackBar1.userMoveTo(100);
     press(5, 5);
-    ASSERT_EQ(unit.state.debut, (TPoint{5, 5}));
+    ASSERT_EQ(session.state().debut, (TPoint{5, 5}));
     clickRotation();
-    EXPECT_EQ(unit.state.debut, (TPoint{5, 5}));
-    EXPECT_EQ(unit.b.width(), testing::kPhoneWidth);
+    EXPECT_EQ(session.state().debut, (TPoint{5, 5}));
+    EXPECT_EQ(session.bitmap().width(), testing::kPhoneWidth);
 }
 
 TEST_F(FileFactsWindowTest, CameraRotationTurnsTiffToo) {
@@ -266,7 +266,7 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsTiffToo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.orientation);
         open(write("phone" + std::to_string(c.orientation) + ".tif", makePhoneTiff(c.orientation)));
-        EXPECT_EQ(unit.b.width(), c.width);
+        EXPECT_EQ(session.bitmap().width(), c.width);
         EXPECT_EQ(viewPixel(0, 0), c.topLeft);
     }
     EXPECT_TRUE(reports.empty());
@@ -281,14 +281,14 @@ TEST_F(FileFactsWindowTest, RowsAreDrawnOnThePictureTurnedAsTheyWereMeasured) {
     form().ShowResultsButton.userClick();
     press(2, 2);
     press(30, 15);  // outside the turned picture's width
-    ASSERT_EQ(form().results.rows.size(), 1u);
+    ASSERT_EQ(form().session.results().rows.size(), 1u);
     EXPECT_EQ(form().shownResultMarks().size(), 1u);
 
     clickRotation();
     EXPECT_TRUE(form().shownResultMarks().empty()) << "turned";
     press(2, 2);
     press(15, 30);
-    ASSERT_EQ(form().results.rows.size(), 2u);
+    ASSERT_EQ(form().session.results().rows.size(), 2u);
     ASSERT_EQ(form().shownResultMarks().size(), 1u);
     EXPECT_EQ(form().shownResultMarks()[0].rowIndex, 1);
 
@@ -306,15 +306,15 @@ TEST_F(FileFactsWindowTest, TheExportOfATurnedPhotoIsTurned) {
     form().ExportPictureButton.userClick();
     ASSERT_TRUE(reports.empty());
 
-    Unit1 otherUnit;
+    MeasureSession otherSession;
     testing::FakeDesktop otherDesktop;
-    TForm1 other(otherUnit, otherDesktop);
+    TForm1 other(otherSession, otherDesktop);
     otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file("out.png"); });
     other.userActivate();
     other.Button1.userClick();
-    ASSERT_EQ(otherUnit.b.width(), kPhoneHeight);
-    ASSERT_EQ(otherUnit.b.height(), kPhoneWidth);
-    EXPECT_TRUE(nearColour(otherUnit.b.pixel(kPhoneHeight - 1, 0) & 0xffffff, kPhoneTopLeft));
+    ASSERT_EQ(otherSession.bitmap().width(), kPhoneHeight);
+    ASSERT_EQ(otherSession.bitmap().height(), kPhoneWidth);
+    EXPECT_TRUE(nearColour(otherSession.bitmap().pixel(kPhoneHeight - 1, 0) & 0xffffff, kPhoneTopLeft));
     EXPECT_EQ(other.SpinEdit1.text(), "500");
 }
 

@@ -43,7 +43,7 @@ QRgb numbered(int x, int y) { return qRgb(x % 256, y % 256, ((x / 256) * 16 + y 
 class NavigationWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<TestWindow>(unit);
+        window = std::make_unique<TestWindow>(session);
         window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -97,7 +97,7 @@ protected:
     void pointAt(QPoint at) { QTest::mouseMove(view(), at); }
 
     TempDir dir;
-    Unit1 unit;
+    MeasureSession session;
     std::unique_ptr<TestWindow> window;
     TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
@@ -259,7 +259,7 @@ TEST_F(NavigationWindowTest, LoupeShowsThePixelsAroundThePressedOneBesideThePoin
     // The press takes the middle pixel.
     pointAt({100, 70});
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 70));
-    EXPECT_EQ(unit.state.debut, form().Loupe.centre()) << "the press reached the view and took the lens's pixel";
+    EXPECT_EQ(session.state().debut, form().Loupe.centre()) << "the press reached the view and took the lens's pixel";
     // Its mark shows in the lens, at the middle block's centre, in red.
     EXPECT_EQ(lens()->grab().toImage().pixel(88, 88), qRgb(255, 0, 0));
 }
@@ -351,8 +351,8 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     ASSERT_TRUE(view()->hasFocus()) << "the presses gave the view the keyboard";
     scroll()->horizontalScrollBar()->setValue(300);
     scroll()->verticalScrollBar()->setValue(200);
-    const MeasureState measured = unit.state;
-    const MeasureResults rows = form().results;
+    const MeasureState measured = session.state();
+    const MeasureResults rows = form().session.results();
     ASSERT_EQ(rows.rows.size(), 1u);
 
     EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
@@ -384,14 +384,14 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     EXPECT_EQ(scrolled(), QPoint(0, 0));
     QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({900, 700}));
     QTest::mouseDClick(view(), Qt::LeftButton, Qt::NoModifier, onView({300, 300}));
-    EXPECT_EQ(unit.state, measured) << "no point placed while Space is held";
-    EXPECT_TRUE(form().results == rows);
+    EXPECT_EQ(session.state(), measured) << "no point placed while Space is held";
+    EXPECT_TRUE(form().session.results() == rows);
 
     // Space up: the pointer is the arrow again and presses place points.
     QTest::keyRelease(view(), Qt::Key_Space);
     EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({200, 200}));
-    EXPECT_EQ(unit.state.segments.size(), measured.segments.size() + 1);
+    EXPECT_EQ(session.state().segments.size(), measured.segments.size() + 1);
 
     // Space held when the keyboard goes elsewhere ends the hand, whose key
     // comes up there; Space in a field is the field's key.
@@ -400,9 +400,9 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
     QTest::keyClick(child("SpinEdit2"), Qt::Key_Space);
     EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
-    const std::size_t before = unit.state.segments.size();
+    const std::size_t before = session.state().segments.size();
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({250, 250}));
-    EXPECT_EQ(unit.state.segments.size(), before + 1);
+    EXPECT_EQ(session.state().segments.size(), before + 1);
 }
 
 // The window on a laptop's screen (the ctest runs give it a 1366 x 768 one,

@@ -26,7 +26,7 @@ using testing::joinedFaults;
 class PanelLayoutWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<TestWindow>(unit);
+        window = std::make_unique<TestWindow>(session);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -45,7 +45,7 @@ protected:
         QApplication::processEvents();
     }
 
-    Unit1 unit;
+    MeasureSession session;
     std::unique_ptr<TestWindow> window;
     TForm1& form() { return window->form(); }
 };

@@ -56,7 +56,7 @@ bool near(QRgb a, QRgb b, int tolerance) {
 class ResultsPictureWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<TestWindow>(unit);
+        window = std::make_unique<TestWindow>(session);
         window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
         window->answer(form().SavePictureDialog, [this](const std::string&) { return saveAs; });
         // Every message box answered at once, its text kept.
@@ -119,7 +119,7 @@ protected:
     }
 
     TempDir dir;
-    Unit1 unit;
+    MeasureSession session;
     std::unique_ptr<TestWindow> window;
     TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
@@ -248,7 +248,7 @@ TEST_F(ResultsPictureWindowTest, ExportedPngAndJpegReopenWithTheDrawingsTheBarAn
     open(writePicture("photo.jpg", width, height, 100));
     std::vector<QRgb> original(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) original[static_cast<std::size_t>(y) * width + x] = unit.b.pixel(x, y);
+        for (int x = 0; x < width; ++x) original[static_cast<std::size_t>(y) * width + x] = session.bitmap().pixel(x, y);
     zoomTo(100);
     press(1500, 100);
     press(1500, 900);
@@ -260,13 +260,13 @@ TEST_F(ResultsPictureWindowTest, ExportedPngAndJpegReopenWithTheDrawingsTheBarAn
     };
     for (const Case& c : {Case{"out.png", 0}, Case{"out.jpg", 12}}) {
         ASSERT_TRUE(exportTo(dir.file(c.name))) << c.name;
-        Unit1 otherUnit;
+        MeasureSession otherSession;
         testing::FakeDesktop otherDesktop;
-        TForm1 other(otherUnit, otherDesktop);
+        TForm1 other(otherSession, otherDesktop);
         otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file(c.name); });
         other.userActivate();
         other.Button1.userClick();
-        const Bitmap& b = otherUnit.b;
+        const Bitmap& b = otherSession.bitmap();
         ASSERT_EQ(b.width(), width) << c.name;
         ASSERT_EQ(b.height(), height);
         EXPECT_EQ(other.SpinEdit1.text(), "100") << c.name;

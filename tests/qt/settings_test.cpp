@@ -97,11 +97,11 @@ private:
     QTimer timer_;
 };
 
-// One run of the program: the unit, the form, the window and its settings
+// One run of the program: the session, the form, the window and its settings
 // keeper on `settingsFile`.
 struct Session {
     explicit Session(const QString& settingsFile) {
-        window = std::make_unique<TestWindow>(unit);
+        window = std::make_unique<TestWindow>(session);
         keeper = std::make_unique<SettingsKeeper>(*window, form(), settingsFile);
     }
     ~Session() {
@@ -126,7 +126,7 @@ struct Session {
         QTest::keyClicks(child(spin), QString::fromLatin1(keys));
     }
 
-    Unit1 unit;
+    MeasureSession session;
     std::unique_ptr<TestWindow> window;
     TForm1& form() { return window->form(); }
     std::unique_ptr<SettingsKeeper> keeper;
@@ -145,8 +145,8 @@ protected:
     // Where a window without settings stands, and what it shows, as the
     // first start does.
     void expectFirstStart(Session& s, const std::string& what) {
-        Unit1 unit;
-        MainWindow plain(unit);
+        MeasureSession session;
+        MainWindow plain(session);
         plain.show();
         EXPECT_EQ(s.window->geometry(), plain.geometry()) << what;
         plain.hide();
@@ -159,7 +159,7 @@ protected:
         EXPECT_EQ(s.child<QAbstractSpinBox>("SpinEdit2")->text(), "10") << what;
         EXPECT_EQ(s.child<QAbstractSpinBox>("SpinEdit3")->text(), "3") << what;
         EXPECT_FALSE(s.child("ResultsPanel")->isVisible()) << what;
-        EXPECT_EQ(s.unit.state.echelle, static_cast<double>(25.4L / 300)) << what;
+        EXPECT_EQ(s.session.state().echelle, static_cast<double>(25.4L / 300)) << what;
     }
 
     // A closed window must not end the application: the tests go on.
@@ -391,7 +391,7 @@ protected:
         s.press(33, 3);
         s.press(3, 9);
         s.press(63, 9);
-        ASSERT_EQ(s.form().results.rows.size(), 2u);
+        ASSERT_EQ(s.form().session.results().rows.size(), 2u);
     }
 };
 
@@ -424,7 +424,7 @@ TEST_F(CloseQuestionTest, CancelStaysDiscardClosesExportClosesOnlyWhenItSucceede
     ASSERT_EQ(answerer.boxes.size(), 4u);
     EXPECT_EQ(answerer.boxes[3].name, "errorReport");
     EXPECT_TRUE(s.window->isVisible());
-    EXPECT_EQ(s.form().results.rows.size(), 2u);
+    EXPECT_EQ(s.form().session.results().rows.size(), 2u);
 
     // Export… that succeeds: written, then closed.
     answerer.answers = {QMessageBox::Save};

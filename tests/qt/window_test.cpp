@@ -125,8 +125,8 @@ protected:
     void SetUp() override { makeWindow(); }
     // A new window; pictures are chosen by the test, not in a dialog.
     void makeWindow() {
-        window.reset();  // a unit has one window at a time
-        window = std::make_unique<TestWindow>(unit);
+        window.reset();  // a session has one window at a time
+        window = std::make_unique<TestWindow>(session);
         window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
     }
     void TearDown() override { window.reset(); }
@@ -194,7 +194,7 @@ protected:
     QRgb viewPixel(int x, int y) { return paintBox()->grab().toImage().pixel(x, y); }
 
     TempDir dir;
-    Unit1 unit;
+    MeasureSession session;
     std::unique_ptr<TestWindow> window;
     TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
@@ -633,7 +633,7 @@ TEST_F(WindowTest, EnterOnTheViewEndsTheChain) {
     EXPECT_TRUE(paintBox()->hasFocus()) << "the press gave the view the keyboard";
     press(33, 3);
     press(33, 33);
-    ASSERT_EQ(form().results.rows.size(), 1u);
+    ASSERT_EQ(form().session.results().rows.size(), 1u);
     const QString total = text("Label4");
     EXPECT_EQ(viewPixel(18, 3), qRgb(255, 0, 0)) << "the chain drawn";
 
@@ -642,29 +642,29 @@ TEST_F(WindowTest, EnterOnTheViewEndsTheChain) {
     EXPECT_NE(viewPixel(18, 3), qRgb(255, 0, 0)) << "the ended chain leaves the view";
     press(63, 63);
     press(93, 63);
-    ASSERT_EQ(form().results.rows.size(), 2u);
-    EXPECT_EQ(form().results.rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}}));
-    EXPECT_EQ(form().results.rows[0].points, (std::vector<TPoint>{{10, 10}, {110, 10}, {110, 110}}));
+    ASSERT_EQ(form().session.results().rows.size(), 2u);
+    EXPECT_EQ(form().session.results().rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}}));
+    EXPECT_EQ(form().session.results().rows[0].points, (std::vector<TPoint>{{10, 10}, {110, 10}, {110, 110}}));
 
     QTest::keyClick(paintBox(), Qt::Key_Enter, Qt::KeypadModifier);
     press(3, 84);
-    EXPECT_TRUE(unit.state.segments.empty()) << "the keypad's Enter ended it too";
-    EXPECT_EQ(unit.state.debut, (TPoint{10, 280}));
+    EXPECT_TRUE(session.state().segments.empty()) << "the keypad's Enter ended it too";
+    EXPECT_EQ(session.state().debut, (TPoint{10, 280}));
 
     // Back before that Enter: the second chain goes on, in its row.
     QTest::keyClick(paintBox(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(paintBox(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(unit.state.segments.size(), 1u);
+    EXPECT_EQ(session.state().segments.size(), 1u);
     press(93, 84);
-    ASSERT_EQ(form().results.rows.size(), 2u);
-    EXPECT_EQ(form().results.rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}, {310, 280}}));
+    ASSERT_EQ(form().session.results().rows.size(), 2u);
+    EXPECT_EQ(form().session.results().rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}, {310, 280}}));
 
     // Shift+Enter is not Enter; Enter in a field does not reach the view.
     QTest::keyClick(paintBox(), Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(unit.state.segments.size(), 2u);
+    EXPECT_EQ(session.state().segments.size(), 2u);
     child("SpinEdit2")->setFocus();
     QTest::keyClick(child("SpinEdit2"), Qt::Key_Return);
-    EXPECT_EQ(unit.state.segments.size(), 2u);
+    EXPECT_EQ(session.state().segments.size(), 2u);
     EXPECT_TRUE(catcher.reports.empty());
 }
 
@@ -850,8 +850,8 @@ TEST_F(WindowTest, CtrlOOpensAndCtrlZTakesThePressBackWhicheverControlHasTheKeys
     EXPECT_EQ(spinText("SpinEdit2"), "25") << "the field's own text undo did not run";
     EXPECT_EQ(form().SpinEdit2.text(), "25");
     QTest::keyClick(child("TrackBar1"), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(unit.state.segments.size(), 0u);
-    EXPECT_EQ(unit.state.debut, (TPoint{10, 10}));
+    EXPECT_EQ(session.state().segments.size(), 0u);
+    EXPECT_EQ(session.state().debut, (TPoint{10, 10}));
     EXPECT_EQ(viewPixel(10, 10), qRgb(255, 0, 0)) << "the view shows the start point again";
     EXPECT_NE(viewPixel(60, 10), qRgb(255, 0, 0)) << "and no segment";
     EXPECT_EQ(form().TrackBar1.position(), 100);
@@ -990,7 +990,7 @@ TEST_F(WindowTest, AFileToOpenWhenShownThatFailsToDecodeLeavesTheStartingWindow)
     ASSERT_EQ(catcher.reports.size(), 1u);
     EXPECT_EQ(catcher.reports[0].text, "Erreur PNG : read beyond end of data.");
     EXPECT_EQ(spinText("SpinEdit1"), "300");
-    EXPECT_EQ(unit.state.echelle, 127.0 / 1500.0);
+    EXPECT_EQ(session.state().echelle, 127.0 / 1500.0);
     EXPECT_EQ(paintBox()->size(), QSize(105, 105));
     EXPECT_EQ(form().OpenPictureDialog1.fileName(), path);
 }

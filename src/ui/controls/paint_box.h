@@ -57,13 +57,17 @@ public:
 
     // The pen the canvas keeps from one paint to the next: the view's canvas
     // starts each paint with it and leaves its changes in it.
-    CanvasPen& pen() { return pen_; }
-    const CanvasPen& pen() const { return pen_; }
+    CanvasPen& pen() { return *pen_; }
+    const CanvasPen& pen() const { return *pen_; }
+    // Keeps that pen in `pen` from now on (the box's own until then), where
+    // whoever owns the drawing keeps it; `pen` must outlive the box.
+    void keepPenIn(CanvasPen& pen) { pen_ = &pen; }
 
 private:
     void endHeldRepaints();
 
-    CanvasPen pen_;
+    CanvasPen ownPen_;
+    CanvasPen* pen_ = &ownPen_;
     int repaintsHeld_ = 0;
     bool repaintDue_ = false;
 };

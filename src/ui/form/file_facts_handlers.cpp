@@ -19,16 +19,11 @@ void TForm1::bindFileFacts() {
     showDefaultDensityMark();
 }
 
-void TForm1::setScaleSource(ScaleSource source) {
-    scaleSource = std::move(source);
-    showDefaultDensityMark();
-}
-
 void TForm1::showDefaultDensityMark() {
     // Both: a number typed that gives no scale (0) leaves the default scale
     // in force, yet the field no longer shows the default.
-    DefaultDensityLabel.setVisible(scaleSource.kind == ScaleSource::Kind::DefaultDensity &&
-                                   densitySource_.kind == ScaleSource::Kind::DefaultDensity);
+    DefaultDensityLabel.setVisible(session.scale().source == Scale::Source::DefaultDensity &&
+                                   session.density().source == Scale::Source::DefaultDensity);
 }
 
 void TForm1::OrientationButtonClick() {
@@ -36,8 +31,8 @@ void TForm1::OrientationButtonClick() {
     // not as the button now says: a user who presses it on a photo lying on
     // its side expects it to stand up. Opened as Open would, so the points
     // start afresh; a picture stored upright stays as it is, points and all.
-    const std::string shown = opening_ ? opening_->opening.fileName() : picturePath_;
-    const Picture& image = opening_ ? opening_->opening.picture() : unit.image;
+    const std::string shown = opening_ ? opening_->opening.fileName() : session.picturePath();
+    const Picture& image = opening_ ? opening_->opening.picture() : session.image();
     if (shown.empty() || image.facts().orientation == kStoredOrientation) return;
     openPicture(shown);
 }

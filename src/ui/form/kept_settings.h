@@ -39,11 +39,11 @@ struct WindowPlace {
 };
 
 struct KeptSettings {
-    std::optional<int> language;     // RadioGroup2's item: 0 French, 1 English
-    std::optional<int> mode;         // RadioGroup1's item, a MeasureMode
-    std::optional<int> zoom;         // TrackBar1
-    std::optional<int> knownLength;  // SpinEdit2
-    std::optional<int> radius;       // SpinEdit3
+    std::optional<int> language;     // the interface language: 0 French, 1 English
+    std::optional<int> mode;         // the measurement mode, a MeasureMode
+    std::optional<int> zoom;         // the zoom in percent
+    std::optional<int> knownLength;  // the calibration's known length in mm
+    std::optional<int> radius;       // the radius of the drawing circles in view pixels
     std::map<std::string, bool> toggles;  // down or not, by the toggle button's name
     std::optional<std::string> openFolder, exportFolder;
     std::optional<WindowPlace> place;

@@ -8,7 +8,7 @@
 namespace tolvara {
 
 struct Captions {
-    std::string_view button1, button2, label4, groupBox1, radioButton1, radioButton2, label5;
+    std::string_view button1, button2, resultPrefix, groupBox1, radioButton1, radioButton2, label5;
     std::string_view radioGroup1;
     std::array<std::string_view, 4> radioGroup1Items;
     std::string_view radioGroup2;
@@ -27,5 +27,7 @@ const Captions& captionsFor(int langue);
 // first applied.
 inline constexpr std::string_view kStartLabel4 = "Mesure :";
 inline constexpr std::string_view kStartLabel5 = "Rayon des cercles de dessin";
+// The scale label, not translated, until a calibration or a scale reset writes it.
+inline constexpr std::string_view kStartLabel3 = "mm";
 
 }  // namespace tolvara

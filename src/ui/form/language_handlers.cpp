@@ -5,11 +5,9 @@
 namespace tolvara {
 
 void TForm1::changelangue() {
-    const Captions& c = captionsFor(unit.state.langue);
+    const Captions& c = captionsFor(session.state().langue);
     Button1.setCaption(std::string(c.button1));
     Button2.setCaption(std::string(c.button2));
-    // A result on display is replaced by the bare prefix.
-    Label4.setCaption(std::string(c.label4));
     GroupBox1.setCaption(std::string(c.groupBox1));
     RadioButton1.setCaption(std::string(c.radioButton1));
     RadioButton2.setCaption(std::string(c.radioButton2));
@@ -27,18 +25,17 @@ void TForm1::changelangue() {
     LoupeButton.setCaption(std::string(c.loupeButton));
     DefaultDensityLabel.setCaption(std::string(c.defaultDensityLabel));
     OrientationButton.setCaption(std::string(c.orientationButton));
-    const PictureExportCaptions& picture = pictureExportCaptionsFor(unit.state.langue);
+    const PictureExportCaptions& picture = pictureExportCaptionsFor(session.state().langue);
     ShowResultsButton.setCaption(std::string(picture.showResultsButton));
     ExportPictureButton.setCaption(std::string(picture.exportPictureButton));
-    showResults();
-    desktop_.languageShown(unit.state.langue);
+    // A result on display is replaced by the bare prefix, and the table
+    // speaks the language.
+    session.showLanguage();
+    desktop_.languageShown(session.state().langue);
 }
 
 void TForm1::RadioGroup2Click() {
-    // The result label is rewritten in the new language: a kept label of a
-    // press would bring the old language back.
-    pressHistory_.clear();
-    unit.state.langue = RadioGroup2.itemIndex();
+    session.chooseLanguage(RadioGroup2.itemIndex());
     changelangue();
 }
 

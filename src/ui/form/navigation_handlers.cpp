@@ -118,7 +118,7 @@ void TForm1::LoupePaint(Canvas& canvas) {
     // A picture shown while it decodes: only its rows decoded by now.
     const bool decoding = opening_ && opening_->opening.state() == Opening::State::Shown;
     const int rows = decoding ? opening_->opening.rowsReady() : -1;
-    paintLoupe(canvas, LoupeInputs{unit.state, shownPicture(), RadioGroup1.itemIndex(), SpinEdit3.value(), Loupe.centre(), rows});
+    paintLoupe(canvas, LoupeInputs{session.state(), shownPicture(), session.mode(), SpinEdit3.value(), Loupe.centre(), rows});
 }
 
 }  // namespace tolvara

@@ -46,7 +46,8 @@ bool TForm1::advanceOpening(bool refresh) {
     if (!ending->before) {
         adoptPicture(ended.fileName(), ended.picture(), ended.statedDpi(), std::move(whole));
     } else {
-        unit.b = std::move(whole);
+        // The pixels shown as they came become the session's, whole.
+        session.showPicture(ended.fileName(), std::move(whole));
         PaintBox1.repaint();
     }
     return false;
@@ -68,7 +69,7 @@ void TForm1::abandonOpening() {
 
 const Bitmap& TForm1::shownPicture() const {
     if (opening_ && opening_->opening.state() == Opening::State::Shown) return opening_->opening.bitmap();
-    return unit.b;
+    return session.bitmap();
 }
 
 int TForm1::openingRowsInView() const {
@@ -94,15 +95,10 @@ void TForm1::showOpening() {
 
 WindowBeforeOpening TForm1::windowBeforeOpening() {
     WindowBeforeOpening before;
-    before.press = pressSnapshot();
-    before.history = pressHistory_;
-    before.image = unit.image;
-    before.picture = std::move(unit.b);
-    before.densitySource = densitySource_;
+    before.session = session.keepBeforeOpening();
     before.densityText = SpinEdit1.text();
     before.densityChecked = RadioButton1.checked();
     before.calibrationChecked = RadioButton2.checked();
-    before.picturePath = picturePath_;
     return before;
 }
 
@@ -119,18 +115,8 @@ void TForm1::restoreWindow(WindowBeforeOpening before) {
     RadioButton1.OnClick = std::move(densityClick);
     RadioButton2.OnClick = std::move(calibrationClick);
 
-    unit.image = std::move(before.image);
-    unit.b = std::move(before.picture);
-    densitySource_ = before.densitySource;
-    setPicturePath(std::move(before.picturePath));
     // A language chosen meanwhile stays, as the zoom and the mode do.
-    const int language = unit.state.langue;
-    restorePressSnapshot(before.press);
-    pressHistory_ = std::move(before.history);
-    if (unit.state.langue != language) {
-        unit.state.langue = language;
-        changelangue();
-    }
+    if (session.putBack(std::move(before.session))) changelangue();
     TrackBar1Change();
 }
 

@@ -30,12 +30,13 @@ void TForm1::bindPictureExport() {
 }
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
-    if (picturePath_.empty()) return {};
-    std::vector<ResultMark> marks = resultMarks(results, fileNameOf(picturePath_), ResultsTable.selectedRows(),
-                                                captionsFor(unit.state.langue).results);
+    if (session.picturePath().empty()) return {};
+    const MeasureResults& results = session.results();
+    std::vector<ResultMark> marks = resultMarks(results, fileNameOf(session.picturePath()), ResultsTable.selectedRows(),
+                                                captionsFor(session.state().langue).results);
     // The same file shown turned otherwise: its rows' pixels are not this picture's.
     std::erase_if(marks, [&](const ResultMark& mark) {
-        return results.rows[static_cast<std::size_t>(mark.rowIndex)].turn != unit.image.turn();
+        return results.rows[static_cast<std::size_t>(mark.rowIndex)].turn != session.image().turn();
     });
     return marks;
 }
@@ -57,8 +58,8 @@ bool TForm1::pressOnResultLabel(int X, int Y) {
 }
 
 std::string TForm1::proposedPictureExportName() const {
-    const std::string_view suffix = pictureExportCaptionsFor(unit.state.langue).proposedNameSuffix;
-    return withoutExtension(picturePath_) + std::string(suffix);
+    const std::string_view suffix = pictureExportCaptionsFor(session.state().langue).proposedNameSuffix;
+    return withoutExtension(session.picturePath()) + std::string(suffix);
 }
 
 void TForm1::ExportPictureButtonClick() {
@@ -70,9 +71,9 @@ void TForm1::ExportPictureButtonClick() {
     SavePictureDialog.setFileName(proposedPictureExportName());
     if (!SavePictureDialog.execute()) return;
     // The picture is for a report: the table's selection is no part of it.
-    PictureExportJob job{shownPicture(), shownResultMarks(), unit.state.echelle};
+    PictureExportJob job{shownPicture(), shownResultMarks(), session.state().echelle};
     for (ResultMark& mark : job.marks) mark.selected = false;
-    const std::string progressText(pictureExportCaptionsFor(unit.state.langue).exportProgress);
+    const std::string progressText(pictureExportCaptionsFor(session.state().langue).exportProgress);
     const ExportProgress progress = desktop_.startExportProgress(progressText);
     exportPicture(SavePictureDialog.fileName(), job,
                   [this](std::uint8_t* band, std::size_t stride, int width, int rowCount, int firstRow) {

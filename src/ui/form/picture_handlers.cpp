@@ -60,21 +60,17 @@ void TForm1::openPicture(std::string fileName) {
 }
 
 void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optional<int> stated, Bitmap decoded) {
-    unit.image = std::move(image);
+    session.openFile(std::move(image));
     // May run the DPI field's chain of handlers, over the old picture still shown.
     setFieldToFileDensity(stated);
     // The steps from here repaint as they go; the new picture is painted
     // once, at the end: a paint of a large picture takes the time of a part
     // of its decoding.
     PaintBox1.repaintOnceAfter([&] {
-        unit.b = std::move(decoded);
-        setPicturePath(fileName);
+        session.showPicture(fileName, std::move(decoded));
         TrackBar1Change();
 
-        unit.state.resetForPicture(SpinEdit1.value());
-        setScaleSource(densitySource_);
-        results.endChain();
-        pressHistory_.clear();
+        session.resetForPicture(SpinEdit1.value());
         // The new picture is measured with its density scale: the DPI button says so,
         // and the old picture's marks are not left painted over the new one.
         RadioButton1.setChecked(true);
@@ -83,13 +79,9 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
 }
 
 std::string TForm1::caption() const {
-    if (picturePath_.empty()) return std::string(kWindowCaption);
-    return fileNameOf(picturePath_) + " — " + std::string(kWindowCaption);
-}
-
-void TForm1::setPicturePath(std::string path) {
-    picturePath_ = std::move(path);
-    desktop_.captionChanged();
+    const std::string& path = session.picturePath();
+    if (path.empty()) return std::string(kWindowCaption);
+    return fileNameOf(path) + " — " + std::string(kWindowCaption);
 }
 
 void TForm1::TrackBar1Change() {

@@ -9,24 +9,19 @@
 #include "measure/results.h"
 #include "picture/bitmap.h"
 #include "picture/picture.h"
+#include "session/measure_session.h"
 #include "session/opening.h"
-#include "ui/form/press_history.h"
 
 namespace tolvara {
 
 // What opening a picture changes in the window, and what the presses on the
-// new picture change after it (see PressSnapshot). The zoom, the mode and the
+// new picture change after it (see SessionSnapshot). The zoom, the mode and the
 // language are the user's own choices and are not part of it.
 struct WindowBeforeOpening {
-    PressSnapshot press;
-    PressHistory history;
-    Picture image;
-    Bitmap picture;
-    ScaleSource densitySource;
+    SessionBeforeOpening session;
     std::string densityText;  // the DPI field as it read
     bool densityChecked = false;
     bool calibrationChecked = false;
-    std::string picturePath;
 };
 
 // An opening driven by the window: the opening itself, and once it is shown

@@ -20,7 +20,7 @@ std::vector<std::string> texts(const std::array<std::string_view, N>& captions) 
 }
 }  // namespace
 
-TForm1::TForm1(Unit1& unit_, Desktop& desktop)
+TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
     : guard(desktop),
       Panel1("Panel1"),
       Button1("Button1", text(french().button1)),
@@ -34,7 +34,7 @@ TForm1::TForm1(Unit1& unit_, Desktop& desktop)
       SpinEdit1("SpinEdit1", 1, 1000000, kDefaultDensityDpi),
       Label2("Label2", "DPI"),
       SpinEdit2("SpinEdit2", 1, 1000000, 10),
-      Label3("Label3", "mm"),
+      Label3("Label3", text(kStartLabel3)),
       Label5("Label5", text(kStartLabel5)),
       SpinEdit3("SpinEdit3", 2, 50, 3),
       RadioGroup1("RadioGroup1", text(french().radioGroup1), texts(french().radioGroup1Items), 0),
@@ -51,7 +51,7 @@ TForm1::TForm1(Unit1& unit_, Desktop& desktop)
       LoupeButton("LoupeButton", "Loupe"),
       Loupe("Loupe"),
       SavePictureDialog("SavePictureDialog", std::string(kPictureExportFilter), &desktop),
-      unit(unit_),
+      session(session_),
       desktop_(desktop),
       controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
                 &RadioButton1, &RadioButton2, &SpinEdit1, &Label2, &SpinEdit2, &Label3,    &Label5,
@@ -69,6 +69,8 @@ TForm1::TForm1(Unit1& unit_, Desktop& desktop)
         control->guard = &guard;
     }
     ScrollBox1.setClientSize(ScrollBox1.width(), ScrollBox1.height());
+    // The drawing's pen is the session's: an undo takes it back with the press.
+    PaintBox1.keepPenIn(session.pen());
     for (Control* control : resultsPanelControls()) control->guard = &guard;
     showResults();
 
@@ -96,6 +98,19 @@ TForm1::TForm1(Unit1& unit_, Desktop& desktop)
     bindNavigation();
     bindPictureExport();
     bindFileFacts();
+    session.setListener(this);
+}
+
+TForm1::~TForm1() { session.setListener(nullptr); }
+
+void TForm1::sessionChanged(const SessionChanges& changes) {
+    if (changes.labels) {
+        Label4.setCaption(session.resultText().value_or(std::string(kStartLabel4)));
+        Label3.setCaption(session.scaleText().value_or(std::string(kStartLabel3)));
+    }
+    if (changes.measurements) showResults();
+    if (changes.picture) desktop_.captionChanged();
+    if (changes.scale) showDefaultDensityMark();
 }
 
 void TForm1::userActivate() {
@@ -105,64 +120,27 @@ void TForm1::userActivate() {
 }
 
 void TForm1::FormActivate() {
-    pressHistory_.clear();
-    // Whatever the DPI field shows: the scale of the default density.
-    unit.state.resetForPicture(kDefaultDensityDpi);
-    setScaleSource(ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi));
-    unit.state.langue = 1;
+    session.activate();
     changelangue();
 }
 
 void TForm1::PaintBox1MouseDown(int X, int Y) {
     if (pressOnResultLabel(X, Y)) return;
-    PressSnapshot before = pressSnapshot();
-    try {
-        applyPress(X, Y);
-    } catch (...) {
-        // A press that fails may already have changed the state: that is
-        // what an undo takes back, as for any other press.
-        pressHistory_.record(std::move(before), pressSnapshot());
-        throw;
-    }
-    pressHistory_.record(std::move(before), pressSnapshot());
+    // A failed press ends here, without the repaint.
+    (void)session.press(TrackBar1.position(), SpinEdit2.value(), X, Y);
     PaintBox1.repaint();
 }
 
-void TForm1::applyPress(int X, int Y) {
-    const PressInputs inputs{TrackBar1.position(), RadioGroup1.itemIndex(), SpinEdit2.value()};
-    const double scaleBefore = unit.state.echelle;
-    PressResult result;
-    try {
-        result = pressOnPicture(unit.state, inputs, X, Y);
-    } catch (...) {
-        // A known length of 0 writes its scale of 0 before the division that
-        // fails: that scale stays in force, so its source does too.
-        if (unit.state.echelle != scaleBefore) setScaleSource(calibrationSource(inputs.knownLength));
-        throw;
-    }
-    if (result.resultText) Label4.setCaption(*result.resultText);
-    if (result.scaleText) Label3.setCaption(*result.scaleText);
-    recordResult(inputs, result);
-}
-
 void TForm1::RadioGroup1Click() {
-    pressHistory_.clear();
-    unit.state.debut = kUnsetPoint;
-    results.endChain();
+    session.chooseMode(RadioGroup1.itemIndex());
     // Checking the manual-scale button runs its click handler only when it was unchecked.
-    if (RadioGroup1.itemIndex() == kManualScaleMode) RadioButton2.setChecked(true);
+    if (session.mode() == kManualScaleMode) RadioButton2.setChecked(true);
     PaintBox1.repaint();
 }
 
 void TForm1::PaintBox1EnterKey() {
-    if (RadioGroup1.itemIndex() != kSegmentsMode) return;
-    PressSnapshot before = pressSnapshot();
-    // As before the chain's first press: a start point pending goes too.
-    unit.state.segments.clear();
-    unit.state.debut = kUnsetPoint;
-    results.endChain();
-    // Nothing to end, nothing to take back.
-    pressHistory_.record(std::move(before), pressSnapshot());
+    if (session.mode() != kSegmentsMode) return;
+    session.endChain();
     PaintBox1.repaint();
 }
 
@@ -172,7 +150,7 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
     std::optional<Opening::Painting> painting;
     if (opening_ && opening_->opening.state() == Opening::State::Shown) painting.emplace(opening_->opening);
     const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
-    paintOverlay(canvas, OverlayInputs{unit.state, shownPicture(), RadioGroup1.itemIndex(), SpinEdit3.value(),
+    paintOverlay(canvas, OverlayInputs{session.state(), shownPicture(), session.mode(), SpinEdit3.value(),
                                        TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks,
                                        painting ? painting->rows() : -1, painting ? painting->scanView() : nullptr});
 }

@@ -9,32 +9,24 @@
 #include "measure/press.h"
 #include "measure/results.h"
 #include "measure/state.h"
+#include "session/measure_session.h"
 #include "ui/controls/controls.h"
-#include "picture/bitmap.h"
-#include "picture/picture.h"
 #include "ui/form/desktop.h"
 #include "ui/form/picture_opening.h"
-#include "ui/form/press_history.h"
-#include "ui/form/handed_out_rows.h"
 #include "ui/form/picture_export_captions.h"
 #include "view/picture_export.h"
 #include "view/results_overlay.h"
 
 namespace tolvara {
 
-// The process-wide objects the window works on: the measurement state, the
-// picture file last loaded and its decoded picture.
-struct Unit1 {
-    MeasureState state;
-    Picture image;
-    Bitmap b;
-};
-
-class TForm1 {
+// The window over a MeasureSession: its controls map to the session's
+// commands, and show what the session tells has changed.
+class TForm1 : private SessionListener {
 public:
     // Builds the window from its layout, with the start-up values; no handler
-    // runs. `desktop` must outlive the form.
-    TForm1(Unit1& unit, Desktop& desktop);
+    // runs. `session` and `desktop` must outlive the form.
+    TForm1(MeasureSession& session, Desktop& desktop);
+    ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
@@ -94,12 +86,7 @@ public:
     TToggleButton OrientationButton{"OrientationButton", "Rotation de l'appareil"};
     std::array<Control*, 2> fileFactsControls() { return {&DefaultDensityLabel, &OrientationButton}; }
 
-    // The results the window has reported, shown in ResultsTable. A plain
-    // value: a copy can be kept and put back (then call showResults()).
-    MeasureResults results;
-    // Where the scale in force came from (set through setScaleSource).
-    ScaleSource scaleSource;
-    // Writes `results` into ResultsTable in the current language.
+    // Writes the session's measurements into ResultsTable in the current language.
     void showResults();
 
     // Runs FormActivate the first time the window is shown, and never again.
@@ -129,7 +116,7 @@ public:
     bool userAdvanceOpening(bool refresh = true);
     bool openingInProgress() const { return opening_ != nullptr; }
     // The picture on display: the opening's while it is shown decoding,
-    // otherwise the unit's (empty before the first).
+    // otherwise the session's (empty before the first).
     const Bitmap& shownPicture() const;
     // Stops the decoding in progress, if any, and puts the window back as it
     // was before the picture was shown.
@@ -148,7 +135,7 @@ public:
 
     // Whether closing now would lose results: the table holds a row never
     // exported nor copied as it is now.
-    bool resultsAtRisk() const { return !handedOut_.coverAll(results); }
+    bool resultsAtRisk() const { return session.measurementsAtRisk(); }
     // The window's title: the name of the picture on display (without its
     // folder), " — " and the program's name; the program's name alone
     // before any picture. Follows the picture shown while it decodes, and
@@ -217,50 +204,28 @@ public:
     void userZoomStep(int steps) { guard.run([this, steps] { zoomStep(steps); }); }
     void userLoupeFollow() { guard.run([this] { loupeFollow(); }); }
 
-    Unit1& unit;
+    // The model the window maps: it outlives the window.
+    MeasureSession& session;
 
 private:
     Desktop& desktop_;
 
-    // The scale in force comes from `source` now: DefaultDensityLabel follows.
-    void setScaleSource(ScaleSource source);
+    // The session's notification: the labels and the table follow it.
+    void sessionChanged(const SessionChanges& changes) override;
     // Shows DefaultDensityLabel while the scale in force is the default
     // density that the DPI field shows, hides it otherwise.
     void showDefaultDensityMark();
     // Binds the file-facts controls; run by the constructor.
     void bindFileFacts();
-    // The scale of the DPI field, as typed.
-    void setDensityScale();
-    // Adds or updates the row of a press's result, if it shows a number.
-    void recordResult(const PressInputs& inputs, const PressResult& result);
-    // The scale source of the calibration now in the state.
-    ScaleSource calibrationSource(int knownLength) const;
     // The CSV file name proposed for the results: the picture's, or a plain one.
     std::string proposedExportName() const;
-    // The density of a file that states `stated` DPI, or says nothing.
-    static ScaleSource densityOfFile(std::optional<int> stated);
-    // Puts that density into the DPI field, its source known first: the
-    // field's chain of handlers may run.
+    // Puts the density a file states (none: the default) into the DPI field,
+    // its origin known first: the field's chain of handlers may run.
     void setFieldToFileDensity(std::optional<int> stated);
-
-    // Where the DPI field's number came from: a file, the default or the user.
-    ScaleSource densitySource_ = ScaleSource::density(ScaleSource::Kind::DefaultDensity, kDefaultDensityDpi);
-    // The picture on display, as opened: full file name; empty before the
-    // first. Reset scale reads its density.
-    std::string picturePath_;
-    // Sets picturePath_ and tells the window its title follows.
-    void setPicturePath(std::string path);
-
-    // What a press may change, as the window shows it now, and putting it back.
-    PressSnapshot pressSnapshot() const;
-    void restorePressSnapshot(const PressSnapshot& snapshot);
     // Binds the results-on-picture controls; run by the constructor.
     void bindPictureExport();
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
-
-    // Runs one press of the current mode, shows its result and records it.
-    void applyPress(int X, int Y);
 
     // The steps of an opening once its picture is decoded, or shown decoding.
     void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
@@ -280,9 +245,6 @@ private:
     // Ctrl+wheel deltas short of a whole notch (fine-grained wheels, touchpads).
     int zoomWheelRest_ = 0;
     void bindNavigation();
-    PressHistory pressHistory_;
-    // The results exported or copied, as they were then.
-    HandedOutRows handedOut_;
 };
 
 }  // namespace tolvara

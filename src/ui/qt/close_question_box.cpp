@@ -15,7 +15,7 @@ QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cas
 
 bool mayCloseKeepingResults(QWidget* window, TForm1& form) {
     if (!form.resultsAtRisk()) return true;
-    const CloseQuestionTexts& texts = closeQuestionTexts(form.unit.state.langue);
+    const CloseQuestionTexts& texts = closeQuestionTexts(form.session.state().langue);
     QMessageBox box(QMessageBox::Question, qstr(kWindowCaption), qstr(texts.text),
                     QMessageBox::Discard | QMessageBox::Cancel, window);
     box.setObjectName(QStringLiteral("closeQuestion"));

@@ -112,11 +112,11 @@ void applySystemDecimalSeparator() {
     setDecimalSeparator(point.toStdString());
 }
 
-MainWindow::MainWindow(Unit1& unit, QWidget* parent)
+MainWindow::MainWindow(MeasureSession& session, QWidget* parent)
     : QWidget(parent),
       wheelScrollLines_(QApplication::wheelScrollLines()),
       openingWatcher_([this](bool refresh) { return form_.userAdvanceOpening(refresh); }),
-      form_(unit, *this) {
+      form_(session, *this) {
     setObjectName(QStringLiteral("Form1"));
     // Follows the picture on display.
     setWindowTitle(qstr(form_.caption()));

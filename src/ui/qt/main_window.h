@@ -42,10 +42,11 @@ class TToggleButton;
 class MainWindow : public QWidget, public Desktop {
     Q_OBJECT
 public:
-    // Builds the form on `unit`, with this window as its desktop, and the
-    // widgets for its controls, bound. Runs no handler: the form activates
-    // when the window is first shown. `unit` must outlive the window.
-    explicit MainWindow(Unit1& unit, QWidget* parent = nullptr);
+    // Builds the form over `session`, with this window as its desktop, and
+    // the widgets for its controls, bound. Runs no handler: the form
+    // activates when the window is first shown. `session` must outlive the
+    // window.
+    explicit MainWindow(MeasureSession& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     TForm1& form() { return form_; }

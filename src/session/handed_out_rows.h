@@ -1,7 +1,8 @@
 #pragma once
-// The results the user has taken out of the window, by an export or a copy,
+// The measurements the user has taken out of the window, by an export or a copy,
 // as they were then: closing asks only about the others.
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "measure/results.h"
@@ -21,7 +22,8 @@ private:
     // By row number: numbers are kept for good, and a row whose content is
     // not the one handed out under its number (numbering starts again after
     // a Clear) counts as new.
-    std::map<int, ResultRow> rows_;
+    // Each with the scale it was under then, by which its numbers were written.
+    std::map<int, std::pair<Measurement, Scale>> rows_;
 };
 
 }  // namespace tolvara

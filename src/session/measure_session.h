@@ -1,0 +1,200 @@
+#pragma once
+// The model under the window: the picture on display, the measurement state,
+// the scale in force, the measurements made and the history of the presses.
+// It knows nothing of controls: the window maps its controls to its commands
+// and shows what it tells has changed.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measure/press.h"
+#include "measure/results.h"
+#include "measure/scale.h"
+#include "measure/state.h"
+#include "picture/bitmap.h"
+#include "picture/density_rule.h"
+#include "picture/picture.h"
+#include "session/handed_out_rows.h"
+#include "session/press_history.h"
+#include "view/canvas.h"
+
+namespace tolvara {
+
+// What a command changed, as one notification.
+struct SessionChanges {
+    bool measurements = false;  // the results: rows, their numbers or their scales
+    bool labels = false;        // the result text or the scale text
+    bool picture = false;       // the picture on display, and so its name
+    bool scale = false;         // the scale in force, or where the DPI field's number came from
+    friend bool operator==(const SessionChanges&, const SessionChanges&) = default;
+};
+
+class SessionListener {
+public:
+    virtual ~SessionListener() = default;
+    // Runs once at the end of each command that changed something.
+    virtual void sessionChanged(const SessionChanges& changes) = 0;
+};
+
+// What opening a picture takes from the session, and gives back when the
+// opening fails once the picture was shown.
+struct SessionBeforeOpening {
+    SessionSnapshot snapshot;
+    PressHistory history;
+    Picture image;
+    Bitmap picture;
+    Density density;
+    std::string picturePath;
+};
+
+class MeasureSession {
+public:
+    MeasureSession() = default;
+    MeasureSession(const MeasureSession&) = delete;
+    MeasureSession& operator=(const MeasureSession&) = delete;
+
+    // One listener at a time; none: nobody is told.
+    void setListener(SessionListener* listener) { listener_ = listener; }
+
+    // The measurement state the presses work on. Commands change it; it is
+    // writable for a caller that sets a state up directly (the tests do).
+    const MeasureState& state() const { return state_; }
+    MeasureState& state() { return state_; }
+    // The picture file on display and its pixels; empty before the first.
+    const Picture& image() const { return image_; }
+    const Bitmap& bitmap() const { return bitmap_; }
+    // Its full file name; empty before the first.
+    const std::string& picturePath() const { return picturePath_; }
+
+    // The scale in force: its mm per pixel is the state's echelle.
+    const Scale& scale() const { return scale_; }
+    // Where the DPI field's number came from.
+    const Density& density() const { return density_; }
+    // The measurements made, with the scales they were made under.
+    const MeasureResults& results() const { return results_; }
+    // What the result label and the scale label show, once a command wrote
+    // them; none: their start-up texts.
+    const std::optional<std::string>& resultText() const { return resultText_; }
+    const std::optional<std::string>& scaleText() const { return scaleText_; }
+    // The pen the drawing of the view leaves from one paint to the next: it
+    // shapes the next drawing, so a press's undo takes it back too.
+    CanvasPen& pen() { return pen_; }
+
+    // The window's first activation: the scale of the default density,
+    // English, a new history.
+    void activate();
+
+    // A press at view pixel (x, y) in the mode chosen, the view at
+    // `zoomPosition` percent and the calibration's known length `knownLength`
+    // mm as typed (pressOnPicture): places a point, reports its result, adds
+    // or updates its measurement, and becomes a step of the history, a failed
+    // press included (its error is thrown after).
+    PressResult press(int zoomPosition, int knownLength, int x, int y);
+    // Takes back the newest step of the history: false when there is none.
+    bool undo();
+
+    // The measurements: deleting and clearing are steps of the history.
+    void deleteMeasurements(const std::vector<int>& rows);
+    void clearMeasurements();
+    // Changes the scale of id `scaleId`: every measurement made under it follows.
+    void changeScale(int scaleId, Scale scale);
+    // The rows handed out (copied, or every row exported) as they are now.
+    void handOut(const std::vector<int>& rows) { handedOut_.add(results_, rows); }
+    // Whether closing now would lose measurements never handed out as they are.
+    bool measurementsAtRisk() const { return !handedOut_.coverAll(results_); }
+
+    // The chain of Segments mode ends: the next press starts a new chain, and
+    // its total a new row; a start point pending goes too. A step of the
+    // history, as a press is.
+    void endChain();
+
+    // The measurement mode, a MeasureMode (-1: none).
+    int mode() const { return mode_; }
+    // Measurement mode `mode` chosen: the pending start point is dropped, the
+    // chain's next total is a new row, and a new history starts.
+    void chooseMode(int mode);
+    // The interface language `langue` chosen: a new history starts (a kept
+    // result text would bring the old language back); the window then writes
+    // its captions and says so (showLanguage).
+    void chooseLanguage(int langue);
+    // The captions of the language have been written: the result text is back
+    // to the bare result prefix.
+    void showLanguage();
+
+    // The scale. The scale controls' commands (a density typed, either scale
+    // chosen, the calibration reset) start a new history: they change the
+    // scale and the points outside any press, and a kept state would undo that.
+    //
+    // The DPI field now reads `fieldDpi`: a number its origin did not put there
+    // was typed.
+    void densityTyped(int fieldDpi);
+    // The scale of the DPI field reading `fieldDpi`; a reading of 0 raises the
+    // division error, the scale unchanged.
+    void useDensity(int fieldDpi);
+    // The DPI scale chosen: the chain and the points go, and the result text.
+    void densityChosen();
+    // The manual scale chosen: the points go (the chain stays) and the result
+    // text; when `inForce`, the scale becomes the one to restore (none).
+    void calibrationChosen(bool inForce);
+    // The calibration is reset: its points go, the scale text says so.
+    void resetCalibration();
+    // The density the file on display states, as the DPI field is about to show
+    // it; none before any picture.
+    std::optional<int> pictureDensity() const;
+    // The DPI field is about to show the density a file states, `stated`
+    // (none: the default): that is where its number comes from.
+    void fileDensityShown(std::optional<int> stated);
+
+    // A picture opened: first its file (the DPI field may then run its chain of
+    // handlers over the old picture still shown), then its pixels, as the
+    // picture `fileName` on display.
+    void openFile(Picture image);
+    void showPicture(const std::string& fileName, Bitmap bitmap);
+    // The reset of a newly shown picture, its DPI field reading `fieldDpi`: no
+    // points, no chain, the density's scale, a new history.
+    void resetForPicture(int fieldDpi);
+
+    // Opening a picture: what it replaces, kept (its pixels moved out) for
+    // putting back. A language chosen meanwhile stays: putBack says whether
+    // the language then differs from the one put back, whose captions the
+    // window must show again.
+    SessionBeforeOpening keepBeforeOpening();
+    [[nodiscard]] bool putBack(SessionBeforeOpening before);
+
+    // What a step of the history keeps, and putting it back.
+    SessionSnapshot snapshot() const;
+    void restore(const SessionSnapshot& snapshot);
+
+private:
+    // The one way the scale in force changes: the state's echelle with it.
+    void setScale(Scale scale);
+    // Where the DPI field's number comes from now.
+    void setDensity(Density density);
+    // Puts `snapshot` back, telling nothing yet.
+    void apply(const SessionSnapshot& snapshot);
+    // Tells the listener what changed, the scale too when it was touched
+    // since the last notification: once a command, at its end.
+    void notify(SessionChanges changes);
+
+    MeasureState state_;
+    // The mode group's first item, where the window starts.
+    int mode_ = kSegmentMode;
+    Picture image_;
+    Bitmap bitmap_;
+    std::string picturePath_;
+    Scale scale_;
+    // The id under which the measurements keep the scale in force, once one
+    // was made under it: the measurements made under one setting of the scale
+    // share it, and only they.
+    std::optional<int> scaleId_;
+    Density density_{Scale::Source::DefaultDensity, kDefaultDensityDpi};
+    MeasureResults results_;
+    HandedOutRows handedOut_;
+    std::optional<std::string> resultText_, scaleText_;
+    CanvasPen pen_;
+    PressHistory history_;
+    SessionListener* listener_ = nullptr;
+    bool scaleTouched_ = false;
+};
+
+}  // namespace tolvara

@@ -1,0 +1,54 @@
+#pragma once
+// Taking presses on the picture back, one at a time. Before each press that
+// changes anything, the session as it was is kept, newest last; taking a press
+// back hands that state out again. Deleting or clearing results is kept the
+// same way, as one more step. Whatever changes the state in another way
+// (a mode change, the scale controls, a new picture...) starts a new history,
+// so that a kept state never brings back what such a change replaced.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measure/results.h"
+#include "measure/scale.h"
+#include "measure/state.h"
+#include "view/canvas.h"
+
+namespace tolvara {
+
+// Everything a press changes in the session. A new part that presses change
+// is one more member here, copied out and back in by MeasureSession::snapshot
+// and MeasureSession::restore.
+struct SessionSnapshot {
+    MeasureState state;
+    // What the scale label and the result label show; none: their start-up texts.
+    std::optional<std::string> scaleText;
+    std::optional<std::string> resultText;
+    // The view's pen, which each paint leaves as it set it last: the paint
+    // after a press may have widened it for every later circle.
+    CanvasPen pen;
+    // The measurements: the row a press added, the chain total it changed.
+    MeasureResults results;
+    // The scale in force: a calibration press changes it; and the id under
+    // which the measurements keep it, once one was made under it.
+    Scale scale;
+    std::optional<int> scaleId;
+
+    friend bool operator==(const SessionSnapshot&, const SessionSnapshot&) = default;
+};
+
+class PressHistory {
+public:
+    // Keeps `before` when the press that left the session as `after` changed
+    // something; a press that changed nothing leaves nothing to take back.
+    void record(SessionSnapshot before, const SessionSnapshot& after);
+    // The session before the newest press kept, which is then forgotten; none
+    // once the history is back at its start.
+    std::optional<SessionSnapshot> takeBack();
+    void clear() { before_.clear(); }
+
+private:
+    std::vector<SessionSnapshot> before_;
+};
+
+}  // namespace tolvara
