@@ -4,8 +4,8 @@
 // state, the picture file and its decoded bitmap, the measurements) first,
 // then the application and the window with its form built from the layout,
 // shown, and the event loop. Closing the window ends the loop; the session
-// goes last. The user's settings are
-// kept between sessions (ui/qt/settings_file.h).
+// goes last. The user's settings are kept between sessions
+// (ui/qt/settings_file.h).
 //
 // `tolvara [OPTION]... [FILE]` (ui/qt/command_line.h): FILE opens once the
 // window is up, as the open dialog would; --help and --version answer and end
