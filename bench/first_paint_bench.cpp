@@ -28,8 +28,9 @@
 // picture of a folder whose next picture is the case's, is left alone for
 // the pause (the window's event loop turning; read ahead, until the reading
 // ahead has ended too), then its next-picture button is clicked; timed to
-// the first paint of the next picture. Without reading ahead, the move opens
-// it as the dialog does. `--series` runs only these.
+// the first paint of the next picture. Without reading ahead (the window kept
+// busy by a Shift key every 100 ms meanwhile), the move opens it as the
+// dialog does. `--series` runs only these.
 //
 // The row cases open 100 MP PNG and TIFF pictures, shown as they decode,
 // against the library's own bare read of the file in a fresh process (and
@@ -39,6 +40,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +55,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "picture/picture.h"
@@ -62,7 +65,6 @@
 #include "support/picture_readers.h"
 #include "support/reference_decode.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/read_ahead_when_idle.h"
 #include "ui/form/unit1.h"
 
 namespace {
@@ -75,14 +77,15 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // Notes when a paint event sent to the picture's widget has been handled
-// while the form holds a decoded picture: the new picture is then on screen.
+// while the form shows a picture: the new picture is then on screen.
 class FirstPaintApplication : public QApplication {
 public:
-    FirstPaintApplication(int& argc, char** argv, const MeasureSession& session) : QApplication(argc, argv), session_(session) {}
+    FirstPaintApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-    // Watches for a paint of `picture` (its file name as opened).
-    void watch(QObject* paintBox, std::string picture) {
+    // Watches for a paint of `picture` (its file name as opened) on display.
+    void watch(QObject* paintBox, const TForm1& form, std::string picture) {
         paintBox_ = paintBox;
+        form_ = &form;
         picture_ = std::move(picture);
     }
     std::optional<Clock::time_point> painted;
@@ -90,15 +93,28 @@ public:
     bool notify(QObject* receiver, QEvent* event) override {
         const bool isPaint = receiver == paintBox_ && event->type() == QEvent::Paint;
         const bool handled = QApplication::notify(receiver, event);
-        if (isPaint && !painted && !session_.bitmap().empty() && session_.picturePath() == picture_)
+        if (isPaint && !painted && !form_->shownPicture().empty() && form_->session.picturePath() == picture_)
             painted = Clock::now();
         return handled;
     }
 
 private:
-    const MeasureSession& session_;
     QObject* paintBox_ = nullptr;
+    const TForm1* form_ = nullptr;
     std::string picture_;
+};
+
+// The window with its open dialog answered with `file`, and its error box
+// kept to the error's text.
+class BenchWindow : public MainWindow {
+public:
+    BenchWindow(MeasureSession& session, std::string file) : MainWindow(session), file_(std::move(file)) {}
+    std::optional<std::string> chooseFile(const TFileDialog&, const std::string&) override { return file_; }
+    void reportError(const std::string& message) override { error = message; }
+    std::string error;
+
+private:
+    std::string file_;
 };
 
 // The longest wait between two turns of the event loop, as a timer firing
@@ -135,9 +151,9 @@ int runWindow(const char* file, double idle, int zoom) {
     int argc = 1;
     char name[] = "first_paint_bench";
     char* argv[] = {name, nullptr};
-    FirstPaintApplication app(argc, argv, session);
-    TForm1 form(session);
-    MainWindow window(form);
+    FirstPaintApplication app(argc, argv);
+    BenchWindow window(session, file);
+    TForm1& form = window.form();
     form.TrackBar1.setPosition(zoom);
     window.show();
     const Clock::time_point shown = Clock::now();
@@ -145,14 +161,11 @@ int runWindow(const char* file, double idle, int zoom) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
 
-    // After show: the window sets its own dialog and error box when shown.
-    form.OpenPictureDialog1.chooser = [file](const std::string&) { return std::optional<std::string>(file); };
-    std::string error;
-    form.guard.report = [&error](const std::string& message) { error = message; };
+    const std::string& error = window.error;
     QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
     auto* button = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     if (!paintBox || !button) return 2;
-    app.watch(paintBox, file);
+    app.watch(paintBox, form, file);
 
     pause(idle);
     const long long residentBefore = bench::statusBytes("VmRSS:");
@@ -206,10 +219,11 @@ int runSeries(const char* file, double idle, int zoom, bool readAhead) {
     int argc = 1;
     char name[] = "first_paint_bench";
     char* argv[] = {name, nullptr};
-    FirstPaintApplication app(argc, argv, session);
-    TForm1 form(session);
-    MainWindow window(form);
-    if (!readAhead) qDeleteAll(window.findChildren<ReadAheadWhenIdle*>());
+    FirstPaintApplication app(argc, argv);
+    const std::string folder = seriesFolder(file);
+    const std::string first = folder + "/a.jpg", next = folder + "/b.jpg";
+    BenchWindow window(session, first);
+    TForm1& form = window.form();
     form.TrackBar1.setPosition(zoom);
     window.show();
     const Clock::time_point shown = Clock::now();
@@ -217,11 +231,7 @@ int runSeries(const char* file, double idle, int zoom, bool readAhead) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
 
-    const std::string folder = seriesFolder(file);
-    const std::string first = folder + "/a.jpg", next = folder + "/b.jpg";
-    form.OpenPictureDialog1.chooser = [first](const std::string&) { return std::optional<std::string>(first); };
-    std::string error;
-    form.guard.report = [&error](const std::string& message) { error = message; };
+    const std::string& error = window.error;
     QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
     auto* open = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     auto* move = qobject_cast<QToolButton*>(window.findChild<QWidget*>(QStringLiteral("NextPictureButton")));
@@ -229,17 +239,28 @@ int runSeries(const char* file, double idle, int zoom, bool readAhead) {
     open->click();
     while (form.openingInProgress() && error.empty() && secondsSince(shown) < 60)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    app.watch(paintBox, next);
+    app.watch(paintBox, form, next);
 
     // Left alone: the loop turns, and the next picture may be read meanwhile,
     // for as long as that takes on a busy machine, where reading ahead
-    // only has the processors' idle time (two minutes at most).
+    // only has the processors' idle time (two minutes at most). Not to read
+    // ahead, the window is never left alone: a Shift key comes every 100 ms.
     QElapsedTimer alone;
     alone.start();
     auto readAheadEnded = [&] { return form.readingAhead() == next && form.readAheadSettled(); };
     while (alone.elapsed() < static_cast<qint64>(idle * 1000) ||
-           (readAhead && !readAheadEnded() && alone.elapsed() < 120000))
+           (readAhead && !readAheadEnded() && alone.elapsed() < 120000)) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (readAhead) continue;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+        QApplication::sendEvent(&window, &release);
+    }
+    if (!readAhead && form.readingAhead()) {
+        std::fprintf(stderr, "%s was read ahead\n", next.c_str());
+        return 1;
+    }
     if (readAhead && !readAheadEnded()) {
         std::fprintf(stderr, "%s was not read ahead\n", next.c_str());
         return 1;

@@ -183,8 +183,8 @@ TEST(FolderMoves, APictureRemovedWhileShownStillHasItsPlace) {
 // fails once a picture `failingHeight` rows high has been shown whole.
 struct DecodingWindow : SeriesWindow {
     explicit DecodingWindow(int failingHeight) : failingHeight_(failingHeight) {
-        f.onOpeningStarted = [] {};
-        f.openingDecoder = [this](const Picture& picture, const RowTarget& target, DecodeProgress& progress) {
+        desktop.decodingShown = true;
+        desktop.decoder = [this](const Picture& picture, const RowTarget& target, DecodeProgress& progress) {
             if (picture.height() != failingHeight_) return picture.decodeRowsInto(target, progress);
             const Bitmap whole = picture.decode();
             const std::size_t width = static_cast<std::size_t>(whole.width()) * 3;
@@ -200,7 +200,7 @@ struct DecodingWindow : SeriesWindow {
     void settle() {
         for (int i = 0; i < 10000 && f.openingInProgress(); ++i) {
             f.userAdvanceOpening();
-            if (session.bitmap().height() == failingHeight_) shown_ = true;
+            if (f.shownPicture().height() == failingHeight_) shown_ = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_FALSE(f.openingInProgress());

@@ -45,8 +45,8 @@ bool waitFor(const std::function<bool()>& done) {
 // A window that shows pictures as they decode, as the Qt window does.
 struct Window : testing::RecordedWindow {
     explicit Window(StreamingDecode::RowDecoder decoder = {}) {
-        f.onOpeningStarted = [] {};
-        f.openingDecoder = std::move(decoder);
+        desktop.decodingShown = true;
+        desktop.decoder = std::move(decoder);
     }
     void open(const std::string& path) {
         chosen = path;

@@ -22,8 +22,8 @@ namespace {
 struct Window : testing::RecordedWindow {
     // Shown while it decodes when `whileDecoding`, as the Qt window does.
     explicit Window(bool whileDecoding, StreamingDecode::RowDecoder decoder = {}) {
-        if (whileDecoding) f.onOpeningStarted = [] {};
-        f.openingDecoder = std::move(decoder);
+        desktop.decodingShown = whileDecoding;
+        desktop.decoder = std::move(decoder);
         // A view 30 pixels high: at 30 % it shows the top 100 rows.
         f.ScrollBox1.setClientSize(200, 30);
     }
@@ -110,7 +110,7 @@ TEST(RowsWhileDecoding, APngFailingAfterItsRowsWereShownPutsTheWindowBack) {
         x->press(30, 0);
     }
     w.f.userOpenPicture(cut);
-    w.advanceUntil([&] { return w.session.bitmap().height() == 600; });
+    w.advanceUntil([&] { return w.f.shownPicture().height() == 600; });
     EXPECT_EQ(w.f.SpinEdit1.text(), "100") << "shown with its density";
     w.press(3, 3);
     shown = true;

@@ -54,7 +54,7 @@ ReadAhead::~ReadAhead() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         abandoned_ = true;
-        if (decode_) decode_->abandon();
+        if (opening_) opening_->abandon();
     }
     if (thread_.joinable()) thread_.join();
     // The decoding, if any, stops and is waited for as it goes.
@@ -71,12 +71,10 @@ void ReadAhead::run(StreamingDecode::RowDecoder decoder, std::function<void()> o
                                         static_cast<std::uint64_t>(Bitmap::bytesPerPixel(facts.format));
             if (picture.decodesRowByRow() && fitsReadAhead(bytes, availableMemoryBytes())) {
                 const std::lock_guard<std::mutex> lock(mutex_);
-                if (!abandoned_) {
-                    // Its thread is started from this one: it inherits the priority.
-                    decode_ = std::make_unique<StreamingDecode>(picture, std::move(decoder), std::move(onDecodingStopped));
-                    picture_ = std::move(picture);
-                    statedDpi_ = facts.statedDensityDpi;
-                }
+                // Its thread is started from this one: it inherits the priority.
+                if (!abandoned_)
+                    opening_ = std::make_unique<Opening>(fileName_, std::move(picture), facts.statedDensityDpi,
+                                                         std::move(decoder), std::move(onDecodingStopped));
             }
         }
     } catch (...) {
@@ -85,17 +83,16 @@ void ReadAhead::run(StreamingDecode::RowDecoder decoder, std::function<void()> o
     started_.store(true, std::memory_order_release);
 }
 
-std::optional<ReadAhead::Taken> ReadAhead::take() {
-    if (!started_.load(std::memory_order_acquire)) return std::nullopt;
+std::unique_ptr<Opening> ReadAhead::take() {
+    if (!started_.load(std::memory_order_acquire)) return nullptr;
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (!decode_) return std::nullopt;
-    return Taken{std::move(picture_), statedDpi_, std::move(decode_)};
+    return std::move(opening_);
 }
 
 bool ReadAhead::settled() const {
     if (!started_.load(std::memory_order_acquire)) return false;
     const std::lock_guard<std::mutex> lock(mutex_);
-    return !decode_ || decode_->finished();
+    return !opening_ || opening_->decodingStopped();
 }
 
 }  // namespace tolvara

@@ -12,6 +12,7 @@
 
 #include "picture/picture.h"
 #include "picture/streaming_decode.h"
+#include "session/opening.h"
 
 namespace tolvara {
 
@@ -27,8 +28,7 @@ public:
     // the system gives (the decoding's own helper threads too): the file is
     // loaded there, then a picture decoded row by row (they stop at once
     // when abandoned: not an interlaced PNG, nor one turned upright) whose bitmap
-    // fitsReadAhead decodes as an opening's would (`onDecodingStopped` as
-    // StreamingDecode says). Any other file, and one that fails to load, is
+    // fitsReadAhead decodes as an Opening (`onDecodingStopped` as it says). Any other file, and one that fails to load, is
     // left alone: its opening reads and reports it as ever.
     // The file is loaded with `orientation`, as its opening would.
     ReadAhead(std::string fileName, FileOrientation orientation = FileOrientation::Ignored,
@@ -41,17 +41,12 @@ public:
     const std::string& fileName() const { return fileName_; }
     FileOrientation orientation() const { return orientation_; }
 
-    // The picture read ahead, handed over to an opening: its file loaded and
-    // its decoding under way or stopped, the bitmap still the decoding's
-    // until it says it stopped (StreamingDecode). None when nothing was read
-    // ahead (the file was left alone) or the header is still being read: the
-    // caller is never kept waiting for it. Once only.
-    struct Taken {
-        Picture picture;
-        std::optional<int> statedDpi;
-        std::unique_ptr<StreamingDecode> decode;
-    };
-    std::optional<Taken> take();
+    // The picture read ahead, handed over: its opening, decoding or
+    // stopped (Opening::State::Decoding; its decoding goes on at the
+    // priority it has). None when nothing was read ahead (the file was left
+    // alone) or the file is still being loaded: the caller is never kept
+    // waiting for it. Once only.
+    std::unique_ptr<Opening> take();
 
     // True once there is nothing more to do ahead: the file left alone or
     // its decoding stopped, with the picture or an error.
@@ -66,9 +61,7 @@ private:
     // Guards the hand-over of what the starting thread makes.
     mutable std::mutex mutex_;
     bool abandoned_ = false;
-    Picture picture_;
-    std::optional<int> statedDpi_;
-    std::unique_ptr<StreamingDecode> decode_;
+    std::unique_ptr<Opening> opening_;
     // Last: it stops before what it fills goes.
     std::thread thread_;
 };

@@ -19,6 +19,7 @@
 #include "support/jpeg_writer.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
+#include "tests/qt/test_window.h"
 #include "ui/qt/radio_group_widget.h"
 
 namespace tolvara {
@@ -27,9 +28,9 @@ namespace {
 class FolderWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(form);
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
-        form.guard.report = [this](const std::string& message) { errors.push_back(message); };
+        window = std::make_unique<TestWindow>(session);
+        window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
+        window->report = [this](const std::string& message) { errors.push_back(message); };
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -50,8 +51,8 @@ protected:
     // Lets the events queued so far run, and a picture being opened finish decoding.
     void settle() {
         QTest::qWait(0);
-        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
-        ASSERT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
+        for (int i = 0; i < 2000 && form().openingInProgress(); ++i) QTest::qWait(5);
+        ASSERT_FALSE(form().openingInProgress()) << "the picture decodes in 10 s";
     }
     void open(const std::string& path) {
         chosenFile = path;
@@ -63,10 +64,11 @@ protected:
     }
     std::string shown() const { return fileNameOf(session.picturePath()); }
 
+    TForm1& form() { return window->form(); }
+
     testing::TempDir dir;
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
     std::optional<std::string> chosenFile;
     std::vector<std::string> errors;
 };
@@ -123,14 +125,14 @@ TEST_F(FolderWindowTest, PageDownAndPageUpMoveWhicheverWidgetHasTheKeyboard) {
         focus->setFocus();
         ASSERT_TRUE(focus->hasFocus()) << name;
         const int zoom = child<QSlider>("TrackBar1")->value();
-        const std::string spins = form.SpinEdit1.text() + form.SpinEdit2.text() + form.SpinEdit3.text();
+        const std::string spins = form().SpinEdit1.text() + form().SpinEdit2.text() + form().SpinEdit3.text();
         QTest::keyClick(focus, Qt::Key_PageDown);
         settle();
         EXPECT_EQ(shown(), "p2.jpg") << name;
         QTest::keyClick(focus, Qt::Key_PageUp);
         settle();
         EXPECT_EQ(shown(), "p1.jpg") << name;
-        EXPECT_EQ(form.SpinEdit1.text() + form.SpinEdit2.text() + form.SpinEdit3.text(), spins) << name;
+        EXPECT_EQ(form().SpinEdit1.text() + form().SpinEdit2.text() + form().SpinEdit3.text(), spins) << name;
         EXPECT_EQ(child<QSlider>("TrackBar1")->value(), zoom) << name;
     }
     EXPECT_TRUE(errors.empty());
@@ -140,14 +142,14 @@ TEST_F(FolderWindowTest, PageDownAndPageUpMoveWhicheverWidgetHasTheKeyboard) {
 // it as the key is handled, with no decoding left to wait for.
 TEST_F(FolderWindowTest, TheNextPictureIsReadAheadWhileTheWindowIsLeftAlone) {
     open(dir.file("p1.jpg"));
-    for (int i = 0; i < 2000 && !(form.readingAhead() && form.readAheadSettled()); ++i) QTest::qWait(5);
-    ASSERT_EQ(form.readingAhead(), dir.file("p2.jpg"));
-    ASSERT_TRUE(form.readAheadSettled());
+    for (int i = 0; i < 2000 && !(form().readingAhead() && form().readAheadSettled()); ++i) QTest::qWait(5);
+    ASSERT_EQ(form().readingAhead(), dir.file("p2.jpg"));
+    ASSERT_TRUE(form().readAheadSettled());
     QTest::keyClick(child("Button1"), Qt::Key_PageDown);
-    EXPECT_FALSE(form.openingInProgress());
+    EXPECT_FALSE(form().openingInProgress());
     EXPECT_EQ(shown(), "p2.jpg");
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("p2.jpg — Tolvara"));
-    EXPECT_EQ(form.readingAhead(), std::nullopt) << "taken by the opening";
+    EXPECT_EQ(form().readingAhead(), std::nullopt) << "taken by the opening";
     EXPECT_TRUE(errors.empty());
 }
 
@@ -155,10 +157,10 @@ TEST_F(FolderWindowTest, TheNextPictureIsReadAheadWhileTheWindowIsLeftAlone) {
 // the window was built.
 TEST_F(FolderWindowTest, APictureOpenedWithoutAnyInputIsFollowedByItsNextToo) {
     QTest::qWait(2 * TForm1::kReadAheadIdleMs);
-    form.userOpenPicture(dir.file("p2.jpg"));
+    form().userOpenPicture(dir.file("p2.jpg"));
     settle();
-    for (int i = 0; i < 2000 && !form.readingAhead(); ++i) QTest::qWait(5);
-    EXPECT_EQ(form.readingAhead(), dir.file("p3.jpg"));
+    for (int i = 0; i < 2000 && !form().readingAhead(); ++i) QTest::qWait(5);
+    EXPECT_EQ(form().readingAhead(), dir.file("p3.jpg"));
 }
 
 TEST_F(FolderWindowTest, TheToggleKeepsAScaleTypedAcrossAMove) {
@@ -169,14 +171,14 @@ TEST_F(FolderWindowTest, TheToggleKeepsAScaleTypedAcrossAMove) {
     auto* keep = child<QPushButton>("KeepScaleButton");
     QTest::mouseClick(keep, Qt::LeftButton);
     EXPECT_TRUE(keep->isChecked());
-    EXPECT_TRUE(form.KeepScaleButton.down());
+    EXPECT_TRUE(form().KeepScaleButton.down());
     QTest::keyClick(dpi, Qt::Key_PageDown);
     settle();
     EXPECT_EQ(shown(), "p2.jpg");
     EXPECT_EQ(child<QAbstractSpinBox>("SpinEdit1")->text(), "150");
     EXPECT_EQ(session.scale().source, Scale::Source::TypedDensity);
     QTest::mouseClick(keep, Qt::LeftButton);
-    EXPECT_FALSE(form.KeepScaleButton.down());
+    EXPECT_FALSE(form().KeepScaleButton.down());
     QTest::keyClick(dpi, Qt::Key_PageDown);
     settle();
     EXPECT_EQ(child<QAbstractSpinBox>("SpinEdit1")->text(), "72") << "the file's density";

@@ -1,6 +1,7 @@
 // The hand-over of decoded rows from the decoding thread to the thread that
 // shows them, built with ThreadSanitizer: every row read while the decoder
-// runs must be one it published, and abandoning must stop it cleanly.
+// runs must be one it published, the picture handed over at the end must be
+// out of the decoder's reach, and abandoning must stop it cleanly.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "picture/streaming_decode.h"
+#include "session/opening.h"
 #include "session/read_ahead.h"
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
@@ -71,6 +73,33 @@ TEST(DecodeHandOver, RowsReadWhileDecodingAreTheFinalOnes) {
             EXPECT_GE(decode.scanViewsPublished(), 1);
         }
     }
+}
+
+// An opening shown while it decodes: its paints read the rows published so
+// far; asked for the picture halfway, it hands it over whole once the
+// decoder is done with it, and the reader then owns every byte.
+TEST(DecodeHandOver, AnOpeningPaintedWhileItDecodesHandsOverThePicture) {
+    testing::TempDir dir;
+    const Picture picture = writtenPicture(dir, testing::JpegColor::Cmyk);
+    const Bitmap reference = picture.decode();
+    const std::size_t width = reference.bytesPerLine();
+    Opening opening("p.jpg", picture, std::nullopt);
+    while (!opening.covers(1) && !opening.decodingStopped()) std::this_thread::yield();
+    opening.show();
+    int checked = 0;
+    while (!opening.decodingStopped() && checked < reference.height() / 2) {
+        const Opening::Painting painting(opening);
+        for (; checked < painting.rows(); ++checked)
+            ASSERT_EQ(std::memcmp(opening.bitmap().scanLine(checked), reference.scanLine(checked), width), 0)
+                << "row " << checked;
+    }
+    Bitmap whole = opening.finish();
+    ASSERT_EQ(whole.height(), reference.height());
+    for (int y = 0; y < whole.height(); ++y) {
+        // Written over here: a write of the decoder's still under way would race.
+        std::memset(whole.scanLine(y), 0, width);
+    }
+    EXPECT_EQ(opening.state(), Opening::State::Done);
 }
 
 TEST(DecodeHandOver, AbandonedFromTheReaderItStops) {
@@ -137,16 +166,16 @@ TEST(ReadAheadHandOver, TakenAtAnyPointItsRowsAreTheFinalOnes) {
     for (int waitMs : {0, 2, 20, 2000}) {
         ReadAhead ahead(path);
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-        std::optional<ReadAhead::Taken> taken;
+        std::unique_ptr<Opening> taken;
         while (!(taken = ahead.take())) std::this_thread::yield();
-        StreamingDecode& decode = *taken->decode;
+        Opening& opening = *taken;
+        opening.show();
         int checked = 0;
-        while (!decode.finished())
-            for (const int rows = decode.rowsReady(); checked < rows; ++checked)
-                ASSERT_EQ(std::memcmp(decode.bitmap().scanLine(checked), whole.scanLine(checked), whole.bytesPerLine()), 0)
+        while (!opening.decodingStopped())
+            for (const int rows = opening.rowsReady(); checked < rows; ++checked)
+                ASSERT_EQ(std::memcmp(opening.bitmap().scanLine(checked), whole.scanLine(checked), whole.bytesPerLine()), 0)
                     << "row " << checked << " after " << waitMs << " ms";
-        EXPECT_TRUE(decode.finish().empty());
-        const Bitmap bitmap = decode.takeBitmap();
+        const Bitmap bitmap = opening.finish();
         for (int y = 0; y < bitmap.height(); ++y)
             ASSERT_EQ(std::memcmp(bitmap.scanLine(y), whole.scanLine(y), whole.bytesPerLine()), 0) << "row " << y;
         EXPECT_FALSE(ahead.take()) << "once only";

@@ -5,13 +5,15 @@ namespace tolvara {
 
 void TForm1::readAhead() {
     // Only a window that shows pictures as they decode takes a decoding over.
-    if (!onOpeningStarted || opening_ || session.picturePath().empty()) return;
+    if (!desktop_.showsPicturesWhileDecoding() || opening_ || session.picturePath().empty()) return;
     const std::optional<std::string> next = neighbourPicture(folderPosition(), lastMove_);
     if (readAhead_ && next && readAhead_->fileName() == *next && readAhead_->orientation() == openingOrientation())
         return;
     // The one read before goes first: two never decode at once.
     readAhead_.reset();
-    if (next) readAhead_ = std::make_unique<ReadAhead>(*next, openingOrientation(), openingDecoder, onOpeningFinished);
+    if (next)
+        readAhead_ = std::make_unique<ReadAhead>(*next, openingOrientation(), desktop_.openingDecoder(),
+                                                 [&desktop = desktop_] { desktop.openingDecodingStopped(); });
 }
 
 FileOrientation TForm1::openingOrientation() const {
@@ -28,16 +30,12 @@ bool TForm1::readAheadSettled() const { return readAhead_ && readAhead_->settled
 std::unique_ptr<PictureOpening> TForm1::openingReadAhead(const std::string& fileName) {
     std::unique_ptr<ReadAhead> ahead = std::move(readAhead_);
     // Read as this opening would read it: the same file, turned the same way.
-    if (!ahead || ahead->fileName() != fileName || ahead->orientation() != openingOrientation() || !onOpeningStarted)
+    if (!ahead || ahead->fileName() != fileName || ahead->orientation() != openingOrientation() ||
+        !desktop_.showsPicturesWhileDecoding())
         return nullptr;
-    std::optional<ReadAhead::Taken> taken = ahead->take();
+    std::unique_ptr<Opening> taken = ahead->take();
     if (!taken) return nullptr;
-    auto opening = std::make_unique<PictureOpening>();
-    opening->fileName = fileName;
-    opening->image = std::move(taken->picture);
-    opening->statedDpi = taken->statedDpi;
-    opening->decode = std::move(taken->decode);
-    return opening;
+    return std::make_unique<PictureOpening>(PictureOpening::TakeOver{}, std::move(taken));
 }
 
 }  // namespace tolvara
