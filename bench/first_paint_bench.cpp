@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +167,9 @@ int runWindow(const char* file, double idle, int zoom) {
     auto* button = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     if (!paintBox || !button) return 2;
     app.watch(paintBox, form, file);
+    // Before the pause, and so outside the peak: for a PNG or a TIFF it
+    // reads the whole file.
+    const std::uint64_t decodeBytes = testing::decodeBytesOf(file);
 
     pause(idle);
     const long long residentBefore = bench::statusBytes("VmRSS:");
@@ -189,7 +193,7 @@ int runWindow(const char* file, double idle, int zoom) {
     }
     const double seconds = std::chrono::duration<double>(*app.painted - click).count();
     std::printf("%.6f %lld %lld %zu %.6f %.6f\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
-                static_cast<std::size_t>(testing::decodeBytesOf(file)), ended, stalls.longest);
+                static_cast<std::size_t>(decodeBytes), ended, stalls.longest);
     return 0;
 }
 
@@ -240,6 +244,7 @@ int runSeries(const char* file, double idle, int zoom, bool readAhead) {
     while (form.openingInProgress() && error.empty() && secondsSince(shown) < 60)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     app.watch(paintBox, form, next);
+    const std::uint64_t decodeBytes = testing::decodeBytesOf(file);
 
     // Left alone: the loop turns, and the next picture may be read meanwhile,
     // for as long as that takes on a busy machine, where reading ahead
@@ -282,7 +287,7 @@ int runSeries(const char* file, double idle, int zoom, bool readAhead) {
     }
     const double seconds = std::chrono::duration<double>(*app.painted - click).count();
     std::printf("%.6f %lld %lld %zu %.6f %.6f\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
-                static_cast<std::size_t>(testing::decodeBytesOf(file)), ended, stalls.longest);
+                static_cast<std::size_t>(decodeBytes), ended, stalls.longest);
     return 0;
 }
 
