@@ -1,6 +1,7 @@
 #pragma once
-// The model under the window: the picture on display, the measurement state,
-// the scale in force, the measurements made and the history of the presses.
+// The model under the window: the picture on display and the one being
+// opened, the measurement state, the scale in force, the measurements made
+// and the history of the presses.
 // It knows nothing of controls: the window maps its controls to its commands
 // and shows what it tells has changed.
 #include <functional>
