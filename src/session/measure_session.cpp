@@ -45,6 +45,7 @@ void MeasureSession::setScale(Scale scale) {
 
 void MeasureSession::setResultText(std::string text) {
     resultText_ = std::move(text);
+    resultRow_.reset();
     notify({.labels = true});
 }
 
@@ -73,7 +74,10 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         throw;
     }
     SessionChanges changes;
-    if (result.resultText) resultText_ = *result.resultText;
+    if (result.resultText) {
+        resultText_ = *result.resultText;
+        resultRow_.reset();
+    }
     if (result.scaleText) scaleText_ = *result.scaleText;
     changes.labels = result.resultText || result.scaleText;
     // A calibration's number is its pixels per mm: the scale is already the new one.
@@ -86,13 +90,16 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         if (!scaleId_) scaleId_ = results_.addScale(state_.echelle == kNoScale ? Scale::none() : scale_);
         m.scaleId = *scaleId_;
         m.decimalSeparator = decimalSeparator();
+        int number = 0;
         if (inputs.mode == kSegmentsMode) {
             // A chain of one segment has just started: a new row.
             if (state_.segments.size() == 1) results_.endChain();
             results_.setChain(std::move(m));
+            number = *results_.chainRow;
         } else {
-            results_.add(std::move(m));
+            number = results_.add(std::move(m));
         }
+        if (result.resultText) resultRow_ = number;
         changes.measurements = true;
     }
     history_.record(std::move(before), snapshot());
@@ -101,9 +108,18 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
 }
 
 bool MeasureSession::undo() {
-    std::optional<SessionSnapshot> before = history_.takeBack();
+    endMove();
+    std::optional<SessionSnapshot> before = history_.takeBack(snapshot());
     if (!before) return false;
     restore(*before);
+    return true;
+}
+
+bool MeasureSession::redo() {
+    endMove();
+    std::optional<SessionSnapshot> after = history_.bringBack(snapshot());
+    if (!after) return false;
+    restore(*after);
     return true;
 }
 
@@ -155,6 +171,7 @@ void MeasureSession::showLanguage() {
     // A result on display is replaced by the bare prefix; the measurements'
     // texts change language.
     resultText_ = std::string(resultPrefix(state_.langue));
+    resultRow_.reset();
     notify({.measurements = true, .labels = true});
 }
 
@@ -255,7 +272,7 @@ bool MeasureSession::putBack(SessionBeforeOpening before) {
 }
 
 SessionSnapshot MeasureSession::snapshot() const {
-    return SessionSnapshot{state_, scaleText_, resultText_, pen_, results_, scale_, scaleId_};
+    return SessionSnapshot{state_, scaleText_, resultText_, pen_, results_, scale_, scaleId_, resultRow_};
 }
 
 void MeasureSession::restore(const SessionSnapshot& snapshot) {
@@ -271,6 +288,7 @@ void MeasureSession::apply(const SessionSnapshot& snapshot) {
     results_ = snapshot.results;
     scale_ = snapshot.scale;
     scaleId_ = snapshot.scaleId;
+    resultRow_ = snapshot.resultRow;
 }
 
 }  // namespace tolvara

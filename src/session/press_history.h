@@ -33,6 +33,8 @@ struct SessionSnapshot {
     // which the measurements keep it, once one was made under it.
     Scale scale;
     std::optional<int> scaleId;
+    // The number of the measurement the result label reports, if any.
+    std::optional<int> resultRow;
 
     friend bool operator==(const SessionSnapshot&, const SessionSnapshot&) = default;
 };
@@ -41,14 +43,23 @@ class PressHistory {
 public:
     // Keeps `before` when the press that left the session as `after` changed
     // something; a press that changed nothing leaves nothing to take back.
+    // A step kept drops the steps there were to redo.
     void record(SessionSnapshot before, const SessionSnapshot& after);
-    // The session before the newest press kept, which is then forgotten; none
-    // once the history is back at its start.
-    std::optional<SessionSnapshot> takeBack();
-    void clear() { before_.clear(); }
+    // The session before the newest press kept, which is then forgotten, `now`
+    // kept for a redo; none once the history is back at its start.
+    std::optional<SessionSnapshot> takeBack(SessionSnapshot now);
+    // The session the newest step taken back had left, `now` kept for an
+    // undo again; none when nothing was taken back since the last step.
+    std::optional<SessionSnapshot> bringBack(SessionSnapshot now);
+    void clear() {
+        before_.clear();
+        after_.clear();
+    }
 
 private:
     std::vector<SessionSnapshot> before_;
+    // The steps taken back, the newest last.
+    std::vector<SessionSnapshot> after_;
 };
 
 }  // namespace tolvara

@@ -94,6 +94,7 @@ TForm1::TForm1(MeasureSession& session_)
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
     bindNavigation();
     bindPictureExport();
+    bindEditing();
     session.setListener(this);
 }
 
@@ -104,6 +105,7 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
         Label4.setCaption(session.resultText().value_or(std::string(kStartLabel4)));
         Label3.setCaption(session.scaleText().value_or(std::string(kStartLabel3)));
     }
+    if (changes.picture) forgetHandles();
     if (changes.measurements) showResults();
     if (changes.picture && captionChanged) captionChanged();
 }
@@ -120,7 +122,12 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::PaintBox1MouseDown(int X, int Y) {
-    if (pressOnResultLabel(X, Y)) return;
+    // Shift makes any press one of the mode: a new measurement may start on
+    // the point of another.
+    const bool ofTheMode = PaintBox1.lastPress().shift;
+    if (!ofTheMode && pressOnHandle(X, Y)) return;
+    selectedHandle_.reset();
+    if (!ofTheMode && pressOnResultLabel(X, Y)) return;
     // A failed press ends here, without the repaint.
     (void)session.press(TrackBar1.position(), SpinEdit2.value(), X, Y);
     PaintBox1.repaint();
@@ -151,10 +158,13 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
         scanView = opening_->decode->scanView();
         rows = opening_->rowsPainted = opening_->decode->rowsReady();
     }
-    const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
+    std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
+    std::vector<ResultMark> moving;
+    splitDraggedMark(marks, moving);
     paintOverlay(canvas, OverlayInputs{session.state(), session.bitmap(), session.mode(), SpinEdit3.value(),
                                        TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks, rows,
-                                       scanView.get()});
+                                       scanView.get(), &moving});
+    paintHandles(canvas);
 }
 
 void TForm1::SpinEdit3Change() { PaintBox1.repaint(); }
