@@ -15,6 +15,7 @@
 #include "ui/form/picture_opening.h"
 #include "ui/form/picture_export_captions.h"
 #include "view/picture_export.h"
+#include "view/result_marks_cache.h"
 #include "view/results_overlay.h"
 
 namespace tolvara {
@@ -290,6 +291,8 @@ private:
         bool moved = false;
     };
     std::optional<HandleRef> hoveredHandle_, selectedHandle_;
+    // The labels of the drawn rows between paints.
+    mutable ResultMarksCache marksCache_;
     std::optional<HandleDrag> drag_;
     void bindEditing();
     // The handle under view pixel (X, Y), when handles are shown and no
