@@ -128,14 +128,9 @@ void TForm1::forgetHandles() {
     PaintBox1.setPointerShape(PointerShape::Arrow);
 }
 
-void TForm1::splitDraggedMark(std::vector<ResultMark>& still, std::vector<ResultMark>& moving) const {
-    if (!drag_ || !drag_->moved) return;
-    const std::optional<int> row = rowIndexOf(drag_->handle.number);
-    const auto dragged =
-        std::find_if(still.begin(), still.end(), [&](const ResultMark& m) { return row && m.rowIndex == *row; });
-    if (dragged == still.end()) return;
-    moving.push_back(std::move(*dragged));
-    still.erase(dragged);
+std::optional<int> TForm1::draggedRow() const {
+    if (!drag_ || !drag_->moved) return std::nullopt;
+    return rowIndexOf(drag_->handle.number);
 }
 
 void TForm1::paintHandles(Canvas& canvas) {

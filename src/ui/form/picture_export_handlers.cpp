@@ -33,8 +33,10 @@ void TForm1::bindPictureExport() {
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (session.picturePath().empty()) return {};
-    return marksCache_.marks(session.results(), withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
-                             captionsFor(session.state().langue).results);
+    return marksCache_
+        .marks(session.results(), withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
+               captionsFor(session.state().langue).results)
+        .still;
 }
 
 void TForm1::ShowResultsButtonClick() {

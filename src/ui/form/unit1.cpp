@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/file_name.h"
 #include "measure/press.h"
 #include "ui/form/language.h"
 #include "ui/form/layout.h"
@@ -158,12 +159,19 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
         scanView = opening_->decode->scanView();
         rows = opening_->rowsPainted = opening_->decode->rowsReady();
     }
-    std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
-    std::vector<ResultMark> moving;
-    splitDraggedMark(marks, moving);
+    const std::vector<ResultMark> none;
+    const std::vector<ResultMark>* marks = &none;
+    const std::vector<ResultMark>* moving = &none;
+    if (ShowResultsButton.down() && !session.picturePath().empty()) {
+        const ResultMarksCache::Marks drawn = marksCache_.marks(
+            session.results(), fileNameOf(session.picturePath()), ResultsTable.selectedRows(),
+            captionsFor(session.state().langue).results, draggedRow());
+        marks = &drawn.still;
+        moving = &drawn.apart;
+    }
     paintOverlay(canvas, OverlayInputs{session.state(), session.bitmap(), session.mode(), SpinEdit3.value(),
-                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks, rows,
-                                       scanView.get(), &moving});
+                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), marks, rows,
+                                       scanView.get(), moving});
     paintHandles(canvas);
 }
 

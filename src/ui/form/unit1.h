@@ -312,9 +312,9 @@ private:
     // Another picture, or the results no longer drawn: no handle hovered,
     // held or selected.
     void forgetHandles();
-    // The rows drawn on the picture: the row dragged apart from the others,
-    // which the view keeps drawn between the steps of the drag.
-    void splitDraggedMark(std::vector<ResultMark>& still, std::vector<ResultMark>& moving) const;
+    // The row a drag is moving, drawn apart from the others, which the view
+    // keeps drawn between the steps of the drag; none before it moves.
+    std::optional<int> draggedRow() const;
     void paintHandles(Canvas& canvas);
 };
 
