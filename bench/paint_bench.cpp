@@ -219,7 +219,7 @@ DragFigures measureDrag(Bitmap picture, QImage& target) {
     std::size_t row = 500;
     for (;; ++row) {
         end = correctPoint(walk[row].B, 30);
-        const std::optional<HandleHit> hit = handleAt(session.results(), "bench.png", 30, end.X, end.Y);
+        const std::optional<HandleHit> hit = handleAt(session.results(), "bench.png", 1, 30, end.X, end.Y);
         if (hit && hit->rowIndex == static_cast<int>(row) && !markAtLabel(marks, style, end.X, end.Y)) break;
     }
     aimAtEnd(w);

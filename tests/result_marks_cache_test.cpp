@@ -62,21 +62,21 @@ TEST(ResultMarksCache, FollowsEveryChangeOfTheRowsTheirScalesTheLanguageAndTheSe
         int langue = 1;
         std::vector<int> selected;
         ResultMarksCache cache;
-        ASSERT_TRUE(sameMarks(cache.marks(table, "a.jpg", selected, captionsFor(langue).results).still,
+        ASSERT_TRUE(sameMarks(cache.marks(table, "a.jpg", 1, selected, captionsFor(langue).results).still,
                               resultMarks(table, "a.jpg", selected, captionsFor(langue).results)));
         c.change(table, langue, selected);
         const std::vector<ResultMark> fresh = resultMarks(table, "a.jpg", selected, captionsFor(langue).results);
-        EXPECT_TRUE(sameMarks(cache.marks(table, "a.jpg", selected, captionsFor(langue).results).still, fresh))
+        EXPECT_TRUE(sameMarks(cache.marks(table, "a.jpg", 1, selected, captionsFor(langue).results).still, fresh))
             << c.name;
         // The second mark's row apart, as a drag draws it, then back among the others.
         if (fresh.size() < 2) continue;
         const ResultMarksCache::Marks apart =
-            cache.marks(table, "a.jpg", selected, captionsFor(langue).results, fresh[1].rowIndex);
+            cache.marks(table, "a.jpg", 1, selected, captionsFor(langue).results, fresh[1].rowIndex);
         std::vector<ResultMark> others = fresh;
         others.erase(others.begin() + 1);
         EXPECT_TRUE(sameMarks(apart.still, others)) << c.name;
         EXPECT_TRUE(sameMarks(apart.apart, {fresh[1]})) << c.name;
-        EXPECT_TRUE(sameMarks(cache.marks(table, "a.jpg", selected, captionsFor(langue).results).still, fresh))
+        EXPECT_TRUE(sameMarks(cache.marks(table, "a.jpg", 1, selected, captionsFor(langue).results).still, fresh))
             << c.name;
     }
 }

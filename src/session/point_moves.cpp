@@ -93,6 +93,7 @@ void MeasureSession::movePoint(int row, int point, TPoint to) {
             // scale label reports it as a calibration press would.
             state_.echelle = calibration->mmPerPixel;
             scale_ = *calibration;
+            scaleTouched_ = true;
             const std::optional<std::string> pixelsPerMm =
                 measuredValue(kManualScaleMode, now, calibration->mmPerPixel, decimalSeparator());
             scaleText_ = calibrationScaleText(calibration->pixelDistance, pixelsPerMm.value_or(""));

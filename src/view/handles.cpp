@@ -23,13 +23,14 @@ void square(Canvas& canvas, int x, int y, int side, Rgb color) {
 }
 }  // namespace
 
-std::optional<HandleHit> handleAt(const MeasureResults& results, const std::string& picture, int zoomPosition,
-                                  int x, int y) {
+std::optional<HandleHit> handleAt(const MeasureResults& results, const std::string& picture, int turn,
+                                  int zoomPosition, int x, int y) {
     std::optional<HandleHit> nearest;
     std::int64_t best = std::int64_t{kHandleReach} * kHandleReach;
     for (std::size_t i = 0; i < results.rows.size(); ++i) {
         const Measurement& row = results.rows[i];
-        if (row.picture != picture || (results.chainRow && row.number == *results.chainRow)) continue;
+        if (row.picture != picture || row.turn != turn || (results.chainRow && row.number == *results.chainRow))
+            continue;
         for (std::size_t k = 0; k < row.points.size(); ++k) {
             const TPoint v = correctPoint(row.points[k], zoomPosition);
             const std::int64_t dx = std::int64_t{v.X} - x, dy = std::int64_t{v.Y} - y;

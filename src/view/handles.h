@@ -23,9 +23,10 @@ struct HandleHit {
 // The handle under view pixel (x, y) at `zoomPosition`: the point within
 // kHandleReach of it, the nearest when several are (the first in table order
 // among equals), among the measurements of `picture` (file name without
-// folder). The chain still growing is no finished measurement and has none.
-std::optional<HandleHit> handleAt(const MeasureResults& results, const std::string& picture, int zoomPosition,
-                                  int x, int y);
+// folder) shown turned as `turn`. The chain still growing is no finished
+// measurement and has none.
+std::optional<HandleHit> handleAt(const MeasureResults& results, const std::string& picture, int turn,
+                                  int zoomPosition, int x, int y);
 
 // A handle drawn as a small square on the view position of picture point `p`,
 // in the selection's colour when `selected`; the pen is left as the square

@@ -13,7 +13,7 @@ ResultMark& nextMark(std::vector<ResultMark>& marks, std::size_t& used) {
 }
 }  // namespace
 
-ResultMarksCache::Marks ResultMarksCache::marks(const MeasureResults& table, const std::string& picture,
+ResultMarksCache::Marks ResultMarksCache::marks(const MeasureResults& table, const std::string& picture, int turn,
                                                 const std::vector<int>& selectedRows, const ResultsTexts& texts,
                                                 std::optional<int> apartRow) {
     if (texts_ != &texts) kept_.clear();
@@ -22,7 +22,7 @@ ResultMarksCache::Marks ResultMarksCache::marks(const MeasureResults& table, con
     std::size_t still = 0, apart = 0;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const Measurement& row = table.rows[i];
-        if (row.picture != picture) continue;
+        if (row.picture != picture || row.turn != turn) continue;
         Kept& kept = kept_[i];
         const Scale& scale = table.scaleOf(row);
         if (kept.label.empty() || !(kept.row == row) || !(kept.scale == scale)) {

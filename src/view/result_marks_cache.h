@@ -17,11 +17,13 @@ public:
         const std::vector<ResultMark>& still;  // every mark but the one apart
         const std::vector<ResultMark>& apart;  // the mark of the row apart, if drawn
     };
-    // What resultMarks gives for these arguments, the mark of the row at
+    // What resultMarks gives for these arguments, less the rows measured on
+    // the picture turned otherwise than `turn`, the mark of the row at
     // `apartRow` (a drag's) apart from the others. Valid until the next call.
     // `texts` must outlive the cache's use of it (the language tables do).
-    Marks marks(const MeasureResults& table, const std::string& picture, const std::vector<int>& selectedRows,
-                const ResultsTexts& texts, std::optional<int> apartRow = std::nullopt);
+    Marks marks(const MeasureResults& table, const std::string& picture, int turn,
+                const std::vector<int>& selectedRows, const ResultsTexts& texts,
+                std::optional<int> apartRow = std::nullopt);
 
 private:
     // A row's label as written for the row and the scale kept beside it.

@@ -23,7 +23,7 @@ std::optional<TForm1::HandleRef> TForm1::handleUnder(int X, int Y) const {
     if (!ShowResultsButton.down() || session.picturePath().empty()) return std::nullopt;
     const MeasureResults& results = session.results();
     const std::optional<HandleHit> hit =
-        handleAt(results, fileNameOf(session.picturePath()), TrackBar1.position(), X, Y);
+        handleAt(results, fileNameOf(session.picturePath()), session.image().turn(), TrackBar1.position(), X, Y);
     // A label drawn over a point hides it: a press there selects the label's row.
     if (!hit || rowOfLabelAt(X, Y)) return std::nullopt;
     return HandleRef{results.rows[static_cast<std::size_t>(hit->rowIndex)].number, hit->point};

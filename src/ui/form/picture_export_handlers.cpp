@@ -4,6 +4,7 @@
 
 #include "ui/form/language.h"
 #include "ui/form/unit1.h"
+#include "view/zoom.h"
 
 namespace tolvara {
 
@@ -14,10 +15,13 @@ std::string withoutFolder(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The view's marks: thin lines, labels of a fixed size whatever the zoom.
-ResultMarksStyle viewMarksStyle(int zoomPosition) {
+// The view's marks: thin lines, labels of a fixed size whatever the zoom,
+// placed within the picture as the view shows it.
+ResultMarksStyle viewMarksStyle(const Bitmap& picture, int zoomPosition) {
     ResultMarksStyle style;
     style.zoomPosition = zoomPosition;
+    style.areaWidth = zoomedLength(picture.width(), zoomPosition);
+    style.areaHeight = zoomedLength(picture.height(), zoomPosition);
     return style;
 }
 
@@ -33,9 +37,10 @@ void TForm1::bindPictureExport() {
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (session.picturePath().empty()) return {};
+    // The same file shown turned otherwise: its rows' pixels are not this picture's.
     return marksCache_
-        .marks(session.results(), withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
-               captionsFor(session.state().langue).results)
+        .marks(session.results(), withoutFolder(session.picturePath()), session.image().turn(),
+               ResultsTable.selectedRows(), captionsFor(session.state().langue).results)
         .still;
 }
 
@@ -61,7 +66,8 @@ void TForm1::ResultsTableSelectionChange() {
 std::optional<int> TForm1::rowOfLabelAt(int X, int Y) const {
     if (!ShowResultsButton.down()) return std::nullopt;
     const std::vector<ResultMark> marks = shownResultMarks();
-    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(TrackBar1.position()), X, Y);
+    const std::optional<std::size_t> hit =
+        markAtLabel(marks, viewMarksStyle(session.bitmap(), TrackBar1.position()), X, Y);
     if (!hit) return std::nullopt;
     return marks[*hit].rowIndex;
 }
@@ -94,7 +100,8 @@ void TForm1::ExportPictureButtonClick() {
     // The picture is for a report: the table's selection is no part of it.
     PictureExportJob job{session.bitmap(), shownResultMarks(), session.state().echelle};
     for (ResultMark& mark : job.marks) mark.selected = false;
-    const ExportProgress progress = startExportProgress ? startExportProgress() : ExportProgress{};
+    const std::string progressText(pictureExportCaptionsFor(session.state().langue).exportProgress);
+    const ExportProgress progress = startExportProgress ? startExportProgress(progressText) : ExportProgress{};
     exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);
 }
 

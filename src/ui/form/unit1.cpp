@@ -96,6 +96,7 @@ TForm1::TForm1(MeasureSession& session_)
     bindNavigation();
     bindPictureExport();
     bindEditing();
+    bindFileFacts();
     session.setListener(this);
 }
 
@@ -109,6 +110,7 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
     if (changes.picture) forgetHandles();
     if (changes.measurements) showResults();
     if (changes.picture && captionChanged) captionChanged();
+    if (changes.scale) showDefaultDensityMark();
 }
 
 void TForm1::userActivate() {
@@ -164,7 +166,7 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
     const std::vector<ResultMark>* moving = &none;
     if (ShowResultsButton.down() && !session.picturePath().empty()) {
         const ResultMarksCache::Marks drawn = marksCache_.marks(
-            session.results(), fileNameOf(session.picturePath()), ResultsTable.selectedRows(),
+            session.results(), fileNameOf(session.picturePath()), session.image().turn(), ResultsTable.selectedRows(),
             captionsFor(session.state().langue).results, draggedRow());
         marks = &drawn.still;
         moving = &drawn.apart;
