@@ -37,7 +37,7 @@
 
 #if __has_include(<QPainter>)
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -54,6 +54,7 @@
 #include "measure/state.h"
 #include "session/measure_session.h"
 #include "ui/form/unit1.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/qt_canvas.h"
 #include "picture/bitmap.h"
 #include "view/overlay.h"
@@ -186,8 +187,33 @@ struct DragWindow {
 };
 
 struct DragFigures {
-    double noRowsMs = 0, draggingMs = 0, stepMs = 0;
+    double noRowsMs = 0, draggingMs = 0, stepMs = 0, windowStepMs = 0;
 };
+
+// A step of the drag of the end at view pixel `end` in the program's window
+// (offscreen), the results table showing beside the view: the table's rows
+// and the view's paint as the desktop would show them.
+double windowStepMs(MeasureSession& session, TPoint end) {
+    TForm1 form(session);
+    MainWindow window(form);
+    window.resize(1600, 1000);
+    window.show();
+    form.ResultsButton.userClick();
+    form.TrackBar1.setPosition(30);
+    form.ShowResultsButton.userClick();
+    QApplication::processEvents();
+    form.PaintBox1.userMouseDown(end.X, end.Y);
+    int step = 0;
+    auto move = [&] {
+        ++step;
+        form.PaintBox1.userMouseMove(end.X + (step % 2 == 0 ? 10 : 20), end.Y + 5);
+    };
+    move();
+    move();
+    const double best = std::min(bestMs(move), bestMs(move));
+    form.PaintBox1.userMouseUp(end.X + 20, end.Y + 5);
+    return best;
+}
 
 DragFigures measureDrag(Bitmap picture, QImage& target) {
     DragFigures f;
@@ -243,6 +269,7 @@ DragFigures measureDrag(Bitmap picture, QImage& target) {
     f.draggingMs = std::min(f.draggingMs, bestMs(repaint));
     f.stepMs = std::min(f.stepMs, bestMs(move));
     w.form.PaintBox1.userMouseUp(end.X + 20, end.Y + 5);
+    f.windowStepMs = windowStepMs(session, end);
     // The same view with no rows.
     session.clearMeasurements();
     repaint();
@@ -257,7 +284,7 @@ const char* verdict(double ratio, double goal) { return ratio <= goal ? "PASS" :
 int main(int argc, char** argv) {
     // The labels of the rows need fonts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     struct Subject {
         const char* name;
         int width, height;
@@ -319,6 +346,7 @@ int main(int argc, char** argv) {
                 drag.noRowsMs, drag.draggingMs, dragRatio, verdict(dragRatio, 2));
     std::printf("step: pointer move to repainted view %.3f ms (goal < 8 ms) %s\n", drag.stepMs,
                 drag.stepMs < 8 ? "PASS" : "FAIL");
+    std::printf("step in the window, the table beside the view: %.3f ms\n", drag.windowStepMs);
     return ok ? 0 : 1;
 }
 
