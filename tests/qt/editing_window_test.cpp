@@ -339,5 +339,28 @@ TEST_F(EditingWindowTest, AClickSelectsAHandleThatTheKeysMoveDeleteAndRedo) {
     EXPECT_EQ(rowCount(), 2);
 }
 
+// The table follows a drag row by row: its columns widen for longer texts,
+// and its selection stays the control's.
+TEST_F(EditingWindowTest, TheTableWidensItsColumnsForTheRowDragged) {
+    selectMode(kSegmentsMode);
+    presses({{10, 20}, {19, 20}, {28, 20}});
+    selectMode(kSegmentMode);
+    presses({{10, 220}, {19, 220}});
+    showOnPicture();
+    auto* table = child<QTableView>("ResultsTable");
+    const int valueWidth = table->columnWidth(2), pointsWidth = table->columnWidth(7);
+    drag({19, 20}, {390, 290});
+    EXPECT_EQ(cell(0, 7), "(10, 20) (390, 290) (28, 20)");
+    EXPECT_GT(table->columnWidth(7), pointsWidth);
+    auto wanted = [&](int column) { return table->sizeHintForIndex(table->model()->index(0, column)).width(); };
+    EXPECT_GE(table->columnWidth(7), wanted(7));
+    EXPECT_GE(table->columnWidth(2), std::max(valueWidth, wanted(2)));
+    EXPECT_TRUE(selectedRows().empty()) << "a drag selects nothing";
+    press({10, 220});
+    EXPECT_EQ(selectedRows(), std::vector<int>{1});
+    drag({10, 220}, {10, 200});
+    EXPECT_EQ(selectedRows(), std::vector<int>{1}) << "the selected handle's row";
+}
+
 }  // namespace
 }  // namespace tolvara
