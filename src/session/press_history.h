@@ -1,8 +1,10 @@
 #pragma once
 // Taking presses on the picture back, one at a time. Before each press that
 // changes anything, the session as it was is kept, newest last; taking a press
-// back hands that state out again. Deleting or clearing results is kept the
-// same way, as one more step. Whatever changes the state in another way
+// back hands that state out again, and keeps the one it replaces, so that the
+// step can be put forward again until a new step is kept. Deleting or clearing
+// results, and moving a measurement's point, are kept the same way, as more
+// steps. Whatever changes the state in another way
 // (a mode change, the scale controls, a new picture...) starts a new history,
 // so that a kept state never brings back what such a change replaced.
 #include <optional>
