@@ -129,6 +129,14 @@ TEST(SessionEditing, TheResultLabelFollowsOnlyTheMeasurementItReports) {
     w.s.movePoint(1, 1, {0, 150});
     EXPECT_EQ(w.s.resultText(), "Metric : ");
 
+    // In French, in the same words as the press's.
+    w.s.chooseLanguage(0);
+    w.s.showLanguage();
+    w.press(kSegmentMode, {{0, 0}, {0, 100}});
+    w.s.movePoint(2, 1, {0, 120});
+    EXPECT_EQ(w.s.resultText(), "Mesure : 12 mm");
+    w.s.movePoint(1, 1, {0, 150});
+
     // A move to where the point already is changes nothing.
     w.listener.calls.clear();
     w.s.movePoint(1, 1, {0, 150});

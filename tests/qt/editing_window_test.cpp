@@ -231,7 +231,13 @@ TEST_F(EditingWindowTest, ACalibrationsEndMovesTheRowsUnderItAsTheScaleInForceOr
 TEST_F(EditingWindowTest, ADragBeyondThePictureStopsOnItsEdge) {
     presses({{10, 20}, {310, 20}});
     showOnPicture();
+    QTest::mouseClick(child<QPushButton>("LoupeButton"), Qt::LeftButton);
     dragStart({310, 20});
+    // The loupe follows the pointer while it is over the picture.
+    dragOn({350, 40});
+    EXPECT_TRUE(form.Loupe.visible());
+    EXPECT_EQ(form.Loupe.centre(), (TPoint{350, 40}));
+    EXPECT_EQ(cell(0, 7), "(10, 20) (350, 40)");
     dragOn({450, 20});
     dragOn({600, -40});
     EXPECT_EQ(cell(0, 7), "(10, 20) (399, 0)");
