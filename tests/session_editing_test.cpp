@@ -319,6 +319,33 @@ TEST(SessionEditing, UndoAndRedoStepThroughDragsNudgesAndTheOtherSteps) {
              two(w);
              w.s.chooseMode(kAngleMode);
          }},
+        {"a delete during a drag: two steps",
+         [&](Session& w) {
+             two(w);
+             w.s.beginMove();
+             w.s.movePoint(0, 1, {0, 100});
+             w.s.deleteMeasurements({1});
+             w.s.endMove();
+             EXPECT_TRUE(w.s.undo());
+         },
+         [&](Session& w) {
+             two(w);
+             w.s.movePoint(0, 1, {0, 100});
+         }},
+        {"a mode change during a drag: nothing from before it to undo",
+         [&](Session& w) {
+             two(w);
+             w.s.beginMove();
+             w.s.movePoint(0, 1, {0, 100});
+             w.s.chooseMode(kAngleMode);
+             w.s.endMove();
+             EXPECT_FALSE(w.s.undo());
+         },
+         [&](Session& w) {
+             two(w);
+             w.s.movePoint(0, 1, {0, 100});
+             w.s.chooseMode(kAngleMode);
+         }},
         {"a drag still open when undone ends first",
          [&](Session& w) {
              two(w);

@@ -60,6 +60,8 @@ void MeasureSession::activate() {
 }
 
 PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y) {
+    // A drag under way ends first, as its own step.
+    endMove();
     const PressInputs inputs{zoomPosition, mode_, knownLength};
     SessionSnapshot before = snapshot();
     const double scaleBefore = state_.echelle;
@@ -130,6 +132,7 @@ bool MeasureSession::redo() {
 // Deleting and clearing are steps of the undo history, as presses are: an
 // undo brings the rows back, numbers and all, before it takes presses back.
 void MeasureSession::deleteMeasurements(const std::vector<int>& rows) {
+    endMove();
     SessionSnapshot before = snapshot();
     results_.remove(rows);
     history_.record(std::move(before), snapshot());
@@ -137,6 +140,7 @@ void MeasureSession::deleteMeasurements(const std::vector<int>& rows) {
 }
 
 void MeasureSession::clearMeasurements() {
+    endMove();
     SessionSnapshot before = snapshot();
     results_.clear();
     history_.record(std::move(before), snapshot());
@@ -149,6 +153,7 @@ void MeasureSession::changeScale(int scaleId, Scale scale) {
 }
 
 void MeasureSession::endChain() {
+    endMove();
     SessionSnapshot before = snapshot();
     state_.segments.clear();
     state_.debut = kUnsetPoint;

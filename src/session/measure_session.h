@@ -106,9 +106,11 @@ public:
     // cannot shrink to one pixel: such a move changes nothing. One step of the
     // history, unless a move is open.
     void movePoint(int row, int point, TPoint to);
-    // A drag: the moves between these two are one step of the history.
+    // A drag: the moves between these two are one step of the history. Any
+    // other step ends the move first, as a step of its own.
     void beginMove();
     void endMove();
+    bool moveOpen() const { return moveStart_.has_value(); }
 
     // The measurements: deleting and clearing are steps of the history.
     void deleteMeasurements(const std::vector<int>& rows);
@@ -214,8 +216,10 @@ private:
     // The number of the measurement the result text reports; none when it
     // reports none.
     std::optional<int> resultRow_;
-    // The session when the open move began; none when no move is open.
+    // The session when the open move began, and the history it began in;
+    // none when no move is open.
     std::optional<SessionSnapshot> moveStart_;
+    int moveHistory_ = 0;
     CanvasPen pen_;
     PressHistory history_;
     SessionListener* listener_ = nullptr;

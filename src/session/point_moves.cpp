@@ -44,11 +44,14 @@ void followInState(MeasureState& s, int mode, const std::vector<TPoint>& was, co
 void MeasureSession::beginMove() {
     endMove();
     moveStart_ = snapshot();
+    moveHistory_ = history_.starts();
 }
 
 void MeasureSession::endMove() {
     if (!moveStart_) return;
-    history_.record(std::move(*moveStart_), snapshot());
+    // A history started afresh meanwhile (a mode change...) keeps nothing
+    // from before it.
+    if (moveHistory_ == history_.starts()) history_.record(std::move(*moveStart_), snapshot());
     moveStart_.reset();
 }
 

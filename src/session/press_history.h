@@ -56,9 +56,14 @@ public:
     void clear() {
         before_.clear();
         after_.clear();
+        ++starts_;
     }
+    // How many times the history started afresh: a step begun before a new
+    // start is no step of the new history.
+    int starts() const { return starts_; }
 
 private:
+    int starts_ = 0;
     std::vector<SessionSnapshot> before_;
     // The steps taken back, the newest last.
     std::vector<SessionSnapshot> after_;

@@ -51,10 +51,10 @@ bool TForm1::dragHandleTo(int X, int Y) {
         drag_.reset();
         return false;
     }
-    if (!drag_->moved) {
-        session.beginMove();
-        drag_->moved = true;
-    }
+    // A step made meanwhile (Delete, Enter) ended the move: the rest of the
+    // drag is a step of its own.
+    if (!session.moveOpen()) session.beginMove();
+    drag_->moved = true;
     // Mapped as a press is; the session keeps it inside the picture.
     session.movePoint(*row, drag_->handle.point, pictureOfViewPoint(X, Y, TrackBar1.position()));
     return true;
