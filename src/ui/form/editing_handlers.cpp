@@ -1,5 +1,5 @@
 // Editing the results drawn on the picture: the handles on their points, a
-// drag or the arrow keys moving one, the selection it makes, Delete and redo.
+// drag or the arrow keys moving one, the selection it makes, Delete on the view.
 #include <algorithm>
 
 #include "common/file_name.h"
