@@ -53,6 +53,7 @@
 #include "measure/press.h"
 #include "measure/state.h"
 #include "session/measure_session.h"
+#include "support/fake_desktop.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_canvas.h"
@@ -170,7 +171,7 @@ Figure measure(const Bitmap& picture, const MeasureState& state, int zoom, QImag
 // A window over `session`, the results drawn at zoom 30, its paints going into
 // `target` through the exposed part `region` (none: the middle of the view).
 struct DragWindow {
-    DragWindow(MeasureSession& session, QImage& target) : form(session), target(target) {
+    DragWindow(MeasureSession& session, QImage& target) : form(session, desktop), target(target) {
         form.TrackBar1.setPosition(30);
         form.TrackBar1Change();
         form.ShowResultsButton.userClick();
@@ -181,6 +182,7 @@ struct DragWindow {
             form.PaintBox1.paint(canvas);
         };
     }
+    testing::FakeDesktop desktop;
     TForm1 form;
     QImage& target;
     QRect region;
@@ -194,8 +196,8 @@ struct DragFigures {
 // (offscreen), the results table showing beside the view: the table's rows
 // and the view's paint as the desktop would show them.
 double windowStepMs(MeasureSession& session, TPoint end) {
-    TForm1 form(session);
-    MainWindow window(form);
+    MainWindow window(session);
+    TForm1& form = window.form();
     window.resize(1600, 1000);
     window.show();
     form.ResultsButton.userClick();

@@ -12,9 +12,10 @@ namespace tolvara {
 
 namespace {
 
-TPoint insidePicture(TPoint p, const Bitmap& picture) {
-    if (picture.empty()) return p;
-    return TPoint{std::clamp(p.X, 0, picture.width() - 1), std::clamp(p.Y, 0, picture.height() - 1)};
+// Within a picture of `width` x `height` pixels; anywhere before a picture.
+TPoint insidePicture(TPoint p, int width, int height) {
+    if (width <= 0 || height <= 0) return p;
+    return TPoint{std::clamp(p.X, 0, width - 1), std::clamp(p.Y, 0, height - 1)};
 }
 
 // The measurement in progress in `s` that is the one drawn from `was`, moved
@@ -59,7 +60,9 @@ void MeasureSession::movePoint(int row, int point, TPoint to) {
     if (row < 0 || row >= static_cast<int>(results_.rows.size())) return;
     const Measurement& measured = results_.rows[static_cast<std::size_t>(row)];
     if (point < 0 || point >= static_cast<int>(measured.points.size())) return;
-    to = insidePicture(to, bitmap_);
+    // A picture shown while it decodes has its file's size, its pixels not yet.
+    to = bitmap_.empty() ? insidePicture(to, image_.width(), image_.height())
+                         : insidePicture(to, bitmap_.width(), bitmap_.height());
     const std::vector<TPoint> was = measured.points;
     std::vector<TPoint> now = was;
     now[static_cast<std::size_t>(point)] = to;

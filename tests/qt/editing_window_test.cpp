@@ -19,8 +19,8 @@
 
 #include "common/decimal_separator.h"
 #include "support/jpeg_writer.h"
+#include "tests/qt/test_window.h"
 #include "ui/form/unit1.h"
-#include "ui/qt/main_window.h"
 #include "ui/qt/radio_group_widget.h"
 #include "view/handles.h"
 
@@ -58,13 +58,13 @@ std::uint32_t darkBlue(int, int) { return 0x101040u; }
 class EditingWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(form);
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
+        window = std::make_unique<TestWindow>(session);
+        window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
         open(writePicture("photo.jpg"));
-        form.TrackBar1.userMoveTo(100);
+        form().TrackBar1.userMoveTo(100);
     }
     void TearDown() override { window.reset(); }
 
@@ -88,8 +88,8 @@ protected:
     void open(const std::string& path) {
         chosenFile = path;
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
-        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
-        ASSERT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
+        for (int i = 0; i < 2000 && form().openingInProgress(); ++i) QTest::qWait(5);
+        ASSERT_FALSE(form().openingInProgress()) << "the picture decodes in 10 s";
     }
     void selectMode(int index) {
         QTest::mouseClick(child<RadioGroupWidget>("RadioGroup1")->buttons().at(index), Qt::LeftButton);
@@ -127,8 +127,8 @@ protected:
 
     TempDir dir;
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
+    TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
 };
 
@@ -160,13 +160,13 @@ TEST_F(EditingWindowTest, EachKindOfPointDragsWithItsRowItsLabelsAndItsDrawing) 
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
-        form.ClearResultsButton.userClick();
+        form().ClearResultsButton.userClick();
         selectMode(c.mode);
         presses(c.presses);
         // A chain is finished once the next one starts: Enter says so.
         if (c.mode == kSegmentsMode) QTest::keyClick(viewWidget(), Qt::Key_Return);
         selectMode(c.thenMode);
-        if (!form.ShowResultsButton.down()) showOnPicture();
+        if (!form().ShowResultsButton.down()) showOnPicture();
         ASSERT_EQ(rowCount(), 1);
         const QString valueBefore = cell(0, 2);
         const QString pointsBefore = cell(0, 7);
@@ -193,7 +193,7 @@ TEST_F(EditingWindowTest, EachKindOfPointDragsWithItsRowItsLabelsAndItsDrawing) 
         EXPECT_TRUE(near(shown.pixel(c.to), qRgb(255, 255, 255), 8));
         EXPECT_TRUE(near(shown.pixel(c.to + QPoint(2, 2)), qRgb(255, 255, 255), 8));
         // Its label on the picture reports the new value.
-        const std::vector<ResultMark> marks = form.shownResultMarks();
+        const std::vector<ResultMark> marks = form().shownResultMarks();
         ASSERT_EQ(marks.size(), 1u);
         EXPECT_NE(marks[0].label.find(c.value.toStdString()), std::string::npos) << marks[0].label;
         EXPECT_EQ(viewWidget()->cursor().shape(), Qt::SizeAllCursor);
@@ -203,7 +203,7 @@ TEST_F(EditingWindowTest, EachKindOfPointDragsWithItsRowItsLabelsAndItsDrawing) 
 TEST_F(EditingWindowTest, ACalibrationsEndMovesTheRowsUnderItAsTheScaleInForceOrNot) {
     for (const bool inForce : {true, false}) {
         SCOPED_TRACE(inForce ? "in force" : "the DPI scale in force");
-        form.ClearResultsButton.userClick();
+        form().ClearResultsButton.userClick();
         QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
         presses({{10, 10}, {10, 110}});  // 10 mm at the file's density
         selectMode(kManualScaleMode);
@@ -213,7 +213,7 @@ TEST_F(EditingWindowTest, ACalibrationsEndMovesTheRowsUnderItAsTheScaleInForceOr
         ASSERT_EQ(rowCount(), 3);
         if (!inForce) QTest::mouseClick(child<QRadioButton>("RadioButton1"), Qt::LeftButton);
         const QString label3 = label("Label3");
-        if (!form.ShowResultsButton.down()) showOnPicture();
+        if (!form().ShowResultsButton.down()) showOnPicture();
         drag({200, 200}, {150, 200});  // 10 mm over 50 pixels: 0.2 mm per pixel
         EXPECT_EQ(cell(0, 2), "10") << "measured under the file's density";
         EXPECT_EQ(cell(1, 2), "5");
@@ -235,8 +235,8 @@ TEST_F(EditingWindowTest, ADragBeyondThePictureStopsOnItsEdge) {
     dragStart({310, 20});
     // The loupe follows the pointer while it is over the picture.
     dragOn({350, 40});
-    EXPECT_TRUE(form.Loupe.visible());
-    EXPECT_EQ(form.Loupe.centre(), (TPoint{350, 40}));
+    EXPECT_TRUE(form().Loupe.visible());
+    EXPECT_EQ(form().Loupe.centre(), (TPoint{350, 40}));
     EXPECT_EQ(cell(0, 7), "(10, 20) (350, 40)");
     dragOn({450, 20});
     dragOn({600, -40});
@@ -244,8 +244,8 @@ TEST_F(EditingWindowTest, ADragBeyondThePictureStopsOnItsEdge) {
     dragEnd({600, -40});
     EXPECT_EQ(cell(0, 7), "(10, 20) (399, 0)");
     // The copy and the drawing say the same.
-    EXPECT_NE(form.ResultsTable.userCopy({}).find("\t(10, 20) (399, 0)\n"), std::string::npos);
-    EXPECT_EQ(form.shownResultMarks().at(0).points, (std::vector<TPoint>{{10, 20}, {399, 0}}));
+    EXPECT_NE(form().ResultsTable.userCopy({}).find("\t(10, 20) (399, 0)\n"), std::string::npos);
+    EXPECT_EQ(form().shownResultMarks().at(0).points, (std::vector<TPoint>{{10, 20}, {399, 0}}));
     // Back inside and undone: one step for the whole drag.
     QTest::keyClick(viewWidget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cell(0, 7), "(10, 20) (310, 20)");
@@ -264,7 +264,7 @@ TEST_F(EditingWindowTest, WithShiftOrOverAnotherPicturesRowAPressIsOneOfTheMode)
 
     // The rows of photo.jpg have no handles over another picture.
     open(writePicture("other.jpg"));
-    form.TrackBar1.userMoveTo(100);
+    form().TrackBar1.userMoveTo(100);
     QTest::mouseMove(viewWidget(), {310, 20});
     EXPECT_NE(viewWidget()->cursor().shape(), Qt::SizeAllCursor);
     drag({310, 20}, {100, 100});
@@ -310,12 +310,12 @@ TEST_F(EditingWindowTest, AClickSelectsAHandleThatTheKeysMoveDeleteAndRedo) {
     child("TrackBar1")->setFocus();
     QTest::keyClick(child("TrackBar1"), Qt::Key_Left);
     EXPECT_EQ(cell(1, 7), "(10, 120) (310, 110)");
-    EXPECT_EQ(form.TrackBar1.position(), 100);
+    EXPECT_EQ(form().TrackBar1.position(), 100);
     QWidget* spin = child("SpinEdit3");
     spin->setFocus();
     QTest::keyClick(spin, Qt::Key_Up);
     EXPECT_EQ(cell(1, 7), "(10, 120) (310, 110)");
-    EXPECT_EQ(form.SpinEdit3.value(), 4) << "the spin edit's own Up";
+    EXPECT_EQ(form().SpinEdit3.value(), 4) << "the spin edit's own Up";
     viewWidget()->setFocus();
 
     // Each key a step: undone one at a time, redone by either key.

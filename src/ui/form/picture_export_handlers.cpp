@@ -2,6 +2,7 @@
 // label that selects its row, and the picture exported with them.
 #include <algorithm>
 
+#include "common/file_name.h"
 #include "ui/form/language.h"
 #include "ui/form/unit1.h"
 #include "view/zoom.h"
@@ -9,11 +10,6 @@
 namespace tolvara {
 
 namespace {
-
-std::string withoutFolder(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The view's marks: thin lines, labels of a fixed size whatever the zoom,
 // placed within the picture as the view shows it.
@@ -39,7 +35,7 @@ std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (session.picturePath().empty()) return {};
     // The same file shown turned otherwise: its rows' pixels are not this picture's.
     return marksCache_
-        .marks(session.results(), withoutFolder(session.picturePath()), session.image().turn(),
+        .marks(session.results(), fileNameOf(session.picturePath()), session.image().turn(),
                ResultsTable.selectedRows(), captionsFor(session.state().langue).results)
         .still;
 }
@@ -67,7 +63,7 @@ std::optional<int> TForm1::rowOfLabelAt(int X, int Y) const {
     if (!ShowResultsButton.down()) return std::nullopt;
     const std::vector<ResultMark> marks = shownResultMarks();
     const std::optional<std::size_t> hit =
-        markAtLabel(marks, viewMarksStyle(session.bitmap(), TrackBar1.position()), X, Y);
+        markAtLabel(marks, viewMarksStyle(shownPicture(), TrackBar1.position()), X, Y);
     if (!hit) return std::nullopt;
     return marks[*hit].rowIndex;
 }
@@ -82,11 +78,7 @@ bool TForm1::pressOnResultLabel(int X, int Y) {
 
 std::string TForm1::proposedPictureExportName() const {
     const std::string_view suffix = pictureExportCaptionsFor(session.state().langue).proposedNameSuffix;
-    const std::string& path = session.picturePath();
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? path.substr(0, dot) : path) + std::string(suffix);
+    return withoutExtension(session.picturePath()) + std::string(suffix);
 }
 
 void TForm1::ExportPictureButtonClick() {
@@ -94,15 +86,19 @@ void TForm1::ExportPictureButtonClick() {
     // failure then puts the window back and is reported instead).
     finishOpening();
     // Nothing to export before a picture is shown.
-    if (session.bitmap().empty()) return;
+    if (shownPicture().empty()) return;
     SavePictureDialog.setFileName(proposedPictureExportName());
     if (!SavePictureDialog.execute()) return;
     // The picture is for a report: the table's selection is no part of it.
-    PictureExportJob job{session.bitmap(), shownResultMarks(), session.state().echelle};
+    PictureExportJob job{shownPicture(), shownResultMarks(), session.state().echelle};
     for (ResultMark& mark : job.marks) mark.selected = false;
     const std::string progressText(pictureExportCaptionsFor(session.state().langue).exportProgress);
-    const ExportProgress progress = startExportProgress ? startExportProgress(progressText) : ExportProgress{};
-    exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);
+    const ExportProgress progress = desktop_.startExportProgress(progressText);
+    exportPicture(SavePictureDialog.fileName(), job,
+                  [this](std::uint8_t* band, std::size_t stride, int width, int rowCount, int firstRow) {
+                      return desktop_.pictureBandCanvas(band, stride, width, rowCount, firstRow);
+                  },
+                  progress);
 }
 
 }  // namespace tolvara
