@@ -60,9 +60,10 @@ void MeasureSession::movePoint(int row, int point, TPoint to) {
     if (row < 0 || row >= static_cast<int>(results_.rows.size())) return;
     const Measurement& measured = results_.rows[static_cast<std::size_t>(row)];
     if (point < 0 || point >= static_cast<int>(measured.points.size())) return;
-    // A picture shown while it decodes has its file's size, its pixels not yet.
-    to = bitmap_.empty() ? insidePicture(to, image_.width(), image_.height())
-                         : insidePicture(to, bitmap_.width(), bitmap_.height());
+    // The picture on display, the one shown while it decodes included.
+    const Bitmap& shown = shownPicture();
+    to = shown.empty() ? insidePicture(to, image_.width(), image_.height())
+                       : insidePicture(to, shown.width(), shown.height());
     const std::vector<TPoint> was = measured.points;
     std::vector<TPoint> now = was;
     now[static_cast<std::size_t>(point)] = to;
