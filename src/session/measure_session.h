@@ -103,6 +103,25 @@ public:
     PressResult press(int zoomPosition, int knownLength, int x, int y);
     // Takes back the newest step of the history: false when there is none.
     bool undo();
+    // Puts back the newest step undone, in the order undone: false when there
+    // is none. Any new step drops the steps there were to redo.
+    bool redo();
+
+    // Editing the finished measurements (point_moves.cpp).
+    //
+    // Moves point `point` of the measurement at `row` to picture pixel `to`,
+    // kept inside the picture: its value follows, and so does the result
+    // label when it reports that measurement. A calibration's end changes its
+    // scale, which every measurement under it follows, and when that scale is
+    // in force, the scale label and the next presses follow too. A calibration
+    // cannot shrink to one pixel: such a move changes nothing. One step of the
+    // history, unless a move is open.
+    void movePoint(int row, int point, TPoint to);
+    // A drag: the moves between these two are one step of the history. Any
+    // other step ends the move first, as a step of its own.
+    void beginMove();
+    void endMove();
+    bool moveOpen() const { return moveStart_.has_value(); }
 
     // The measurements: deleting and clearing are steps of the history.
     void deleteMeasurements(const std::vector<int>& rows);
@@ -205,6 +224,9 @@ private:
     // Tells the listener what changed, the scale too when it was touched
     // since the last notification: once a command, at its end.
     void notify(SessionChanges changes);
+    // The result label again from the measurement it reports, when it still
+    // reports one (point_moves.cpp).
+    void refreshResultText();
 
     MeasureState state_;
     // The mode group's first item, where the window starts.
@@ -221,6 +243,13 @@ private:
     MeasureResults results_;
     HandedOutRows handedOut_;
     std::optional<std::string> resultText_, scaleText_;
+    // The number of the measurement the result text reports; none when it
+    // reports none.
+    std::optional<int> resultRow_;
+    // The session when the open move began, and the history it began in;
+    // none when no move is open.
+    std::optional<SessionSnapshot> moveStart_;
+    int moveHistory_ = 0;
     CanvasPen pen_;
     PressHistory history_;
     // Last but for the listener: the opening's thread stops before the rest goes.

@@ -15,6 +15,7 @@ void TForm1::showResults() {
     cells.reserve(results.rows.size());
     for (const Measurement& row : results.rows) cells.push_back(results.shownCells(row, texts));
     ResultsTable.setContents({texts.headers.begin(), texts.headers.end()}, std::move(cells));
+    keepHandleSelection();
     // The drawn rows follow the table's.
     if (ShowResultsButton.down()) PaintBox1.repaint();
 }

@@ -15,6 +15,7 @@
 #include "ui/form/picture_opening.h"
 #include "ui/form/picture_export_captions.h"
 #include "view/picture_export.h"
+#include "view/result_marks_cache.h"
 #include "view/results_overlay.h"
 
 namespace tolvara {
@@ -132,6 +133,32 @@ public:
     // reset, a new picture or a language change starts one), nothing happens.
     void undoPress();
     void userUndoPress();
+    // Puts back what undoPress took back, newest first; nothing once a new
+    // step was made since, or the history started afresh.
+    void redoStep();
+    void userRedoStep();
+
+    // Editing the results drawn on the picture (editing_handlers.cpp). While
+    // ShowResultsButton is down, each point of a finished measurement of the
+    // picture on display is a handle: a press within kHandleReach view
+    // pixels takes hold of the nearest; moving with the button held drags it
+    // (one step of the history, press to release); a release where it was
+    // pressed selects that handle and its row. Shift makes any press one of
+    // the mode.
+    void PaintBox1MouseUp(int X, int Y);
+    // Delete on the view removes the selected rows, as the table's Delete does.
+    void PaintBox1DeleteKey();
+    // Whether a handle is selected: the arrow keys and Escape then act on it.
+    bool handleSelected() const { return selectedHandle_.has_value(); }
+    // Moves the selected handle by (dx, dy) picture pixels, ten times that
+    // when `fast`, kept inside the picture: one step of the history.
+    void nudgeHandle(int dx, int dy, bool fast = false);
+    // No handle selected any more, nor any row.
+    void dropHandleSelection();
+    void userNudgeHandle(int dx, int dy, bool fast) {
+        guard.run([this, dx, dy, fast] { nudgeHandle(dx, dy, fast); });
+    }
+    void userDropHandleSelection() { guard.run([this] { dropHandleSelection(); }); }
 
     // Whether closing now would lose results: the table holds a row never
     // exported nor copied as it is now.
@@ -226,6 +253,8 @@ private:
     void bindPictureExport();
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
+    // The row whose drawn label lies under view pixel (X, Y), the topmost.
+    std::optional<int> rowOfLabelAt(int X, int Y) const;
 
     // The steps of an opening once its picture is decoded, or shown decoding.
     void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
@@ -248,6 +277,44 @@ private:
     // Ctrl+wheel deltas short of a whole notch (fine-grained wheels, touchpads).
     int zoomWheelRest_ = 0;
     void bindNavigation();
+
+    // A handle by its row's number, which stays while other rows go.
+    struct HandleRef {
+        int number = 0;
+        int point = 0;
+        friend bool operator==(const HandleRef&, const HandleRef&) = default;
+    };
+    struct HandleDrag {
+        HandleRef handle;
+        TPoint pressedAt;  // view pixels
+        bool moved = false;
+    };
+    std::optional<HandleRef> hoveredHandle_, selectedHandle_;
+    // The labels of the drawn rows between paints.
+    mutable ResultMarksCache marksCache_;
+    std::optional<HandleDrag> drag_;
+    void bindEditing();
+    // The handle under view pixel (X, Y), when handles are shown and no
+    // label lies over it there.
+    std::optional<HandleRef> handleUnder(int X, int Y) const;
+    // The index of the row numbered `number`; none once it is gone.
+    std::optional<int> rowIndexOf(int number) const;
+    // A press taking hold of a handle: true when there was one.
+    bool pressOnHandle(int X, int Y);
+    // The pointer's move with a handle held: true when one is.
+    bool dragHandleTo(int X, int Y);
+    // The handle under the pointer (none: it left), shown by the pointer's shape.
+    void hoverHandle(std::optional<TPoint> pointer);
+    // The table rewritten: the selected handle's row selected again, or the
+    // handle forgotten with its row.
+    void keepHandleSelection();
+    // Another picture, or the results no longer drawn: no handle hovered,
+    // held or selected.
+    void forgetHandles();
+    // The row a drag is moving, drawn apart from the others, which the view
+    // keeps drawn between the steps of the drag; none before it moves.
+    std::optional<int> draggedRow() const;
+    void paintHandles(Canvas& canvas);
 };
 
 }  // namespace tolvara

@@ -90,6 +90,8 @@ constexpr int kLeastViewWidth = 200;
 
 const QKeySequence kOpenKeys(Qt::CTRL | Qt::Key_O);
 const QKeySequence kUndoKeys(Qt::CTRL | Qt::Key_Z);
+const QKeySequence kRedoKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+const QKeySequence kOtherRedoKeys(Qt::CTRL | Qt::Key_Y);
 
 // Drops copy: a file manager offering to move the file must not delete it.
 bool acceptDrag(QDropEvent& event) {
@@ -413,6 +415,10 @@ void MainWindow::bindShortcuts() {
     connect(open, &QShortcut::activated, this, [this] { form_.Button1.userClick(); });
     auto* undo = new QShortcut(kUndoKeys, this);
     connect(undo, &QShortcut::activated, this, [this] { form_.userUndoPress(); });
+    for (const QKeySequence& keys : {kRedoKeys, kOtherRedoKeys}) {
+        auto* redo = new QShortcut(keys, this);
+        connect(redo, &QShortcut::activated, this, [this] { form_.userRedoStep(); });
+    }
     // An editor asks to keep the keys it handles itself (a spin edit's text
     // undo takes Ctrl+Z); the window's shortcuts win over them.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -422,12 +428,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        if (pressed == kOpenKeys || pressed == kUndoKeys || isNavigationKeys(pressed)) {
+        if (pressed == kOpenKeys || pressed == kUndoKeys || pressed == kRedoKeys || pressed == kOtherRedoKeys ||
+            isNavigationKeys(pressed)) {
             // Left unaccepted and kept from the editor: the shortcut runs.
             event->ignore();
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && editingKey(*static_cast<QKeyEvent*>(event))) return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -9,8 +9,8 @@
 // shown as they decode, the exported picture's painter and progress; and it
 // sets the decimal separator. It also takes what the desktop hands it: files dropped
 // on it, a file named on the command line, and its keyboard shortcuts
-// (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
-// keyboard). Closing asks first when results would be lost, and Qt's own
+// (Ctrl+O opens, Ctrl+Z takes the last press back, Ctrl+Shift+Z and Ctrl+Y
+// put it back, whichever control has the keyboard). Closing asks first when results would be lost, and Qt's own
 // texts follow the form's language.
 #include <QHash>
 #include <QKeySequence>
@@ -20,6 +20,7 @@
 #include <string_view>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -124,6 +125,10 @@ private:
     void unbindNavigation();
     void bindNavigationKeys();
     static bool isNavigationKeys(const QKeySequence& keys);
+    // With a handle selected, the arrow keys move it and Escape drops it,
+    // whichever control has the keyboard but a text field
+    // (main_window_editing.cpp): true when `key` did so.
+    bool editingKey(const QKeyEvent& key);
     // The panel's controls where panel_flow puts them for the window's width
     // and their captions now (main_window_layout.cpp): the designed table
     // where it holds. The panel's height and least width follow.
