@@ -3,6 +3,7 @@
 // the scale in force, the measurements made and the history of the presses.
 // It knows nothing of controls: the window maps its controls to its commands
 // and shows what it tells has changed.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "picture/density_rule.h"
 #include "picture/picture.h"
 #include "session/handed_out_rows.h"
+#include "session/measures_file.h"
 #include "session/press_history.h"
 #include "view/canvas.h"
 
@@ -158,6 +160,20 @@ public:
     SessionBeforeOpening keepBeforeOpening();
     [[nodiscard]] bool putBack(SessionBeforeOpening before);
 
+    // The measurements kept with the pictures (measures_keeping.cpp).
+    //
+    // The pictures shown in this session by full file name, with their size.
+    const std::map<std::string, MeasuredPicture>& picturesShown() const { return picturesShown_; }
+    // The table indexes of the rows measured on the picture `path`.
+    std::vector<int> rowsOf(const std::string& path) const;
+    // Whether rows put back from the measures file of `path` are still in the table.
+    bool measuresInTable(const std::string& path) const;
+    // Puts back the measurements `loaded` from the file of the picture on
+    // display: after the rows of the table, numbered on from its next number,
+    // in the file's order, under the scales they were saved with (another
+    // tool's rows under the scale in force). Not a step of the history.
+    void addLoaded(const LoadedMeasures& loaded);
+
     // What a step of the history keeps, and putting it back.
     SessionSnapshot snapshot() const;
     void restore(const SessionSnapshot& snapshot);
@@ -188,6 +204,9 @@ private:
     CanvasPen pen_;
     PressHistory history_;
     SessionListener* listener_ = nullptr;
+    std::map<std::string, MeasuredPicture> picturesShown_;
+    // By picture: the numbers of the rows put back from its measures file.
+    std::map<std::string, std::vector<int>> loadedNumbers_;
 };
 
 }  // namespace tolvara

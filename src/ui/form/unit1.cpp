@@ -94,6 +94,7 @@ TForm1::TForm1(MeasureSession& session_)
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
     bindNavigation();
     bindPictureExport();
+    bindMeasuresKeeping();
     session.setListener(this);
 }
 

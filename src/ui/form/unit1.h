@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "measure/press.h"
 #include "measure/results.h"
@@ -13,6 +14,7 @@
 #include "session/measure_session.h"
 #include "ui/controls/controls.h"
 #include "ui/form/picture_opening.h"
+#include "ui/form/measures_captions.h"
 #include "ui/form/picture_export_captions.h"
 #include "view/picture_export.h"
 #include "view/results_overlay.h"
@@ -70,6 +72,12 @@ public:
     // progress of an export (its callback ends the progress when destroyed).
     BandCanvasFactory pictureBandCanvas;
     std::function<ExportProgress()> startExportProgress;
+
+    // The measurements kept with the picture (measures_handlers.cpp).
+    TButton SaveMeasuresButton{"SaveMeasuresButton", "Enregistrer"};  // also Ctrl+S
+    TSaveDialog SaveMeasuresDialog{"SaveMeasuresDialog", std::string(kMeasuresFileFilter)};
+    // Shows a warning (the view's message box); unset: nobody is told.
+    std::function<void(const std::string& text)> warning;
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
@@ -181,6 +189,14 @@ public:
     void ShowResultsButtonClick();
     void ExportPictureButtonClick();
     void ResultsTableSelectionChange();
+    // Writes the rows of the picture on display to the measures file beside
+    // it, whole or not at all; a folder that cannot be written is reported
+    // and the save dialog proposes another place. Nothing without a picture.
+    void SaveMeasuresButtonClick();
+    // The same for the picture `picturePath` shown in this session: true once
+    // its rows are written, false when the user cancelled the other place.
+    // Errors propagate.
+    bool saveMeasuresOf(const std::string& picturePath);
 
     // The marks of the results measured on the picture on display, the
     // selected rows marked, in picture pixels.
@@ -227,6 +243,13 @@ private:
     void setFieldToFileDensity(std::optional<int> stated);
     // Binds the results-on-picture controls; run by the constructor.
     void bindPictureExport();
+    // Binds the Save button; run by the constructor.
+    void bindMeasuresKeeping();
+    // Puts back the measurements of the file beside the picture `picturePath`
+    // just shown, unless they are in the table already; a file that cannot be
+    // read is a warning, and is not overwritten without asking.
+    void loadMeasuresOf(const std::string& picturePath);
+    std::set<std::string> refusedMeasuresFiles_;
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
 

@@ -35,6 +35,7 @@
 #include "ui/qt/close_question_box.h"
 #include "ui/qt/band_canvas.h"
 #include "ui/qt/error_report.h"
+#include "ui/qt/measures_boxes.h"
 #include "ui/qt/file_drop.h"
 #include "ui/qt/opening_watcher.h"
 #include "ui/qt/paint_box_widget.h"
@@ -88,6 +89,7 @@ constexpr int kLeastViewWidth = 200;
 
 const QKeySequence kOpenKeys(Qt::CTRL | Qt::Key_O);
 const QKeySequence kUndoKeys(Qt::CTRL | Qt::Key_Z);
+const QKeySequence kSaveKeys(Qt::CTRL | Qt::Key_S);
 
 // Drops copy: a file manager offering to move the file must not delete it.
 bool acceptDrag(QDropEvent& event) {
@@ -134,6 +136,8 @@ MainWindow::~MainWindow() {
     form_.guard.report = nullptr;
     form_.OpenPictureDialog1.chooser = nullptr;
     form_.SaveResultsDialog.chooser = nullptr;
+    form_.SaveMeasuresDialog.chooser = nullptr;
+    form_.warning = nullptr;
     form_.SavePictureDialog.chooser = nullptr;
     form_.startExportProgress = nullptr;
     form_.pictureBandCanvas = nullptr;
@@ -273,7 +277,8 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
     new ViewPanning(*view, *scroll);
 
     auto* results = new ResultsPanel(form_.ResultsTable, form_.ClearResultsButton, form_.ExportResultsButton,
-                                     &form_.ShowResultsButton, &form_.ExportPictureButton, viewSplitter_);
+                                     &form_.ShowResultsButton, &form_.ExportPictureButton, viewSplitter_,
+                                     &form_.SaveMeasuresButton);
     results->setMinimumWidth(kLeastResultsPanelWidth);
     results->hide();
     viewSplitter_->addWidget(results);
@@ -341,7 +346,8 @@ void MainWindow::setTabOrders() {
     }
     // Then the results panel's controls, while it shows.
     for (const char* name :
-         {"ResultsTable", "ClearResultsButton", "ExportResultsButton", "ShowResultsButton", "ExportPictureButton"})
+         {"ResultsTable", "ClearResultsButton", "ExportResultsButton", "SaveMeasuresButton", "ShowResultsButton",
+          "ExportPictureButton"})
         chain.push_back(widgets_.value(QString::fromLatin1(name)));
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -365,6 +371,11 @@ void MainWindow::bindDesktop() {
         return QFile::encodeName(chosen).toStdString();
     };
     bindSaveDialog(form_.SaveResultsDialog, QStringLiteral("csv"));
+    bindSaveDialog(form_.SaveMeasuresDialog, QStringLiteral("geojson"));
+    // Shown once the handler is over: an opening may still be under way.
+    form_.warning = [this](const std::string& text) {
+        QTimer::singleShot(0, this, [this, text] { showMeasuresWarning(this, text); });
+    };
     bindPictureExport();
     applySystemDecimalSeparator();
     form_.languageShown = [this] {
@@ -401,6 +412,8 @@ void MainWindow::bindShortcuts() {
     connect(open, &QShortcut::activated, this, [this] { form_.Button1.userClick(); });
     auto* undo = new QShortcut(kUndoKeys, this);
     connect(undo, &QShortcut::activated, this, [this] { form_.userUndoPress(); });
+    auto* save = new QShortcut(kSaveKeys, this);
+    connect(save, &QShortcut::activated, this, [this] { form_.SaveMeasuresButton.userClick(); });
     // An editor asks to keep the keys it handles itself (a spin edit's text
     // undo takes Ctrl+Z); the window's shortcuts win over them.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -410,7 +423,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        if (pressed == kOpenKeys || pressed == kUndoKeys || isNavigationKeys(pressed)) {
+        if (pressed == kOpenKeys || pressed == kUndoKeys || pressed == kSaveKeys || isNavigationKeys(pressed)) {
             // Left unaccepted and kept from the editor: the shortcut runs.
             event->ignore();
             return true;

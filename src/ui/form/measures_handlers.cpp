@@ -1,0 +1,109 @@
+// The measurements kept with the picture: saved to the file beside it, put
+// back when it opens.
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "common/errors.h"
+#include "common/file_name.h"
+#include "common/file_open.h"
+#include "common/file_write.h"
+#include "ui/form/unit1.h"
+
+namespace tolvara {
+
+namespace {
+
+// The text of the file `path`, none when there is no such file. Reads one
+// byte more than a measures file may hold, so that the reader refuses a
+// larger one without the rest being read.
+std::optional<std::string> readIfPresent(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;
+    ReadOnlyFile file(path);
+    std::string text(static_cast<std::size_t>(std::min<long long>(file.size(), kMaxMeasuresFileBytes + 1)), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const std::size_t n = file.read(text.data() + got, text.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    text.resize(got);
+    return text;
+}
+
+// Where the save dialog proposes the file when the picture's folder cannot
+// take it: the home folder, under the same name.
+std::string otherPlaceFor(const std::string& file) {
+    const char* home = std::getenv("HOME");
+    const std::string name = fileNameOf(file);
+    return home && *home ? std::string(home) + "/" + name : name;
+}
+
+}  // namespace
+
+void TForm1::bindMeasuresKeeping() {
+    SaveMeasuresButton.guard = &guard;
+    SaveMeasuresButton.OnClick = [this] { SaveMeasuresButtonClick(); };
+}
+
+void TForm1::SaveMeasuresButtonClick() {
+    if (session.picturePath().empty()) return;
+    (void)saveMeasuresOf(session.picturePath());
+}
+
+bool TForm1::saveMeasuresOf(const std::string& picturePath) {
+    const auto shown = session.picturesShown().find(picturePath);
+    if (shown == session.picturesShown().end()) return false;
+    const std::vector<int> rows = session.rowsOf(picturePath);
+    const std::string text = measuresFileText(session.results(), rows, shown->second);
+    const std::string beside = measuresFileName(picturePath);
+    bool written = false;
+    // A file that was not read is overwritten only when the user says so in
+    // the dialog.
+    if (!refusedMeasuresFiles_.contains(beside)) {
+        try {
+            writeWholeFile(beside, text);
+            written = true;
+        } catch (const EFCreateError& e) {
+            // Said first, then another place proposed.
+            if (guard.report) guard.report(e.what());
+        }
+    }
+    if (!written) {
+        SaveMeasuresDialog.setFileName(refusedMeasuresFiles_.contains(beside) ? beside : otherPlaceFor(beside));
+        if (!SaveMeasuresDialog.execute()) return false;
+        writeWholeFile(SaveMeasuresDialog.fileName(), text);
+        refusedMeasuresFiles_.erase(SaveMeasuresDialog.fileName());
+    }
+    if (!rows.empty()) session.handOut(rows);
+    return true;
+}
+
+void TForm1::loadMeasuresOf(const std::string& picturePath) {
+    if (session.measuresInTable(picturePath)) return;
+    const auto shown = session.picturesShown().find(picturePath);
+    if (shown == session.picturesShown().end()) return;
+    const std::string file = measuresFileName(picturePath);
+    const int langue = session.state().langue;
+    LoadedMeasures loaded;
+    try {
+        const std::optional<std::string> text = readIfPresent(file);
+        if (!text) return;
+        loaded = readMeasuresFile(*text, shown->second);
+    } catch (const MeasuresFileError& e) {
+        refusedMeasuresFiles_.insert(file);
+        if (warning) warning(measuresNotLoadedText(langue, file, e));
+        return;
+    } catch (const Error& e) {
+        // The file-open error and the read error: the system's reason.
+        refusedMeasuresFiles_.insert(file);
+        if (warning) warning(measuresNotLoadedText(langue, file, e.what()));
+        return;
+    }
+    refusedMeasuresFiles_.erase(file);
+    session.addLoaded(loaded);
+    if (loaded.skipped > 0 && warning) warning(measuresSkippedText(langue, file, loaded.skipped));
+}
+
+}  // namespace tolvara
