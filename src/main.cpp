@@ -4,7 +4,8 @@
 // state, the picture file and its decoded bitmap, the measurements) first,
 // then the application and the window built from its layout, shown, and the
 // event loop. Closing the window ends the loop; the session goes last. The user's settings are
-// kept between sessions (ui/qt/settings_file.h).
+// kept between sessions (ui/qt/settings_file.h), and the measurements are
+// kept for a crash (ui/qt/recovery_keeper.h).
 //
 // `tolvara [OPTION]... [FILE]` (ui/qt/command_line.h): FILE opens once the
 // window is up, as the open dialog would; --help and --version answer and end
@@ -18,7 +19,9 @@
 
 #include "common/version.h"
 #include "ui/qt/command_line.h"
+#include "session/recovery_file.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/recovery_keeper.h"
 #include "ui/qt/settings_file.h"
 #include "ui/form/unit1.h"
 
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
     tolvara::MainWindow window(form);
     // The user's settings of the last session, put back once the window activates.
     tolvara::SettingsKeeper settings(window, form);
+    // The measurements written shortly after each change, offered back after a crash.
+    tolvara::RecoveryKeeper recovery(window, form, tolvara::recoveryFilePath(std::getenv));
     if (!line.fileToOpen.empty()) window.openWhenShown(line.fileToOpen);
     window.show();
     return QApplication::exec();

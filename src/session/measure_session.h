@@ -17,6 +17,7 @@
 #include "picture/picture.h"
 #include "session/handed_out_rows.h"
 #include "session/measures_file.h"
+#include "session/recovery_file.h"
 #include "session/press_history.h"
 #include "view/canvas.h"
 
@@ -173,6 +174,12 @@ public:
     // in the file's order, under the scales they were saved with (another
     // tool's rows under the scale in force). Not a step of the history.
     void addLoaded(const LoadedMeasures& loaded);
+    // What a recovery file keeps: the table, the pictures shown, the one on display.
+    RecoveredSession recoverable() const;
+    // Puts the table and the pictures of `recovered` in place of the
+    // table's, unsaved (closing asks about them); a new history starts. The
+    // rows of a picture opened later are not loaded again from its file.
+    void restoreRecovered(RecoveredSession recovered);
 
     // What a step of the history keeps, and putting it back.
     SessionSnapshot snapshot() const;

@@ -42,31 +42,6 @@ const char* faultText(MeasuresFault fault) {
     return "";
 }
 
-const char* kindOf(int mode) {
-    switch (mode) {
-        case kSegmentMode: return "segment";
-        case kAngleMode: return "angle";
-        case kSegmentsMode: return "chain";
-        case kManualScaleMode: return "calibration";
-        default: return nullptr;
-    }
-}
-
-std::optional<int> modeOfKind(const std::string& kind) {
-    for (int mode : {kSegmentMode, kAngleMode, kSegmentsMode, kManualScaleMode})
-        if (kind == kindOf(mode)) return mode;
-    return std::nullopt;
-}
-
-// Whether `points` is a number of points a measurement of `mode` has.
-bool fitsMode(int mode, std::size_t points) {
-    switch (mode) {
-        case kAngleMode: return points == 3;
-        case kSegmentsMode: return points >= 2;
-        default: return points == 2;
-    }
-}
-
 const char* densitySourceName(Scale::Source source) {
     switch (source) {
         case Scale::Source::FileDensity: return "file";
@@ -92,10 +67,10 @@ ordered_json scaleMember(const MeasureResults& results, const std::vector<int>& 
 
 [[noreturn]] void refuse(MeasuresFault fault, int feature = -1) { throw MeasuresFileError(fault, feature); }
 
-// Bounds what parsing `text` may cost before it is parsed: its bytes, the
-// nesting of its arrays and objects, and roughly its values (each string,
-// array, object and separator counts one).
-void checkBounds(std::string_view text) {
+}  // namespace
+
+// Each string, array, object and separator counts one value.
+void checkJsonBounds(std::string_view text) {
     if (text.size() > kMaxMeasuresFileBytes) refuse(MeasuresFault::TooLarge);
     int depth = 0;
     std::size_t values = 0;
@@ -127,6 +102,8 @@ void checkBounds(std::string_view text) {
         if (values > kMaxMeasuresValues) refuse(MeasuresFault::TooManyValues);
     }
 }
+
+namespace {
 
 const json* member(const json& object, const char* key) {
     const auto it = object.find(key);
@@ -238,6 +215,31 @@ void resolveScales(LoadedMeasures& loaded, const std::vector<OwnFeature>& featur
 
 }  // namespace
 
+const char* kindOfMode(int mode) {
+    switch (mode) {
+        case kSegmentMode: return "segment";
+        case kAngleMode: return "angle";
+        case kSegmentsMode: return "chain";
+        case kManualScaleMode: return "calibration";
+        default: return nullptr;
+    }
+}
+
+std::optional<int> modeOfKind(const std::string& kind) {
+    for (int mode : {kSegmentMode, kAngleMode, kSegmentsMode, kManualScaleMode})
+        if (kind == kindOfMode(mode)) return mode;
+    return std::nullopt;
+}
+
+// Whether `points` is a number of points a measurement of `mode` has.
+bool fitsMode(int mode, std::size_t points) {
+    switch (mode) {
+        case kAngleMode: return points == 3;
+        case kSegmentsMode: return points >= 2;
+        default: return points == 2;
+    }
+}
+
 MeasuresFileError::MeasuresFileError(MeasuresFault f, int featureIndex)
     : std::runtime_error(featureIndex < 0 ? std::string(faultText(f))
                                           : std::string(faultText(f)) + " (feature " + std::to_string(featureIndex) + ")"),
@@ -251,7 +253,7 @@ std::string measuresFileText(const MeasureResults& results, std::vector<int> ind
     ordered_json features = ordered_json::array();
     for (int i : indexes) {
         const Measurement& row = results.rows[static_cast<std::size_t>(i)];
-        const char* kind = kindOf(row.mode);
+        const char* kind = kindOfMode(row.mode);
         if (!kind) continue;
         ordered_json coordinates = ordered_json::array();
         for (const TPoint& p : row.points) coordinates.push_back({p.X, p.Y});
@@ -280,7 +282,7 @@ std::string measuresFileText(const MeasureResults& results, std::vector<int> ind
 }
 
 LoadedMeasures readMeasuresFile(std::string_view text, const MeasuredPicture& picture) {
-    checkBounds(text);
+    checkJsonBounds(text);
     const json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) refuse(MeasuresFault::NotJson);
     if (!doc.is_object() || stringMember(doc, "type") != "FeatureCollection") refuse(MeasuresFault::NotGeoJson);

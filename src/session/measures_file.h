@@ -16,6 +16,7 @@
 //   "knownLength": L, "pixelDistance": D}.
 // A file without our member is another tool's: its LineStrings of two points
 // are segments, of more chains, under the scale in force.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +28,13 @@
 
 namespace tolvara {
 
+// The kind of a measurement of `mode` as the files name it ("segment",
+// "angle", "chain", "calibration"); none for a mode without one. And back.
+const char* kindOfMode(int mode);
+std::optional<int> modeOfKind(const std::string& kind);
+// Whether a measurement of `mode` may have `points` points.
+bool fitsMode(int mode, std::size_t points);
+
 // The measures file of the picture at `picturePath`: its name with ".geojson"
 // appended ("scan.tif" gives "scan.tif.geojson").
 inline std::string measuresFileName(const std::string& picturePath) { return picturePath + ".geojson"; }
@@ -37,6 +45,7 @@ struct MeasuredPicture {
     std::string name;
     int width = 0;
     int height = 0;
+    friend bool operator==(const MeasuredPicture&, const MeasuredPicture&) = default;
 };
 
 // The rows of `results` at `indexes` (any order, repeats ignored; each one
@@ -84,6 +93,11 @@ public:
     MeasuresFault fault;
     int feature;
 };
+
+// Bounds what parsing `text` as JSON may cost, before it is parsed: its
+// bytes, the nesting of its arrays and objects, and roughly its values.
+// Raises MeasuresFileError (TooLarge, TooDeep, TooManyValues).
+void checkJsonBounds(std::string_view text);
 
 // The measurements of the file `text`, read for the picture `picture` (its
 // name is not checked: a picture renamed with its file keeps its

@@ -54,4 +54,26 @@ void MeasureSession::addLoaded(const LoadedMeasures& loaded) {
     notify({.measurements = true});
 }
 
+RecoveredSession MeasureSession::recoverable() const {
+    RecoveredSession kept{results_, picturesShown_, picturePath_};
+    kept.results.chainRow.reset();
+    return kept;
+}
+
+void MeasureSession::restoreRecovered(RecoveredSession recovered) {
+    history_.clear();
+    results_ = std::move(recovered.results);
+    results_.chainRow.reset();
+    // The scale in force is kept anew by the next measurement.
+    scaleId_.reset();
+    for (auto& [path, picture] : recovered.pictures) {
+        std::vector<int>& numbers = loadedNumbers_[path];
+        numbers.clear();
+        for (const Measurement& row : results_.rows)
+            if (row.picture == picture.name) numbers.push_back(row.number);
+        picturesShown_[path] = std::move(picture);
+    }
+    notify({.measurements = true});
+}
+
 }  // namespace tolvara

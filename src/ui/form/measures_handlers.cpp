@@ -106,4 +106,16 @@ void TForm1::loadMeasuresOf(const std::string& picturePath) {
     if (loaded.skipped > 0 && warning) warning(measuresSkippedText(langue, file, loaded.skipped));
 }
 
+void TForm1::restoreSession(RecoveredSession recovered) {
+    std::string onDisplay = std::move(recovered.pictureOnDisplay);
+    // The rows first: the picture then opened does not load its file's rows
+    // over them.
+    session.restoreRecovered(std::move(recovered));
+    if (!onDisplay.empty()) openPicture(std::move(onDisplay));
+}
+
+void TForm1::userRestoreSession(RecoveredSession recovered) {
+    guard.run([this, &recovered] { restoreSession(std::move(recovered)); });
+}
+
 }  // namespace tolvara

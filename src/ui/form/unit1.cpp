@@ -107,6 +107,7 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
     }
     if (changes.measurements) showResults();
     if (changes.picture && captionChanged) captionChanged();
+    if ((changes.measurements || changes.picture) && measurementsChanged) measurementsChanged();
 }
 
 void TForm1::userActivate() {

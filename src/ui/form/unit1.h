@@ -78,6 +78,14 @@ public:
     TSaveDialog SaveMeasuresDialog{"SaveMeasuresDialog", std::string(kMeasuresFileFilter)};
     // Shows a warning (the view's message box); unset: nobody is told.
     std::function<void(const std::string& text)> warning;
+    // Called each time the measurements or the picture on display changed:
+    // what a recovery file keeps.
+    std::function<void()> measurementsChanged;
+    // Puts back the measurements of a session that did not end normally, then
+    // opens the picture that was on display (its errors propagate; the rows
+    // stay). userRestoreSession reports them, as a user action.
+    void restoreSession(RecoveredSession recovered);
+    void userRestoreSession(RecoveredSession recovered);
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }

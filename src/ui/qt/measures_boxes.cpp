@@ -1,8 +1,10 @@
 #include "ui/qt/measures_boxes.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/form/layout.h"
+#include "ui/form/measures_captions.h"
 
 namespace tolvara {
 
@@ -15,6 +17,20 @@ void showMeasuresWarning(QWidget* parent, const std::string& text) {
     box.setObjectName(QStringLiteral("measuresWarning"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+bool askToRestore(QWidget* parent, int langue) {
+    const MeasuresCaptions& texts = measuresCaptionsFor(langue);
+    QMessageBox box(QMessageBox::Question, qstr(kWindowCaption), qstr(texts.restoreQuestion), QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(QStringLiteral("restoreQuestion"));
+    QPushButton* restore = box.addButton(qstr(texts.restoreButton), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(qstr(texts.discardButton), QMessageBox::DestructiveRole);
+    box.setDefaultButton(restore);
+    // No escape: Escape must not remove the measurements unasked.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == restore;
 }
 
 }  // namespace tolvara
