@@ -77,6 +77,8 @@ bool TForm1::saveMeasuresOf(const std::string& picturePath) {
         refusedMeasuresFiles_.erase(SaveMeasuresDialog.fileName());
     }
     if (!rows.empty()) session.handOut(rows);
+    // Rows safe now: the recovery file follows.
+    if (measurementsChanged) measurementsChanged();
     return true;
 }
 

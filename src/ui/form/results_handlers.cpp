@@ -22,6 +22,8 @@ void TForm1::showResults() {
 std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
     std::string text = tabSeparatedText(session.results(), selectedRows, captionsFor(session.state().langue).results);
     session.handOut(selectedRows);
+    // Rows safe now: the recovery file follows.
+    if (measurementsChanged) measurementsChanged();
     return text;
 }
 
@@ -49,6 +51,7 @@ void TForm1::ExportResultsButtonClick() {
     writeWholeFile(SaveResultsDialog.fileName(),
                    csvText(session.results(), captionsFor(session.state().langue).results, decimalSeparator()));
     session.handOut({});
+    if (measurementsChanged) measurementsChanged();
 }
 
 }  // namespace tolvara

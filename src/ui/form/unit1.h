@@ -78,8 +78,8 @@ public:
     TSaveDialog SaveMeasuresDialog{"SaveMeasuresDialog", std::string(kMeasuresFileFilter)};
     // Shows a warning (the view's message box); unset: nobody is told.
     std::function<void(const std::string& text)> warning;
-    // Called each time the measurements or the picture on display changed:
-    // what a recovery file keeps.
+    // Called each time the measurements, the picture on display or the rows
+    // handed out changed: what a recovery file keeps.
     std::function<void()> measurementsChanged;
     // Puts back the measurements of a session that did not end normally, then
     // opens the picture that was on display (its errors propagate; the rows

@@ -25,7 +25,7 @@ bool askToRestore(QWidget* parent, int langue) {
                     parent);
     box.setObjectName(QStringLiteral("restoreQuestion"));
     QPushButton* restore = box.addButton(qstr(texts.restoreButton), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(qstr(texts.discardButton), QMessageBox::DestructiveRole);
+    box.addButton(qstr(texts.discardButton), QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
     // No escape: Escape must not remove the measurements unasked.
     box.setWindowModality(Qt::ApplicationModal);
