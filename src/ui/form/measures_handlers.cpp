@@ -82,6 +82,18 @@ bool TForm1::saveMeasuresOf(const std::string& picturePath) {
     return true;
 }
 
+bool TForm1::saveAllMeasures() {
+    for (const auto& [path, picture] : session.picturesShown())
+        if (!session.rowsOf(path).empty() && !saveMeasuresOf(path)) return false;
+    return true;
+}
+
+bool TForm1::userSaveAllMeasures() {
+    bool saved = false;
+    guard.run([this, &saved] { saved = saveAllMeasures(); });
+    return saved;
+}
+
 void TForm1::loadMeasuresOf(const std::string& picturePath) {
     if (session.measuresInTable(picturePath)) return;
     const auto shown = session.picturesShown().find(picturePath);

@@ -205,6 +205,11 @@ public:
     // its rows are written, false when the user cancelled the other place.
     // Errors propagate.
     bool saveMeasuresOf(const std::string& picturePath);
+    // Saves the rows of every picture shown that has rows, beside it; stops
+    // at the first the user cancels (false). Errors propagate;
+    // userSaveAllMeasures reports them (false), as a user action.
+    bool saveAllMeasures();
+    bool userSaveAllMeasures();
 
     // The marks of the results measured on the picture on display, the
     // selected rows marked, in picture pixels.
