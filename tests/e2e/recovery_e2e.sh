@@ -32,7 +32,6 @@ if [[ -z ${TOLVARA_E2E_RUNTIME:-} ]]; then
 fi
 
 source "$(dirname "$0")/x_session.sh"
-export XDG_STATE_HOME=$work/state
 recovery=$XDG_STATE_HOME/Tolvara/recovery.json
 
 # Starts the accessibility bus before the program, which then joins it.
