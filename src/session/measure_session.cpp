@@ -33,7 +33,8 @@ Scale calibrationScale(const MeasureState& s, int knownLength) {
 
 }  // namespace
 
-void MeasureSession::notify(const SessionChanges& changes) {
+void MeasureSession::notify(SessionChanges changes) {
+    changes.scale = changes.scale || std::exchange(scaleTouched_, false);
     if (listener_ && !(changes == SessionChanges{})) listener_->sessionChanged(changes);
 }
 
@@ -41,11 +42,12 @@ void MeasureSession::setScale(Scale scale) {
     state_.echelle = scale.mmPerPixel;
     scale_ = std::move(scale);
     scaleId_.reset();
+    scaleTouched_ = true;
 }
 
-void MeasureSession::setResultText(std::string text) {
-    resultText_ = std::move(text);
-    notify({.labels = true});
+void MeasureSession::setDensity(Density density) {
+    density_ = density;
+    scaleTouched_ = true;
 }
 
 void MeasureSession::activate() {
@@ -54,6 +56,7 @@ void MeasureSession::activate() {
     state_.resetForPicture(kDefaultDensityDpi);
     setScale(Density{Scale::Source::DefaultDensity, kDefaultDensityDpi}.scale(kDefaultDensityDpi));
     state_.langue = 1;
+    notify({});
 }
 
 PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y) {
@@ -70,6 +73,7 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         // undo takes back, as for any other press.
         if (state_.echelle != scaleBefore) setScale(calibrationScale(state_, inputs.knownLength));
         history_.record(std::move(before), snapshot());
+        notify({});
         throw;
     }
     SessionChanges changes;
@@ -83,6 +87,7 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         m.mode = inputs.mode;
         m.points = pointsOf(state_, inputs.mode);
         m.picture = fileNameOf(picturePath_);
+        m.turn = image_.turn();
         if (!scaleId_) scaleId_ = results_.addScale(state_.echelle == kNoScale ? Scale::none() : scale_);
         m.scaleId = *scaleId_;
         m.decimalSeparator = decimalSeparator();
@@ -160,13 +165,15 @@ void MeasureSession::showLanguage() {
 
 void MeasureSession::densityTyped(int fieldDpi) {
     history_.clear();
-    if (fieldDpi != density_.dpi) density_ = Density{Scale::Source::TypedDensity, fieldDpi};
+    if (fieldDpi != density_.dpi) setDensity(Density{Scale::Source::TypedDensity, fieldDpi});
+    notify({});
 }
 
 void MeasureSession::useDensity(int fieldDpi) {
     setScale(density_.scale(fieldDpi));
     // The chain goes on at the new scale: its new total is a new result.
     results_.endChain();
+    notify({});
 }
 
 void MeasureSession::densityChosen() {
@@ -174,15 +181,19 @@ void MeasureSession::densityChosen() {
     state_.segments.clear();
     results_.endChain();
     state_.unsetPoints();
-    setResultText("");
+    resultText_ = "";
+    notify({.labels = true});
 }
 
 void MeasureSession::calibrationChosen(bool inForce) {
     history_.clear();
     // Unlike the DPI button, the chain of Segments mode stays.
     state_.unsetPoints();
-    setResultText("");
-    if (!inForce) return;
+    resultText_ = "";
+    if (!inForce) {
+        notify({.labels = true});
+        return;
+    }
     // The scale to restore is always none once the session is active.
     if (state_.echelle2 == kNoScale) {
         setScale(Scale::none());
@@ -192,6 +203,7 @@ void MeasureSession::calibrationChosen(bool inForce) {
         setScale(std::move(restored));
     }
     results_.endChain();
+    notify({.labels = true});
 }
 
 void MeasureSession::resetCalibration() {
@@ -207,10 +219,9 @@ std::optional<int> MeasureSession::pictureDensity() const {
 }
 
 void MeasureSession::fileDensityShown(std::optional<int> stated) {
-    if (stated)
-        density_ = Density{Scale::Source::FileDensity, *stated};
-    else
-        density_ = Density{Scale::Source::DefaultDensity, kDefaultDensityDpi};
+    setDensity(stated ? Density{Scale::Source::FileDensity, *stated}
+                      : Density{Scale::Source::DefaultDensity, kDefaultDensityDpi});
+    notify({});
 }
 
 void MeasureSession::openFile(Picture image) { image_ = std::move(image); }
@@ -227,6 +238,7 @@ void MeasureSession::resetForPicture(int fieldDpi) {
     setScale(density_.scale(fieldDpi));
     results_.endChain();
     history_.clear();
+    notify({});
 }
 
 SessionBeforeOpening MeasureSession::keepBeforeOpening() {
@@ -243,7 +255,7 @@ SessionBeforeOpening MeasureSession::keepBeforeOpening() {
 bool MeasureSession::putBack(SessionBeforeOpening before) {
     image_ = std::move(before.image);
     bitmap_ = std::move(before.picture);
-    density_ = before.density;
+    setDensity(before.density);
     picturePath_ = std::move(before.picturePath);
     // A language chosen meanwhile stays, as the zoom and the mode do.
     const int language = state_.langue;
@@ -272,6 +284,7 @@ void MeasureSession::apply(const SessionSnapshot& snapshot) {
     results_ = snapshot.results;
     scale_ = snapshot.scale;
     scaleId_ = snapshot.scaleId;
+    scaleTouched_ = true;
 }
 
 }  // namespace tolvara

@@ -28,6 +28,7 @@ struct SessionChanges {
     bool measurements = false;  // the results: rows, their numbers or their scales
     bool labels = false;        // the result text or the scale text
     bool picture = false;       // the picture on display, and so its name
+    bool scale = false;         // the scale in force, or where the DPI field's number came from
     friend bool operator==(const SessionChanges&, const SessionChanges&) = default;
 };
 
@@ -115,15 +116,17 @@ public:
     // Measurement mode `mode` chosen: the pending start point is dropped, the
     // chain's next total is a new row, and a new history starts.
     void chooseMode(int mode);
-    // The interface language `langue`; the result text becomes the bare
-    // prefix of the language shown (see showLanguage).
+    // The interface language `langue` chosen: a new history starts (a kept
+    // result text would bring the old language back); the window then writes
+    // its captions and says so (showLanguage).
     void chooseLanguage(int langue);
     // The captions of the language have been written: the result text is back
     // to the bare result prefix.
     void showLanguage();
 
-    // The scale. Each of these starts a new history: they change the scale and
-    // the points outside any press, and a kept state would undo that.
+    // The scale. The scale controls' commands (a density typed, either scale
+    // chosen, the calibration reset) start a new history: they change the
+    // scale and the points outside any press, and a kept state would undo that.
     //
     // The DPI field now reads `fieldDpi`: a number its origin did not put there
     // was typed.
@@ -188,10 +191,13 @@ public:
 private:
     // The one way the scale in force changes: the state's echelle with it.
     void setScale(Scale scale);
-    void setResultText(std::string text);
+    // Where the DPI field's number comes from now.
+    void setDensity(Density density);
     // Puts `snapshot` back, telling nothing yet.
     void apply(const SessionSnapshot& snapshot);
-    void notify(const SessionChanges& changes);
+    // Tells the listener what changed, the scale too when it was touched
+    // since the last notification: once a command, at its end.
+    void notify(SessionChanges changes);
 
     MeasureState state_;
     // The mode group's first item, where the window starts.
@@ -214,6 +220,7 @@ private:
     std::map<std::string, MeasuredPicture> picturesShown_;
     // By picture: the numbers of the rows put back from its measures file.
     std::map<std::string, std::vector<int>> loadedNumbers_;
+    bool scaleTouched_ = false;
 };
 
 }  // namespace tolvara

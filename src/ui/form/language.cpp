@@ -17,7 +17,8 @@ constexpr Captions kFrench{
     {{"#", "Mode", "Valeur", "Unité", "mm / pixel", "Origine de l'échelle", "Image", "Points (pixels)"},
      kFrenchModes,
      "Densité du fichier : ", "Par défaut : ", "Saisie : ", "Echelle manuelle : ", " sur "},
-    "Ajuster", "Loupe"};
+    "Ajuster", "Loupe",
+    "par défaut", "Rotation de l'appareil"};
 constexpr Captions kEnglish{
     "Open an image", "Reset scale", kEnglishResultPrefix, "Scale", "Scale in DPI", "Manual scale",
     "Radius of drawing circles :", "Metric", kEnglishModes,
@@ -26,7 +27,8 @@ constexpr Captions kEnglish{
     {{"#", "Mode", "Value", "Unit", "mm / pixel", "Scale from", "Picture", "Points (pixels)"},
      kEnglishModes,
      "File density: ", "Default: ", "Typed: ", "Manual scale: ", " over "},
-    "Fit", "Loupe"};
+    "Fit", "Loupe",
+    "default", "Camera rotation"};
 }  // namespace
 
 const Captions& captionsFor(int langue) { return langue == 0 ? kFrench : kEnglish; }

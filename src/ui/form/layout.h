@@ -58,9 +58,18 @@ inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
     {"LoupeButton", "Panel1", 232, 130, 64, 25},
 }};
 
+// What the picture's file says about itself: the default-density mark right
+// of Label2 "DPI", and the camera-rotation toggle in Panel1's free space
+// under GroupBox1, above TrackBar1.
+inline constexpr std::array<ControlPlacement, 2> kFileFactsLayout{{
+    {"DefaultDensityLabel", "GroupBox1", 310, 25, 76, 13},
+    {"OrientationButton", "Panel1", 304, 156, 160, 25},
+}};
+
 // Every table that places controls, for what treats them all alike (the
 // panel's controls make room for one another from these: panel_flow.h).
-inline constexpr std::array<std::span<const ControlPlacement>, 2> kLayoutTables{{kLayout, kNavigationLayout}};
+inline constexpr std::array<std::span<const ControlPlacement>, 3> kLayoutTables{{kLayout, kNavigationLayout,
+                                                                                     kFileFactsLayout}};
 
 // The results panel stands right of the picture view while ResultsButton is
 // down; the view gives up this width, until the user drags the splitter
@@ -72,9 +81,10 @@ inline constexpr std::string_view kExportDialogFilter = "CSV|*.csv";
 
 // Keyboard focus order within each parent (in the window itself: Panel1,
 // then ScrollBox1, as they are created).
-inline constexpr std::array<std::string_view, 9> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
-                                                                 "RadioGroup1", "Button2",   "RadioGroup2",
-                                                                 "ResultsButton", "FitButton", "LoupeButton"};
+inline constexpr std::array<std::string_view, 10> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
+                                                                  "RadioGroup1", "Button2",   "RadioGroup2",
+                                                                  "ResultsButton", "FitButton", "LoupeButton",
+                                                                  "OrientationButton"};
 inline constexpr std::array<std::string_view, 5> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
                                                                     "SpinEdit2", "SpinEdit3"};
 

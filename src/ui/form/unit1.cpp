@@ -95,6 +95,7 @@ TForm1::TForm1(MeasureSession& session_)
     bindNavigation();
     bindPictureExport();
     bindMeasuresKeeping();
+    bindFileFacts();
     session.setListener(this);
 }
 
@@ -108,6 +109,7 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
     if (changes.measurements) showResults();
     if (changes.picture && captionChanged) captionChanged();
     if ((changes.measurements || changes.picture) && measurementsChanged) measurementsChanged();
+    if (changes.scale) showDefaultDensityMark();
 }
 
 void TForm1::userActivate() {

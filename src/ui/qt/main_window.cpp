@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +56,9 @@ namespace {
 QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 const ControlPlacement& placementOf(std::string_view name) {
-    for (const ControlPlacement& p : kLayout)
-        if (p.name == name) return p;
+    for (std::span<const ControlPlacement> table : kLayoutTables)
+        for (const ControlPlacement& p : table)
+            if (p.name == name) return p;
     throw std::logic_error("no layout entry for " + std::string(name));
 }
 
@@ -148,6 +150,7 @@ MainWindow::~MainWindow() {
     // which stops it when it goes.
     qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
+    for (Control* control : form_.fileFactsControls()) control->onViewUpdate = nullptr;
     unbindNavigation();
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
@@ -192,6 +195,7 @@ QLabel* MainWindow::addLabel(TLabel& control) {
     auto show = [widget, &control] {
         widget->setText(QString::fromStdString(control.caption()));
         widget->adjustSize();
+        widget->setVisible(control.visible());
     };
     show();
     control.onViewUpdate = show;
@@ -201,6 +205,25 @@ QLabel* MainWindow::addLabel(TLabel& control) {
 QPushButton* MainWindow::addButton(TButton& control) {
     auto* widget = new BoundButton(control);
     place(widget, control.name());
+    return widget;
+}
+
+QPushButton* MainWindow::addToggleButton(TToggleButton& control) {
+    auto* widget = new QPushButton;
+    widget->setCheckable(true);
+    place(widget, control.name());
+    auto show = [widget, &control] {
+        const QSignalBlocker block(widget);
+        widget->setText(QString::fromStdString(control.caption()));
+        widget->setChecked(control.down());
+    };
+    show();
+    control.onViewUpdate = show;
+    connect(widget, &QPushButton::clicked, widget, [&control] {
+        control.userClick();
+        // Qt has toggled the button already: it shows what the control decided.
+        if (control.onViewUpdate) control.onViewUpdate();
+    });
     return widget;
 }
 
@@ -250,12 +273,14 @@ void MainWindow::buildPanelControls() {
     addRadioButton(form_.RadioButton2);
     place(new SpinEditWidget(form_.SpinEdit1), "SpinEdit1");
     addLabel(form_.Label2);
+    addLabel(form_.DefaultDensityLabel);
     place(new SpinEditWidget(form_.SpinEdit2), "SpinEdit2");
     addLabel(form_.Label3);
     addLabel(form_.Label5);
     place(new SpinEditWidget(form_.SpinEdit3), "SpinEdit3");
     place(new RadioGroupWidget(form_.RadioGroup1), "RadioGroup1");
     place(new RadioGroupWidget(form_.RadioGroup2), "RadioGroup2");
+    addToggleButton(form_.OrientationButton);
 }
 
 void MainWindow::buildViewAndResults(QVBoxLayout& column) {
@@ -364,7 +389,8 @@ void MainWindow::bindDesktop() {
             QApplication::restoreOverrideCursor();
     };
     form_.OpenPictureDialog1.chooser = [this](const std::string& initial) -> std::optional<std::string> {
-        PictureFileDialog dialog(this, QString::fromStdString(form_.OpenPictureDialog1.filter()));
+        PictureFileDialog dialog(this, QString::fromStdString(form_.OpenPictureDialog1.filter()),
+                                 form_.OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored);
         const QString chosen = dialog.choose(QFile::decodeName(initial.c_str()));
         if (chosen.isEmpty()) return std::nullopt;
         // File names go to the core in the file system's own encoding.
@@ -403,7 +429,7 @@ void MainWindow::bindSaveDialog(TSaveDialog& control, const QString& defaultSuff
 void MainWindow::bindPictureExport() {
     bindSaveDialog(form_.SavePictureDialog, QStringLiteral("png"));
     form_.pictureBandCanvas = makeBandCanvas;
-    form_.startExportProgress = [this] { return startExportProgressDialog(this); };
+    form_.startExportProgress = [this](const std::string& text) { return startExportProgressDialog(this, text); };
 }
 
 void MainWindow::bindShortcuts() {
