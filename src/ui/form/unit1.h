@@ -277,6 +277,8 @@ private:
     // just shown, unless they are in the table already; a file that cannot be
     // read is a warning, and is not overwritten without asking.
     void loadMeasuresOf(const std::string& picturePath);
+    // The measures files that could not be read when their picture opened:
+    // saving over one goes through the save dialog, which asks.
     std::set<std::string> refusedMeasuresFiles_;
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
