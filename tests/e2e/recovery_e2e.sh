@@ -162,6 +162,28 @@ crash
 
 start
 expect_restored "b.jpg — Tolvara"
+# Saved beside the picture with Ctrl+S: a file another JSON reader takes, of
+# GeoJSON's structure, with the picture's row.
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+s
+wait_for 10 test -f "$work/b.jpg.geojson" || fail "Ctrl+S wrote no file beside the picture"
+/usr/bin/python3 - "$work/b.jpg.geojson" <<'PY' || fail "not GeoJSON: $(cat "$work/b.jpg.geojson")"
+import json, sys
+f = json.load(open(sys.argv[1]))
+assert f["type"] == "FeatureCollection"
+assert f["tolvara"]["picture"] == {"name": "b.jpg", "width": 800, "height": 500}
+features = f["features"]
+assert len(features) == 1, features
+for feature in features:
+    assert feature["type"] == "Feature"
+    geometry = feature["geometry"]
+    assert geometry["type"] == "LineString"
+    assert len(geometry["coordinates"]) >= 2
+    for position in geometry["coordinates"]:
+        assert len(position) == 2 and all(isinstance(c, int) for c in position)
+    assert feature["properties"]["kind"] == "segment"
+    assert feature["properties"]["scale"] == {"source": "file", "dpi": 150}
+PY
 crash
 
 # A recovery file cut short: a message, set aside, nothing restored.
