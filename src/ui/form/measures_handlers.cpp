@@ -1,8 +1,6 @@
 // The measurements kept with the picture: saved to the file beside it, put
 // back when it opens.
-#include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #include "common/errors.h"
 #include "common/file_name.h"
@@ -13,24 +11,6 @@
 namespace tolvara {
 
 namespace {
-
-// The text of the file `path`, none when there is no such file. Reads one
-// byte more than a measures file may hold, so that the reader refuses a
-// larger one without the rest being read.
-std::optional<std::string> readIfPresent(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;
-    ReadOnlyFile file(path);
-    std::string text(static_cast<std::size_t>(std::min<long long>(file.size(), kMaxMeasuresFileBytes + 1)), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const std::size_t n = file.read(text.data() + got, text.size() - got);
-        if (n == 0) break;
-        got += n;
-    }
-    text.resize(got);
-    return text;
-}
 
 // Where the save dialog proposes the file when the picture's folder cannot
 // take it: the home folder, under the same name.
@@ -102,7 +82,9 @@ void TForm1::loadMeasuresOf(const std::string& picturePath) {
     const int langue = session.state().langue;
     LoadedMeasures loaded;
     try {
-        const std::optional<std::string> text = readIfPresent(file);
+        // One byte more than a file may hold: the reader refuses a larger one
+        // without the rest being read.
+        const std::optional<std::string> text = readFileIfPresent(file, kMaxMeasuresFileBytes + 1);
         if (!text) return;
         loaded = readMeasuresFile(*text, shown->second);
     } catch (const MeasuresFileError& e) {

@@ -1,8 +1,6 @@
 #include "ui/qt/recovery_keeper.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/errors.h"
@@ -13,27 +11,6 @@
 #include "ui/qt/measures_boxes.h"
 
 namespace tolvara {
-
-namespace {
-
-// The text of the file `path`; none when there is no such file. Larger
-// files than a recovery may be are read only as far as the reader refuses them.
-std::optional<std::string> readIfPresent(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;
-    ReadOnlyFile file(path);
-    std::string text(static_cast<std::size_t>(std::min<long long>(file.size(), kMaxMeasuresFileBytes + 1)), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const std::size_t n = file.read(text.data() + got, text.size() - got);
-        if (n == 0) break;
-        got += n;
-    }
-    text.resize(got);
-    return text;
-}
-
-}  // namespace
 
 RecoveryKeeper::RecoveryKeeper(MainWindow& window, TForm1& form, std::string path)
     : window_(window), form_(form), path_(std::move(path)) {
@@ -61,7 +38,9 @@ void RecoveryKeeper::offer() {
     const int langue = form_.session.state().langue;
     std::optional<RecoveredSession> recovered;
     try {
-        const std::optional<std::string> text = readIfPresent(path_);
+        // One byte more than a file may hold: the reader refuses a larger one
+        // without the rest being read.
+        const std::optional<std::string> text = readFileIfPresent(path_, kMaxMeasuresFileBytes + 1);
         if (text) recovered = readRecovery(*text);
     } catch (const std::exception&) {
         const std::string aside = path_ + ".damaged";
