@@ -291,6 +291,14 @@ std::string oneSegmentFile() {
     return measuresFileText(t, {0}, {"scan.jpg", 300, 200});
 }
 
+// `text` with its first `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 TEST_F(MeasuresWindowTest, AFileThatCannotBeReadIsAWarningAndStaysAsItWas) {
     const std::string good = oneSegmentFile();
     const struct {
@@ -302,11 +310,17 @@ TEST_F(MeasuresWindowTest, AFileThatCannotBeReadIsAWarningAndStaysAsItWas) {
         {"cut short", good.substr(0, good.size() / 2), "it is not JSON, or it is cut short"},
         {"another picture's", measuresFileText(MeasureResults{}, {}, {"scan.jpg", 301, 200}), "another size"},
         {"deep", std::string(5000, '[') + std::string(5000, ']'), "too many levels"},
-        {"a point outside", [&] {
-             std::string t = good;
-             t.replace(t.find("30,"), 3, "3000,");
-             return t;
-         }(), "outside the picture"},
+        {"a point outside", replaced(good, "30,", "3000,"), "outside the picture"},
+        {"a huge number", replaced(good, "30,", "1e300,"), "outside the picture"},
+        {"NaN", replaced(good, "30,", "NaN,"), "it is not JSON"},
+        {"a coordinate as text", replaced(good, "30,", "\"30\","), "malformed"},
+        {"a million points", [] {
+             std::string points;
+             for (int i = 0; i < 1'000'000; ++i) points += "[1,1],";
+             points.pop_back();
+             return R"({"type":"FeatureCollection","features":[{"type":"Feature","geometry":{"type":"LineString",)"
+                    R"("coordinates":[)" + points + "]}}]}";
+         }(), "too many values"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
