@@ -293,6 +293,7 @@ TEST(MeasuresFile, RefusesBadFilesWithTheirReason) {
         {"a line of one point", lineOfPoints(1), MeasuresFault::BadFeature},
         {"an angle of two points", altered("[\n            10,\n            0\n          ],", ""),
          MeasuresFault::BadFeature},
+        {"a kind in another geometry", altered("\"LineString\"", "\"MultiPoint\""), MeasuresFault::BadFeature},
         {"kind as a number", altered("\"kind\": \"angle\"", "\"kind\": 2"), MeasuresFault::BadFeature},
         {"number as text", altered("\"number\": 2", "\"number\": \"2\""), MeasuresFault::BadFeature},
         {"a fractional number", altered("\"number\": 2", "\"number\": 2.5"), MeasuresFault::BadFeature},

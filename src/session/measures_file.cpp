@@ -240,6 +240,13 @@ bool fitsMode(int mode, std::size_t points) {
     }
 }
 
+const char* geometryTypeOf(int mode) {
+    switch (mode) {
+        // Every kind so far is a line through its points, in the order placed.
+        default: return "LineString";
+    }
+}
+
 MeasuresFileError::MeasuresFileError(MeasuresFault f, int featureIndex)
     : std::runtime_error(featureIndex < 0 ? std::string(faultText(f))
                                           : std::string(faultText(f)) + " (feature " + std::to_string(featureIndex) + ")"),
@@ -266,7 +273,7 @@ std::string measuresFileText(const MeasureResults& results, std::vector<int> ind
         };
         if (row.mode == kManualScaleMode) properties["knownLength"] = results.scaleOf(row).knownLength;
         features.push_back({{"type", "Feature"},
-                            {"geometry", {{"type", "LineString"}, {"coordinates", std::move(coordinates)}}},
+                            {"geometry", {{"type", geometryTypeOf(row.mode)}, {"coordinates", std::move(coordinates)}}},
                             {"properties", std::move(properties)}});
     }
     const ordered_json file = {
@@ -313,15 +320,17 @@ LoadedMeasures readMeasuresFile(std::string_view text, const MeasuredPicture& pi
             ++loaded.skipped;
             continue;
         }
-        if (!geometry->is_object() || !stringMember(*geometry, "type")) refuse(MeasuresFault::BadFeature, index);
-        if (stringMember(*geometry, "type") != "LineString") {
-            ++loaded.skipped;
-            continue;
-        }
+        const std::optional<std::string> type = geometry->is_object() ? stringMember(*geometry, "type") : std::nullopt;
+        if (!type) refuse(MeasuresFault::BadFeature, index);
         Measurement row;
-        row.points = lineStringPoints(*geometry, picture, index);
         row.decimalSeparator = decimalSeparator();
         if (!ours) {
+            // Another tool's lines; its other geometries are not measured here.
+            if (*type != "LineString") {
+                ++loaded.skipped;
+                continue;
+            }
+            row.points = lineStringPoints(*geometry, picture, index);
             row.mode = row.points.size() == 2 ? kSegmentMode : kSegmentsMode;
             row.number = index + 1;
             row.scaleId = kInForceScale;
@@ -338,6 +347,8 @@ LoadedMeasures readMeasuresFile(std::string_view text, const MeasuredPicture& pi
             ++loaded.skipped;
             continue;
         }
+        if (*type != geometryTypeOf(*mode)) refuse(MeasuresFault::BadFeature, index);
+        row.points = lineStringPoints(*geometry, picture, index);
         const std::optional<int> number = positiveInteger(*properties, "number");
         const json* scale = member(*properties, "scale");
         if (!number || !numbers.emplace(*number, index).second || !scale || !scale->is_object() ||

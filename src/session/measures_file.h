@@ -34,6 +34,8 @@ const char* kindOfMode(int mode);
 std::optional<int> modeOfKind(const std::string& kind);
 // Whether a measurement of `mode` may have `points` points.
 bool fitsMode(int mode, std::size_t points);
+// The GeoJSON geometry type a measurement of `mode` is written as.
+const char* geometryTypeOf(int mode);
 
 // The measures file of the picture at `picturePath`: its name with ".geojson"
 // appended ("scan.tif" gives "scan.tif.geojson").
