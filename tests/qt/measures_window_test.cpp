@@ -25,6 +25,7 @@
 #include "session/measures_file.h"
 #include "support/jpeg_writer.h"
 #include "ui/form/unit1.h"
+#include "test_window.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/radio_group_widget.h"
 
@@ -78,8 +79,7 @@ private:
 // the program would.
 struct Window {
     Window() {
-        window = std::make_unique<MainWindow>(form);
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
+        window->answer(form.OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QTest::keyClick(child("TrackBar1"), Qt::Key_End);  // 100 %: view pixels are picture pixels
@@ -124,8 +124,8 @@ struct Window {
     std::vector<std::vector<std::string>> cells() const { return form.ResultsTable.cells(); }
 
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window = std::make_unique<TestWindow>(session);
+    TForm1& form = window->form();
     std::optional<std::string> chosenFile;
 };
 
@@ -249,11 +249,11 @@ TEST_F(MeasuresWindowTest, AFolderThatCannotTakeTheFileProposesAnotherPlace) {
     Window w;
     std::vector<std::string> proposals;
     std::optional<std::string> answer = dir.file("elsewhere.geojson");
-    w.form.SaveMeasuresDialog.chooser = [&](const std::string& proposed) {
+    w.window->answer(w.form.SaveMeasuresDialog, [&](const std::string& proposed) {
         proposals.push_back(proposed);
         answerer.events.push_back("dialog");
         return answer;
-    };
+    });
     w.open(scan);
     // A folder in the file's place refuses it whoever runs the test.
     std::filesystem::create_directory(scan + ".geojson");
@@ -329,10 +329,10 @@ TEST_F(MeasuresWindowTest, AFileThatCannotBeReadIsAWarningAndStaysAsItWas) {
         writeText(scan + ".geojson", c.text);
         Window w;
         std::vector<std::string> proposals;
-        w.form.SaveMeasuresDialog.chooser = [&](const std::string& proposed) -> std::optional<std::string> {
+        w.window->answer(w.form.SaveMeasuresDialog, [&](const std::string& proposed) -> std::optional<std::string> {
             proposals.push_back(proposed);
             return std::nullopt;
-        };
+        });
         w.open(scan);
         // The picture is open, nothing loaded.
         EXPECT_EQ(w.window->windowTitle().toStdString(), "scan.jpg — Tolvara");

@@ -22,6 +22,7 @@
 #include "session/recovery_file.h"
 #include "support/jpeg_writer.h"
 #include "ui/form/unit1.h"
+#include "test_window.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/measures_boxes.h"
 #include "ui/qt/recovery_keeper.h"
@@ -81,9 +82,8 @@ private:
 // One run of the program: its session, window and recovery keeper.
 struct ProgramRun {
     explicit ProgramRun(const std::string& recoveryPath) {
-        window = std::make_unique<MainWindow>(form);
         keeper = std::make_unique<RecoveryKeeper>(*window, form, recoveryPath);
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
+        window->answer(form.OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         settle();
@@ -109,8 +109,8 @@ struct ProgramRun {
     }
 
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window = std::make_unique<TestWindow>(session);
+    TForm1& form = window->form();
     std::unique_ptr<RecoveryKeeper> keeper;
     std::optional<std::string> chosenFile;
 };

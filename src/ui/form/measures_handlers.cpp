@@ -47,7 +47,7 @@ bool TForm1::saveMeasuresOf(const std::string& picturePath) {
             written = true;
         } catch (const EFCreateError& e) {
             // Said first, then another place proposed.
-            if (guard.report) guard.report(e.what());
+            desktop_.reportError(e.what());
         }
     }
     if (!written) {
@@ -58,7 +58,7 @@ bool TForm1::saveMeasuresOf(const std::string& picturePath) {
     }
     if (!rows.empty()) session.handOut(rows);
     // Rows safe now: the recovery file follows.
-    if (measurementsChanged) measurementsChanged();
+    desktop_.measurementsChanged();
     return true;
 }
 
@@ -89,17 +89,17 @@ void TForm1::loadMeasuresOf(const std::string& picturePath) {
         loaded = readMeasuresFile(*text, shown->second);
     } catch (const MeasuresFileError& e) {
         refusedMeasuresFiles_.insert(file);
-        if (warning) warning(measuresNotLoadedText(langue, file, e));
+        desktop_.showWarning(measuresNotLoadedText(langue, file, e));
         return;
     } catch (const Error& e) {
         // The file-open error and the read error: the system's reason.
         refusedMeasuresFiles_.insert(file);
-        if (warning) warning(measuresNotLoadedText(langue, file, e.what()));
+        desktop_.showWarning(measuresNotLoadedText(langue, file, e.what()));
         return;
     }
     refusedMeasuresFiles_.erase(file);
     session.addLoaded(loaded);
-    if (loaded.skipped > 0 && warning) warning(measuresSkippedText(langue, file, loaded.skipped));
+    if (loaded.skipped > 0) desktop_.showWarning(measuresSkippedText(langue, file, loaded.skipped));
 }
 
 void TForm1::restoreSession(RecoveredSession recovered) {

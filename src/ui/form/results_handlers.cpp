@@ -23,7 +23,7 @@ std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
     std::string text = tabSeparatedText(session.results(), selectedRows, captionsFor(session.state().langue).results);
     session.handOut(selectedRows);
     // Rows safe now: the recovery file follows.
-    if (measurementsChanged) measurementsChanged();
+    desktop_.measurementsChanged();
     return text;
 }
 
@@ -34,12 +34,7 @@ void TForm1::ClearResultsButtonClick() { session.clearMeasurements(); }
 std::string TForm1::proposedExportName() const {
     const std::string& path = session.picturePath();
     if (path.empty()) return "results.csv";
-    // Where the file's name starts, and the dot of its extension: a dot that
-    // starts the name does not count, but for a name without folder.
-    const std::size_t name = path.size() - fileNameOf(path).size();
-    const std::size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (name == 0 || dot > name);
-    std::string proposed = (hasExtension ? path.substr(0, dot) : path) + ".csv";
+    const std::string proposed = withoutExtension(path) + ".csv";
     // Once a folder was exported to (in this session or an earlier one), the
     // dialog opens there with the picture's name.
     return SaveResultsDialog.folder().empty() ? proposed : fileNameOf(proposed);
@@ -51,7 +46,7 @@ void TForm1::ExportResultsButtonClick() {
     writeWholeFile(SaveResultsDialog.fileName(),
                    csvText(session.results(), captionsFor(session.state().langue).results, decimalSeparator()));
     session.handOut({});
-    if (measurementsChanged) measurementsChanged();
+    desktop_.measurementsChanged();
 }
 
 }  // namespace tolvara

@@ -18,9 +18,9 @@ RecoveryKeeper::RecoveryKeeper(MainWindow& window, TForm1& form, std::string pat
     writeSoon_.setInterval(kWriteDelayMs);
     connect(&writeSoon_, &QTimer::timeout, this, [this] { write(); });
     // Not pushed back by every change: a steady stream of them is written too.
-    form_.measurementsChanged = [this] {
+    connect(&window_, &MainWindow::measurementsChangedSignal, this, [this] {
         if (armed_ && !writeSoon_.isActive()) writeSoon_.start();
-    };
+    });
     // After the kept settings are put back (their keeper comes first), once
     // the window is up.
     connect(&window_, &MainWindow::activated, this, [this] { QTimer::singleShot(0, this, [this] { offer(); }); });
@@ -31,7 +31,7 @@ RecoveryKeeper::RecoveryKeeper(MainWindow& window, TForm1& form, std::string pat
     });
 }
 
-RecoveryKeeper::~RecoveryKeeper() { form_.measurementsChanged = nullptr; }
+RecoveryKeeper::~RecoveryKeeper() = default;
 
 void RecoveryKeeper::offer() {
     if (path_.empty()) return;
