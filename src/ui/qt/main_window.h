@@ -9,8 +9,8 @@
 // shown as they decode, the exported picture's painter and progress; and it
 // sets the decimal separator. It also takes what the desktop hands it: files dropped
 // on it, a file named on the command line, and its keyboard shortcuts
-// (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
-// keyboard). Closing asks first when results would be lost, and Qt's own
+// (Ctrl+O opens, Ctrl+Z takes the last press back, Ctrl+S saves the
+// measurements beside the picture, whichever control has the keyboard). Closing asks first when results would be lost, and Qt's own
 // texts follow the form's language.
 #include <QHash>
 #include <QKeySequence>
@@ -96,7 +96,7 @@ signals:
     void measurementsChangedSignal();
 
 protected:
-    // Closing with results never exported nor copied asks first, and may stay open.
+    // Closing with results never saved, exported nor copied asks first, and may stay open.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
