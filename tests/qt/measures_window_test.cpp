@@ -23,6 +23,7 @@
 
 #include "common/decimal_separator.h"
 #include "session/measures_file.h"
+#include "support/exif_writer.h"
 #include "support/jpeg_writer.h"
 #include "ui/form/unit1.h"
 #include "test_window.h"
@@ -240,6 +241,42 @@ TEST_F(MeasuresWindowTest, TheSaveButtonSpeaksTheLanguageAndSaves) {
     w.form.ResultsTableDeleteRows({0});
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_TRUE(readMeasuresFile(readText(scan + ".geojson"), {"scan.jpg", 300, 200}).rows.empty());
+}
+
+// A picture turned upright (Camera rotation) is measured in its upright
+// pixels: its file says so, and comes back on the picture turned again.
+TEST_F(MeasuresWindowTest, APictureTurnedUprightKeepsItsRowsInItsUprightPixels) {
+    JpegRecipe recipe;
+    recipe.width = 300;
+    recipe.height = 200;
+    testing::ExifRecipe exif;
+    exif.orientation = 6;  // turned a quarter clockwise to stand upright
+    recipe.app1 = testing::makeExifApp1(exif);
+    const std::string scan = dir.file("turned.jpg");
+    testing::writeFile(scan, testing::makeJpeg(recipe, [](int, int) { return 0x406080u; }));
+    auto turnUpright = [](Window& w) {
+        QTest::mouseClick(w.child<QPushButton>("OrientationButton"), Qt::LeftButton);
+        for (int i = 0; i < 2000 && w.form.openingInProgress(); ++i) QTest::qWait(5);
+    };
+    {
+        Window w;
+        w.open(scan);
+        turnUpright(w);
+        ASSERT_EQ(w.session.bitmap().width(), 200);
+        w.press(10, 250);  // below the stored picture's last row
+        w.press(150, 20);
+        ASSERT_EQ(w.cells().size(), 1u);
+        w.ctrlS("TrackBar1");
+    }
+    const nlohmann::json file = nlohmann::json::parse(readText(scan + ".geojson"));
+    EXPECT_EQ(file["tolvara"]["picture"]["width"], 200);
+    EXPECT_EQ(file["tolvara"]["picture"]["height"], 300);
+    Window w;
+    turnUpright(w);
+    w.open(scan);
+    ASSERT_EQ(w.cells().size(), 1u);
+    EXPECT_EQ(w.session.results().rows[0].points, (std::vector<TPoint>{{10, 250}, {150, 20}}));
+    EXPECT_TRUE(answerer.boxes.empty());
 }
 
 // The file cannot go beside the picture: the error says why, then the save
