@@ -252,6 +252,7 @@ void MeasureSession::openFile(Picture image) { image_ = std::move(image); }
 void MeasureSession::showPicture(const std::string& fileName, Bitmap bitmap) {
     bitmap_ = std::move(bitmap);
     picturePath_ = fileName;
+    picturesShown_[fileName] = MeasuredPicture{fileNameOf(fileName), image_.width(), image_.height()};
     notify({.picture = true});
 }
 

@@ -6,6 +6,7 @@
 // and shows what it tells has changed.
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "picture/picture.h"
 #include "session/handed_out_rows.h"
 #include "session/opening.h"
+#include "session/measures_file.h"
+#include "session/recovery_file.h"
 #include "session/press_history.h"
 #include "view/canvas.h"
 
@@ -210,6 +213,26 @@ public:
     SessionBeforeOpening keepBeforeOpening();
     [[nodiscard]] bool putBack(SessionBeforeOpening before);
 
+    // The measurements kept with the pictures (measures_keeping.cpp).
+    //
+    // The pictures shown in this session by full file name, with their size.
+    const std::map<std::string, MeasuredPicture>& picturesShown() const { return picturesShown_; }
+    // The table indexes of the rows measured on the picture `path`.
+    std::vector<int> rowsOf(const std::string& path) const;
+    // Whether rows put back from the measures file of `path` are still in the table.
+    bool measuresInTable(const std::string& path) const;
+    // Puts back the measurements `loaded` from the file of the picture on
+    // display: after the rows of the table, numbered on from its next number,
+    // in the file's order, under the scales they were saved with (another
+    // tool's rows under the scale in force). Not a step of the history.
+    void addLoaded(const LoadedMeasures& loaded);
+    // What a recovery file keeps: the table, the pictures shown, the one on display.
+    RecoveredSession recoverable() const;
+    // Puts the table and the pictures of `recovered` in place of the
+    // table's, unsaved (closing asks about them); a new history starts. The
+    // rows of a picture opened later are not loaded again from its file.
+    void restoreRecovered(RecoveredSession recovered);
+
     // What a step of the history keeps, and putting it back.
     SessionSnapshot snapshot() const;
     void restore(const SessionSnapshot& snapshot);
@@ -256,6 +279,9 @@ private:
     std::unique_ptr<Opening> opening_;
     std::optional<SessionBeforeOpening> beforeOpening_;
     SessionListener* listener_ = nullptr;
+    std::map<std::string, MeasuredPicture> picturesShown_;
+    // By picture: the numbers of the rows put back from its measures file.
+    std::map<std::string, std::vector<int>> loadedNumbers_;
     bool scaleTouched_ = false;
 };
 

@@ -115,3 +115,6 @@ unset QT_QPA_PLATFORM
 # Its settings are kept in the test's scratch folder: every run starts as at a
 # first start, whatever the user running the tests has set.
 export XDG_CONFIG_HOME=$work/config
+# And its recovery file too: a run the test ends leaves one, which the next
+# test's program would offer back.
+export XDG_STATE_HOME=$work/state

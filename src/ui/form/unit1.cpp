@@ -52,6 +52,7 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
       LoupeButton("LoupeButton", "Loupe"),
       Loupe("Loupe"),
       SavePictureDialog("SavePictureDialog", std::string(kPictureExportFilter), &desktop),
+      SaveMeasuresDialog("SaveMeasuresDialog", std::string(kMeasuresFileFilter), &desktop),
       session(session_),
       desktop_(desktop),
       controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
@@ -99,6 +100,7 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
     bindNavigation();
     bindPictureExport();
     bindEditing();
+    bindMeasuresKeeping();
     bindFileFacts();
     session.setListener(this);
 }
@@ -118,6 +120,7 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
     if (changes.picture) forgetHandles();
     if (changes.measurements) showResults();
     if (changes.picture) desktop_.captionChanged();
+    if (changes.measurements || changes.picture) desktop_.measurementsChanged();
     if (changes.scale) showDefaultDensityMark();
 }
 

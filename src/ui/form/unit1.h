@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "measure/press.h"
 #include "measure/results.h"
@@ -13,6 +14,7 @@
 #include "ui/controls/controls.h"
 #include "ui/form/desktop.h"
 #include "ui/form/picture_opening.h"
+#include "ui/form/measures_captions.h"
 #include "ui/form/picture_export_captions.h"
 #include "view/picture_export.h"
 #include "view/result_marks_cache.h"
@@ -68,6 +70,15 @@ public:
     TToggleButton ShowResultsButton{"ShowResultsButton", "Sur l'image"};     // draws the rows while down
     TButton ExportPictureButton{"ExportPictureButton", "Exporter l'image…"};  // writes the picture with them
     TSaveDialog SavePictureDialog;    // where the picture is exported
+
+    // The measurements kept with the picture (measures_handlers.cpp).
+    TButton SaveMeasuresButton{"SaveMeasuresButton", "Enregistrer"};  // also Ctrl+S
+    TSaveDialog SaveMeasuresDialog;  // another place, when the picture's folder cannot take the file
+    // Puts back the measurements of a session that did not end normally, then
+    // opens the picture that was on display (its errors propagate; the rows
+    // stay). userRestoreSession reports them, as a user action.
+    void restoreSession(RecoveredSession recovered);
+    void userRestoreSession(RecoveredSession recovered);
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
@@ -197,6 +208,19 @@ public:
     void ShowResultsButtonClick();
     void ExportPictureButtonClick();
     void ResultsTableSelectionChange();
+    // Writes the rows of the picture on display to the measures file beside
+    // it, whole or not at all; a folder that cannot be written is reported
+    // and the save dialog proposes another place. Nothing without a picture.
+    void SaveMeasuresButtonClick();
+    // The same for the picture `picturePath` shown in this session: true once
+    // its rows are written, false when the user cancelled the other place.
+    // Errors propagate.
+    bool saveMeasuresOf(const std::string& picturePath);
+    // Saves the rows of every picture shown that has rows, beside it; stops
+    // at the first the user cancels (false). Errors propagate;
+    // userSaveAllMeasures reports them (false), as a user action.
+    bool saveAllMeasures();
+    bool userSaveAllMeasures();
     void OrientationButtonClick();
 
     // The marks of the results measured on the picture on display, the
@@ -251,6 +275,15 @@ private:
     void setFieldToFileDensity(std::optional<int> stated);
     // Binds the results-on-picture controls; run by the constructor.
     void bindPictureExport();
+    // Binds the Save button; run by the constructor.
+    void bindMeasuresKeeping();
+    // Puts back the measurements of the file beside the picture `picturePath`
+    // just shown, unless they are in the table already; a file that cannot be
+    // read is a warning, and is not overwritten without asking.
+    void loadMeasuresOf(const std::string& picturePath);
+    // The measures files that could not be read when their picture opened:
+    // saving over one goes through the save dialog, which asks.
+    std::set<std::string> refusedMeasuresFiles_;
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
     // The row whose drawn label lies under view pixel (X, Y), the topmost.

@@ -181,7 +181,7 @@ ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportBu
     : ResultsPanel(table, clear, exportButton, nullptr, nullptr, parent) {}
 
 ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, TToggleButton* showOnPicture,
-                           TButton* exportPicture, QWidget* parent)
+                           TButton* exportPicture, QWidget* parent, TButton* saveMeasures)
     : QWidget(parent) {
     setObjectName(QStringLiteral("ResultsPanel"));
     auto* column = new QVBoxLayout(this);
@@ -190,6 +190,7 @@ ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportBu
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new BoundButton(clear));
     buttons->addWidget(new BoundButton(exportButton));
+    if (saveMeasures) buttons->addWidget(new BoundButton(*saveMeasures));
     buttons->addStretch(1);
     column->addLayout(buttons);
     if (showOnPicture || exportPicture) {

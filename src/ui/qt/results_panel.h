@@ -68,9 +68,10 @@ public:
     // must outlive it.
     ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, QWidget* parent = nullptr);
     // With a second row of buttons: the results drawn on the picture, and the
-    // picture exported with them.
+    // picture exported with them; and the measurements saved beside the
+    // picture, after the export.
     ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, TToggleButton* showOnPicture,
-                 TButton* exportPicture, QWidget* parent = nullptr);
+                 TButton* exportPicture, QWidget* parent = nullptr, TButton* saveMeasures = nullptr);
 };
 
 }  // namespace tolvara
