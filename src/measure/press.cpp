@@ -38,7 +38,7 @@ PressResult pressSegment(MeasureState& s, TPoint p) {
     s.segment = createSegment(s.debut, p);
     PressResult r;
     if (std::optional<std::string> length = measuredValue(kSegmentMode, {s.debut, p}, s.echelle, decimalSeparator()))
-        r = showingResult(std::string(resultPrefix(s.langue)) + *length + " mm", length);
+        r = showingResult(resultTextOf(s.langue, kSegmentMode, *length), length);
     s.debut = kUnsetPoint;
     return r;
 }
@@ -57,7 +57,7 @@ PressResult pressAngle(MeasureState& s, TPoint p) {
         s.angle.B = p;
         std::optional<std::string> degrees =
             measuredValue(kAngleMode, {s.angle.A, s.angle.centre, s.angle.B}, s.echelle, decimalSeparator());
-        return showingResult(std::string(resultPrefix(s.langue)) + *degrees + "°", degrees);
+        return showingResult(resultTextOf(s.langue, kAngleMode, *degrees), degrees);
     }
     return {};
 }
@@ -95,10 +95,10 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
         const double d = calibrationDistance(s.s_echelle);
         // The scale is written before its inverse is formed: a known length of 0
         // leaves a scale of 0 behind the division error that follows.
-        s.echelle = ext::toDouble(ext::div(knownLength, d));
+        s.echelle = calibrationMmPerPixel(knownLength, s.s_echelle);
         std::optional<std::string> pixelsPerMm =
             measuredValue(kManualScaleMode, {s.s_echelle.A, s.s_echelle.B}, s.echelle, decimalSeparator());
-        return showingScale(" mm / " + twoDecimalText(d) + " = " + *pixelsPerMm + " pixels / mm", pixelsPerMm);
+        return showingScale(calibrationScaleText(d, *pixelsPerMm), pixelsPerMm);
     }
     s.s_echelle = {p, kUnsetPoint};
     return showingScale(std::string(kUncalibratedScaleText));
@@ -108,6 +108,22 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
 
 double calibrationDistance(const tsegment& s_echelle) {
     return ext::toDouble(distance(s_echelle.A, s_echelle.B));
+}
+
+double calibrationMmPerPixel(int knownLength, const tsegment& s_echelle) {
+    return ext::toDouble(ext::div(knownLength, calibrationDistance(s_echelle)));
+}
+
+std::string resultTextOf(int langue, int mode, const std::string& number) {
+    switch (mode) {
+        case kAngleMode: return std::string(resultPrefix(langue)) + number + "°";
+        case kSegmentsMode: return chainResultText(langue, number);
+        default: return std::string(resultPrefix(langue)) + number + " mm";
+    }
+}
+
+std::string calibrationScaleText(double pixelDistance, const std::string& pixelsPerMm) {
+    return " mm / " + twoDecimalText(pixelDistance) + " = " + pixelsPerMm + " pixels / mm";
 }
 
 TPoint pictureOfViewPoint(int x, int y, int zoomPosition) {

@@ -36,6 +36,17 @@ inline constexpr std::string_view kUncalibratedScaleText = " mm ";
 // holds it (a Double).
 double calibrationDistance(const tsegment& s_echelle);
 
+// The scale of a calibration of `knownLength` mm over the ends in
+// `s_echelle`, in mm per pixel. Ends on one pixel raise the division error.
+double calibrationMmPerPixel(int knownLength, const tsegment& s_echelle);
+
+// The result label reporting `number`, a measurement's value in `mode`
+// (Segment, Angle or Segments), in interface language `langue`.
+std::string resultTextOf(int langue, int mode, const std::string& number);
+// The scale label of a calibration over `pixelDistance` pixels reporting
+// `pixelsPerMm`.
+std::string calibrationScaleText(double pixelDistance, const std::string& pixelsPerMm);
+
 // The picture pixel under view pixel (x, y) at `zoomPosition` percent:
 // Round(x / (position / 100)), the factor formed first, halves to even.
 TPoint pictureOfViewPoint(int x, int y, int zoomPosition);

@@ -60,6 +60,8 @@ void MeasureSession::activate() {
 }
 
 PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y) {
+    // A drag under way ends first, as its own step.
+    endMove();
     const PressInputs inputs{zoomPosition, mode_, knownLength};
     SessionSnapshot before = snapshot();
     const double scaleBefore = state_.echelle;
@@ -77,7 +79,10 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         throw;
     }
     SessionChanges changes;
-    if (result.resultText) resultText_ = *result.resultText;
+    if (result.resultText) {
+        resultText_ = *result.resultText;
+        resultRow_.reset();
+    }
     if (result.scaleText) scaleText_ = *result.scaleText;
     changes.labels = result.resultText || result.scaleText;
     // A calibration's number is its pixels per mm: the scale is already the new one.
@@ -91,13 +96,16 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         if (!scaleId_) scaleId_ = results_.addScale(state_.echelle == kNoScale ? Scale::none() : scale_);
         m.scaleId = *scaleId_;
         m.decimalSeparator = decimalSeparator();
+        int number = 0;
         if (inputs.mode == kSegmentsMode) {
             // A chain of one segment has just started: a new row.
             if (state_.segments.size() == 1) results_.endChain();
             results_.setChain(std::move(m));
+            number = *results_.chainRow;
         } else {
-            results_.add(std::move(m));
+            number = results_.add(std::move(m));
         }
+        if (result.resultText) resultRow_ = number;
         changes.measurements = true;
     }
     history_.record(std::move(before), snapshot());
@@ -106,15 +114,25 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
 }
 
 bool MeasureSession::undo() {
-    std::optional<SessionSnapshot> before = history_.takeBack();
+    endMove();
+    std::optional<SessionSnapshot> before = history_.takeBack(snapshot());
     if (!before) return false;
     restore(*before);
+    return true;
+}
+
+bool MeasureSession::redo() {
+    endMove();
+    std::optional<SessionSnapshot> after = history_.bringBack(snapshot());
+    if (!after) return false;
+    restore(*after);
     return true;
 }
 
 // Deleting and clearing are steps of the undo history, as presses are: an
 // undo brings the rows back, numbers and all, before it takes presses back.
 void MeasureSession::deleteMeasurements(const std::vector<int>& rows) {
+    endMove();
     SessionSnapshot before = snapshot();
     results_.remove(rows);
     history_.record(std::move(before), snapshot());
@@ -122,6 +140,7 @@ void MeasureSession::deleteMeasurements(const std::vector<int>& rows) {
 }
 
 void MeasureSession::clearMeasurements() {
+    endMove();
     SessionSnapshot before = snapshot();
     results_.clear();
     history_.record(std::move(before), snapshot());
@@ -134,6 +153,7 @@ void MeasureSession::changeScale(int scaleId, Scale scale) {
 }
 
 void MeasureSession::endChain() {
+    endMove();
     SessionSnapshot before = snapshot();
     state_.segments.clear();
     state_.debut = kUnsetPoint;
@@ -160,6 +180,7 @@ void MeasureSession::showLanguage() {
     // A result on display is replaced by the bare prefix; the measurements'
     // texts change language.
     resultText_ = std::string(resultPrefix(state_.langue));
+    resultRow_.reset();
     notify({.measurements = true, .labels = true});
 }
 
@@ -182,6 +203,7 @@ void MeasureSession::densityChosen() {
     results_.endChain();
     state_.unsetPoints();
     resultText_ = "";
+    resultRow_.reset();
     notify({.labels = true});
 }
 
@@ -190,6 +212,7 @@ void MeasureSession::calibrationChosen(bool inForce) {
     // Unlike the DPI button, the chain of Segments mode stays.
     state_.unsetPoints();
     resultText_ = "";
+    resultRow_.reset();
     if (!inForce) {
         notify({.labels = true});
         return;
@@ -229,6 +252,7 @@ void MeasureSession::openFile(Picture image) { image_ = std::move(image); }
 void MeasureSession::showPicture(const std::string& fileName, Bitmap bitmap) {
     bitmap_ = std::move(bitmap);
     picturePath_ = fileName;
+    picturesShown_[fileName] = MeasuredPicture{fileNameOf(fileName), image_.width(), image_.height()};
     notify({.picture = true});
 }
 
@@ -246,6 +270,30 @@ void MeasureSession::resetKeepingScale() {
     state_.unsetCalibration();
     results_.endChain();
     history_.clear();
+}
+
+void MeasureSession::startOpening(std::string fileName, Picture picture, std::optional<int> statedDpi,
+                                  StreamingDecode::RowDecoder decoder, std::function<void()> onDecodingStopped) {
+    opening_ = std::make_unique<Opening>(std::move(fileName), std::move(picture), statedDpi, std::move(decoder),
+                                         std::move(onDecodingStopped));
+}
+
+void MeasureSession::showOpening() {
+    beforeOpening_ = keepBeforeOpening();
+    opening_->show();
+}
+
+const Bitmap& MeasureSession::shownPicture() const {
+    if (opening_ && opening_->state() == Opening::State::Shown) return opening_->bitmap();
+    return bitmap_;
+}
+
+void MeasureSession::takeOverOpening(std::unique_ptr<Opening> started) { opening_ = std::move(started); }
+
+EndedOpening MeasureSession::takeOpening() {
+    EndedOpening ended{std::move(opening_), std::move(beforeOpening_)};
+    beforeOpening_.reset();
+    return ended;
 }
 
 SessionBeforeOpening MeasureSession::keepBeforeOpening() {
@@ -275,7 +323,7 @@ bool MeasureSession::putBack(SessionBeforeOpening before) {
 }
 
 SessionSnapshot MeasureSession::snapshot() const {
-    return SessionSnapshot{state_, scaleText_, resultText_, pen_, results_, scale_, scaleId_};
+    return SessionSnapshot{state_, scaleText_, resultText_, pen_, results_, scale_, scaleId_, resultRow_};
 }
 
 void MeasureSession::restore(const SessionSnapshot& snapshot) {
@@ -291,6 +339,7 @@ void MeasureSession::apply(const SessionSnapshot& snapshot) {
     results_ = snapshot.results;
     scale_ = snapshot.scale;
     scaleId_ = snapshot.scaleId;
+    resultRow_ = snapshot.resultRow;
     scaleTouched_ = true;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// The model under the window: the picture on display, the measurement state,
-// the scale in force, the measurements made and the history of the presses.
+// The model under the window: the picture on display and the one being
+// opened, the measurement state, the scale in force, the measurements made
+// and the history of the presses.
 // It knows nothing of controls: the window maps its controls to its commands
 // and shows what it tells has changed.
+#include <functional>
+#include <memory>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +19,9 @@
 #include "picture/density_rule.h"
 #include "picture/picture.h"
 #include "session/handed_out_rows.h"
+#include "session/opening.h"
+#include "session/measures_file.h"
+#include "session/recovery_file.h"
 #include "session/press_history.h"
 #include "view/canvas.h"
 
@@ -45,6 +52,13 @@ struct SessionBeforeOpening {
     Bitmap picture;
     Density density;
     std::string picturePath;
+};
+
+// An opening handed over by the session as it ends: the opening, and what
+// its picture replaced when it was shown (to put back should it fail).
+struct EndedOpening {
+    std::unique_ptr<Opening> opening;
+    std::optional<SessionBeforeOpening> before;
 };
 
 class MeasureSession {
@@ -92,6 +106,25 @@ public:
     PressResult press(int zoomPosition, int knownLength, int x, int y);
     // Takes back the newest step of the history: false when there is none.
     bool undo();
+    // Puts back the newest step undone, in the order undone: false when there
+    // is none. Any new step drops the steps there were to redo.
+    bool redo();
+
+    // Editing the finished measurements (point_moves.cpp).
+    //
+    // Moves point `point` of the measurement at `row` to picture pixel `to`,
+    // kept inside the picture: its value follows, and so does the result
+    // label when it reports that measurement. A calibration's end changes its
+    // scale, which every measurement under it follows, and when that scale is
+    // in force, the scale label and the next presses follow too. A calibration
+    // cannot shrink to one pixel: such a move changes nothing. One step of the
+    // history, unless a move is open.
+    void movePoint(int row, int point, TPoint to);
+    // A drag: the moves between these two are one step of the history. Any
+    // other step ends the move first, as a step of its own.
+    void beginMove();
+    void endMove();
+    bool moveOpen() const { return moveStart_.has_value(); }
 
     // The measurements: deleting and clearing are steps of the history.
     void deleteMeasurements(const std::vector<int>& rows);
@@ -159,12 +192,54 @@ public:
     // lay on the picture before), a new history.
     void resetKeepingScale();
 
+    // The picture being opened while it decodes, if any. The session owns it
+    // from startOpening until takeOpening hands it over; once it is shown, the
+    // session keeps what its picture replaced beside it.
+    const Opening* opening() const { return opening_.get(); }
+    Opening* opening() { return opening_.get(); }
+    // Starts opening (see Opening's constructor, whose errors it throws, the
+    // session then unchanged); an opening in progress must have been taken.
+    void startOpening(std::string fileName, Picture picture, std::optional<int> statedDpi,
+                      StreamingDecode::RowDecoder decoder, std::function<void()> onDecodingStopped);
+    // Takes over an opening started elsewhere (a picture read ahead), as
+    // startOpening would have started it.
+    void takeOverOpening(std::unique_ptr<Opening> started);
+    // The opening's picture is shown as it decodes: what it replaces is kept
+    // (keepBeforeOpening). The window then shows it as any opened picture.
+    void showOpening();
+    // The picture on display: the opening's while it is shown decoding, else
+    // the session's own.
+    const Bitmap& shownPicture() const;
+    // Hands the opening over, ended or to be ended by the caller (its
+    // finish() or abandon()), with what it replaced when shown; none left.
+    EndedOpening takeOpening();
+
     // Opening a picture: what it replaces, kept (its pixels moved out) for
     // putting back. A language chosen meanwhile stays: putBack says whether
     // the language then differs from the one put back, whose captions the
     // window must show again.
     SessionBeforeOpening keepBeforeOpening();
     [[nodiscard]] bool putBack(SessionBeforeOpening before);
+
+    // The measurements kept with the pictures (measures_keeping.cpp).
+    //
+    // The pictures shown in this session by full file name, with their size.
+    const std::map<std::string, MeasuredPicture>& picturesShown() const { return picturesShown_; }
+    // The table indexes of the rows measured on the picture `path`.
+    std::vector<int> rowsOf(const std::string& path) const;
+    // Whether rows put back from the measures file of `path` are still in the table.
+    bool measuresInTable(const std::string& path) const;
+    // Puts back the measurements `loaded` from the file of the picture on
+    // display: after the rows of the table, numbered on from its next number,
+    // in the file's order, under the scales they were saved with (another
+    // tool's rows under the scale in force). Not a step of the history.
+    void addLoaded(const LoadedMeasures& loaded);
+    // What a recovery file keeps: the table, the pictures shown, the one on display.
+    RecoveredSession recoverable() const;
+    // Puts the table and the pictures of `recovered` in place of the
+    // table's, unsaved (closing asks about them); a new history starts. The
+    // rows of a picture opened later are not loaded again from its file.
+    void restoreRecovered(RecoveredSession recovered);
 
     // What a step of the history keeps, and putting it back.
     SessionSnapshot snapshot() const;
@@ -180,6 +255,9 @@ private:
     // Tells the listener what changed, the scale too when it was touched
     // since the last notification: once a command, at its end.
     void notify(SessionChanges changes);
+    // The result label again from the measurement it reports, when it still
+    // reports one (point_moves.cpp).
+    void refreshResultText();
 
     MeasureState state_;
     // The mode group's first item, where the window starts.
@@ -196,9 +274,22 @@ private:
     MeasureResults results_;
     HandedOutRows handedOut_;
     std::optional<std::string> resultText_, scaleText_;
+    // The number of the measurement the result text reports; none when it
+    // reports none.
+    std::optional<int> resultRow_;
+    // The session when the open move began, and the history it began in;
+    // none when no move is open.
+    std::optional<SessionSnapshot> moveStart_;
+    int moveHistory_ = 0;
     CanvasPen pen_;
     PressHistory history_;
+    // Last but for the listener: the opening's thread stops before the rest goes.
+    std::unique_ptr<Opening> opening_;
+    std::optional<SessionBeforeOpening> beforeOpening_;
     SessionListener* listener_ = nullptr;
+    std::map<std::string, MeasuredPicture> picturesShown_;
+    // By picture: the numbers of the rows put back from its measures file.
+    std::map<std::string, std::vector<int>> loadedNumbers_;
     bool scaleTouched_ = false;
 };
 

@@ -87,11 +87,13 @@ void TForm1::LoupeButtonClick() { loupeFollow(); }
 
 void TForm1::PaintBox1MouseMove(int X, int Y) {
     loupePointer_ = TPoint{X - ScrollBox1.horzPosition(), Y - ScrollBox1.vertPosition()};
+    if (!dragHandleTo(X, Y)) hoverHandle(TPoint{X, Y});
     loupeFollow();
 }
 
 void TForm1::PaintBox1MouseLeave() {
     loupePointer_.reset();
+    hoverHandle(std::nullopt);
     loupeFollow();
 }
 
@@ -116,8 +118,8 @@ void TForm1::loupeFollow() {
 void TForm1::LoupePaint(Canvas& canvas) {
     if (!Loupe.visible()) return;
     // A picture shown while it decodes: only its rows decoded by now.
-    const bool decoding = opening_ && opening_->opening.state() == Opening::State::Shown;
-    const int rows = decoding ? opening_->opening.rowsReady() : -1;
+    const Opening* opening = session.opening();
+    const int rows = opening && opening->state() == Opening::State::Shown ? opening->rowsReady() : -1;
     paintLoupe(canvas, LoupeInputs{session.state(), shownPicture(), session.mode(), SpinEdit3.value(), Loupe.centre(), rows});
 }
 

@@ -46,8 +46,8 @@ void TForm1::openPicture(std::string fileName) {
     abandonOpening();
     // Read ahead: its decoding becomes the opening's, shown at once when it
     // has ended.
-    if (std::unique_ptr<PictureOpening> ahead = openingReadAhead(fileName)) {
-        opening_ = std::move(ahead);
+    if (std::unique_ptr<Opening> ahead = openingReadAhead(fileName)) {
+        session.takeOverOpening(std::move(ahead));
         if (advanceOpening()) desktop_.openingStarted();
         return;
     }
@@ -58,9 +58,8 @@ void TForm1::openPicture(std::string fileName) {
     Picture image;
     const std::optional<int> stated = image.loadFromFile(fileName, openingOrientation()).statedDensityDpi;
     if (desktop_.showsPicturesWhileDecoding()) {
-        opening_ = std::make_unique<PictureOpening>(std::move(fileName), std::move(image), stated,
-                                                    desktop_.openingDecoder(),
-                                                    [&desktop = desktop_] { desktop.openingDecodingStopped(); });
+        session.startOpening(std::move(fileName), std::move(image), stated, desktop_.openingDecoder(),
+                             [&desktop = desktop_] { desktop.openingDecodingStopped(); });
         desktop_.openingStarted();
         return;
     }
@@ -91,6 +90,7 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
         // The new picture is measured with its density scale: the DPI button says so,
         // and the old picture's marks are not left painted over the new one.
         RadioButton1.setChecked(true);
+        loadMeasuresOf(fileName);
         PaintBox1.repaint();
     });
 }

@@ -5,7 +5,7 @@ namespace tolvara {
 
 void TForm1::readAhead() {
     // Only a window that shows pictures as they decode takes a decoding over.
-    if (!desktop_.showsPicturesWhileDecoding() || opening_ || session.picturePath().empty()) return;
+    if (!desktop_.showsPicturesWhileDecoding() || session.opening() || session.picturePath().empty()) return;
     const std::optional<std::string> next = neighbourPicture(folderPosition(), lastMove_);
     if (readAhead_ && next && readAhead_->fileName() == *next && readAhead_->orientation() == openingOrientation())
         return;
@@ -27,15 +27,13 @@ std::optional<std::string> TForm1::readingAhead() const {
 
 bool TForm1::readAheadSettled() const { return readAhead_ && readAhead_->settled(); }
 
-std::unique_ptr<PictureOpening> TForm1::openingReadAhead(const std::string& fileName) {
+std::unique_ptr<Opening> TForm1::openingReadAhead(const std::string& fileName) {
     std::unique_ptr<ReadAhead> ahead = std::move(readAhead_);
     // Read as this opening would read it: the same file, turned the same way.
     if (!ahead || ahead->fileName() != fileName || ahead->orientation() != openingOrientation() ||
         !desktop_.showsPicturesWhileDecoding())
         return nullptr;
-    std::unique_ptr<Opening> taken = ahead->take();
-    if (!taken) return nullptr;
-    return std::make_unique<PictureOpening>(PictureOpening::TakeOver{}, std::move(taken));
+    return ahead->take();
 }
 
 }  // namespace tolvara

@@ -15,6 +15,7 @@ void TForm1::showResults() {
     cells.reserve(results.rows.size());
     for (const Measurement& row : results.rows) cells.push_back(results.shownCells(row, texts));
     ResultsTable.setContents({texts.headers.begin(), texts.headers.end()}, std::move(cells));
+    keepHandleSelection();
     // The drawn rows follow the table's.
     if (ShowResultsButton.down()) PaintBox1.repaint();
 }
@@ -22,6 +23,8 @@ void TForm1::showResults() {
 std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
     std::string text = tabSeparatedText(session.results(), selectedRows, captionsFor(session.state().langue).results);
     session.handOut(selectedRows);
+    // Rows safe now: the recovery file follows.
+    desktop_.measurementsChanged();
     return text;
 }
 
@@ -44,6 +47,7 @@ void TForm1::ExportResultsButtonClick() {
     writeWholeFile(SaveResultsDialog.fileName(),
                    csvText(session.results(), captionsFor(session.state().langue).results, decimalSeparator()));
     session.handOut({});
+    desktop_.measurementsChanged();
 }
 
 }  // namespace tolvara

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "common/folder_neighbour.h"
 #include "measure/press.h"
@@ -15,8 +16,10 @@
 #include "ui/controls/controls.h"
 #include "ui/form/desktop.h"
 #include "ui/form/picture_opening.h"
+#include "ui/form/measures_captions.h"
 #include "ui/form/picture_export_captions.h"
 #include "view/picture_export.h"
+#include "view/result_marks_cache.h"
 #include "view/results_overlay.h"
 
 namespace tolvara {
@@ -75,6 +78,15 @@ public:
     TButton NextPictureButton{"NextPictureButton", ""};          // an arrow, with its tip; also PageDown
     TToggleButton KeepScaleButton{"KeepScaleButton", "Garder l'échelle"};  // a new picture keeps the scale while down
 
+    // The measurements kept with the picture (measures_handlers.cpp).
+    TButton SaveMeasuresButton{"SaveMeasuresButton", "Enregistrer"};  // also Ctrl+S
+    TSaveDialog SaveMeasuresDialog;  // another place, when the picture's folder cannot take the file
+    // Puts back the measurements of a session that did not end normally, then
+    // opens the picture that was on display (its errors propagate; the rows
+    // stay). userRestoreSession reports them, as a user action.
+    void restoreSession(RecoveredSession recovered);
+    void userRestoreSession(RecoveredSession recovered);
+
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
     // The results panel's controls, which the view lays out itself.
@@ -125,10 +137,10 @@ public:
     // included) and throws the error. False once no opening is in progress.
     bool advanceOpening(bool refresh = true);
     bool userAdvanceOpening(bool refresh = true);
-    bool openingInProgress() const { return opening_ != nullptr; }
+    bool openingInProgress() const { return session.opening() != nullptr; }
     // The picture on display: the opening's while it is shown decoding,
     // otherwise the session's (empty before the first).
-    const Bitmap& shownPicture() const;
+    const Bitmap& shownPicture() const { return session.shownPicture(); }
     // Stops the decoding in progress, if any, and puts the window back as it
     // was before the picture was shown.
     void abandonOpening();
@@ -143,6 +155,32 @@ public:
     // reset, a new picture or a language change starts one), nothing happens.
     void undoPress();
     void userUndoPress();
+    // Puts back what undoPress took back, newest first; nothing once a new
+    // step was made since, or the history started afresh.
+    void redoStep();
+    void userRedoStep();
+
+    // Editing the results drawn on the picture (editing_handlers.cpp). While
+    // ShowResultsButton is down, each point of a finished measurement of the
+    // picture on display is a handle: a press within kHandleReach view
+    // pixels takes hold of the nearest; moving with the button held drags it
+    // (one step of the history, press to release); a release where it was
+    // pressed selects that handle and its row. Shift makes any press one of
+    // the mode.
+    void PaintBox1MouseUp(int X, int Y);
+    // Delete on the view removes the selected rows, as the table's Delete does.
+    void PaintBox1DeleteKey();
+    // Whether a handle is selected: the arrow keys and Escape then act on it.
+    bool handleSelected() const { return selectedHandle_.has_value(); }
+    // Moves the selected handle by (dx, dy) picture pixels, ten times that
+    // when `fast`, kept inside the picture: one step of the history.
+    void nudgeHandle(int dx, int dy, bool fast = false);
+    // No handle selected any more, nor any row.
+    void dropHandleSelection();
+    void userNudgeHandle(int dx, int dy, bool fast) {
+        guard.run([this, dx, dy, fast] { nudgeHandle(dx, dy, fast); });
+    }
+    void userDropHandleSelection() { guard.run([this] { dropHandleSelection(); }); }
 
     // Whether closing now would lose results: the table holds a row never
     // exported nor copied as it is now.
@@ -181,6 +219,19 @@ public:
     void ShowResultsButtonClick();
     void ExportPictureButtonClick();
     void ResultsTableSelectionChange();
+    // Writes the rows of the picture on display to the measures file beside
+    // it, whole or not at all; a folder that cannot be written is reported
+    // and the save dialog proposes another place. Nothing without a picture.
+    void SaveMeasuresButtonClick();
+    // The same for the picture `picturePath` shown in this session: true once
+    // its rows are written, false when the user cancelled the other place.
+    // Errors propagate.
+    bool saveMeasuresOf(const std::string& picturePath);
+    // Saves the rows of every picture shown that has rows, beside it; stops
+    // at the first the user cancels (false). Errors propagate;
+    // userSaveAllMeasures reports them (false), as a user action.
+    bool saveAllMeasures();
+    bool userSaveAllMeasures();
     void OrientationButtonClick();
     // Open the picture before or after the one on display in its folder, in
     // natural order, the folder read now, as openPicture does: at either end,
@@ -256,6 +307,15 @@ private:
     void setFieldToFileDensity(std::optional<int> stated);
     // Binds the results-on-picture controls; run by the constructor.
     void bindPictureExport();
+    // Binds the Save button; run by the constructor.
+    void bindMeasuresKeeping();
+    // Puts back the measurements of the file beside the picture `picturePath`
+    // just shown, unless they are in the table already; a file that cannot be
+    // read is a warning, and is not overwritten without asking.
+    void loadMeasuresOf(const std::string& picturePath);
+    // The measures files that could not be read when their picture opened:
+    // saving over one goes through the save dialog, which asks.
+    std::set<std::string> refusedMeasuresFiles_;
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
     // The folder's moves (folder_handlers.cpp): binds their controls, writes
@@ -272,8 +332,10 @@ private:
     // OrientationButton is down, else as stored.
     FileOrientation openingOrientation() const;
     // The opening of `fileName` from its reading ahead, when it was read
-    // ahead as it opens now; any other reading ahead is dropped.
-    std::unique_ptr<PictureOpening> openingReadAhead(const std::string& fileName);
+    // ahead as it opens now (none otherwise); any other reading ahead is dropped.
+    std::unique_ptr<Opening> openingReadAhead(const std::string& fileName);
+    // The row whose drawn label lies under view pixel (X, Y), the topmost.
+    std::optional<int> rowOfLabelAt(int X, int Y) const;
 
     // The steps of an opening once its picture is decoded, or shown decoding.
     void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
@@ -281,10 +343,13 @@ private:
     int openingRowsInView() const;
     // Shows the opening's picture as it decodes, the window before it kept.
     void showOpening();
-    WindowBeforeOpening windowBeforeOpening();
-    void restoreWindow(WindowBeforeOpening before);
+    // Puts the window back as it was before the opening's picture was shown:
+    // the scale controls as they were, and the session's part `before`.
+    void restoreWindow(SessionBeforeOpening before);
 
-    std::unique_ptr<PictureOpening> opening_;
+    // The scale controls as they were before the picture being opened was
+    // shown; none while no opening is shown.
+    std::optional<ControlsBeforeOpening> controlsBeforeOpening_;
     // The file the last move through the folder opened or tried, until the
     // next opening; and that move's direction.
     std::optional<std::string> movedTo_;
@@ -298,6 +363,44 @@ private:
     // Ctrl+wheel deltas short of a whole notch (fine-grained wheels, touchpads).
     int zoomWheelRest_ = 0;
     void bindNavigation();
+
+    // A handle by its row's number, which stays while other rows go.
+    struct HandleRef {
+        int number = 0;
+        int point = 0;
+        friend bool operator==(const HandleRef&, const HandleRef&) = default;
+    };
+    struct HandleDrag {
+        HandleRef handle;
+        TPoint pressedAt;  // view pixels
+        bool moved = false;
+    };
+    std::optional<HandleRef> hoveredHandle_, selectedHandle_;
+    // The labels of the drawn rows between paints.
+    mutable ResultMarksCache marksCache_;
+    std::optional<HandleDrag> drag_;
+    void bindEditing();
+    // The handle under view pixel (X, Y), when handles are shown and no
+    // label lies over it there.
+    std::optional<HandleRef> handleUnder(int X, int Y) const;
+    // The index of the row numbered `number`; none once it is gone.
+    std::optional<int> rowIndexOf(int number) const;
+    // A press taking hold of a handle: true when there was one.
+    bool pressOnHandle(int X, int Y);
+    // The pointer's move with a handle held: true when one is.
+    bool dragHandleTo(int X, int Y);
+    // The handle under the pointer (none: it left), shown by the pointer's shape.
+    void hoverHandle(std::optional<TPoint> pointer);
+    // The table rewritten: the selected handle's row selected again, or the
+    // handle forgotten with its row.
+    void keepHandleSelection();
+    // Another picture, or the results no longer drawn: no handle hovered,
+    // held or selected.
+    void forgetHandles();
+    // The row a drag is moving, drawn apart from the others, which the view
+    // keeps drawn between the steps of the drag; none before it moves.
+    std::optional<int> draggedRow() const;
+    void paintHandles(Canvas& canvas);
 };
 
 }  // namespace tolvara
