@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/file_name.h"
@@ -86,6 +87,15 @@ TEST(ReadAhead, AMoveToThePictureReadAheadShowsItAtOnceAsTheDialogWould) {
         testing::TempDir dir;
         const std::string first = writeJpeg(dir, "a1.jpg", 300, 200, 72);
         const std::string second = writeJpeg(dir, "a2.jpg", 340, 260, 200);
+        {
+            // Measured before: its measures file beside it, which its opening reads.
+            Window before;
+            before.open(second);
+            before.f.RadioGroup1.userSelect(kAngleMode);
+            for (const auto& [x, y] : {std::pair{10, 10}, {40, 10}, {40, 50}}) before.press(x, y);
+            before.f.SaveMeasuresButton.userClick();
+            ASSERT_TRUE(before.errors.empty()) << what;
+        }
         Window moved, dialog;
         for (Window* w : {&moved, &dialog}) {
             w->open(first);
@@ -104,6 +114,7 @@ TEST(ReadAhead, AMoveToThePictureReadAheadShowsItAtOnceAsTheDialogWould) {
         dialog.open(second);
         EXPECT_TRUE(moved.errors.empty()) << what;
         testing::expectSameWindow(moved, dialog, what);
+        EXPECT_EQ(moved.f.ResultsTable.cells().size(), 2u) << what << ": the row measured here and the file's";
         EXPECT_EQ(moved.session.image().facts().statedDensityDpi, 200) << what;
         EXPECT_EQ(moved.f.OpenPictureDialog1.fileName(), second) << what;
         // A fresh history: an undo has nothing to take back on either.
