@@ -2,6 +2,7 @@
 
 #include "measure/computations.h"
 #include "measure/distance.h"
+#include "measure/kind_press.h"
 #include "common/extended.h"
 #include "measure/measurement.h"
 #include "measure/number_text.h"
@@ -122,6 +123,9 @@ PressResult pressOnPicture(MeasureState& state, const PressInputs& in, int x, in
         case kAngleMode: return pressAngle(state, p);
         case kSegmentsMode: return pressSegments(state, p);
         case kManualScaleMode: return pressManualScale(state, p, in.knownLength);
+        case kAreaMode: return pressArea(state, p, x, y, in.radius, in.zoomPosition);
+        case kCountMode: return pressCount(state, p);
+        case kCircleMode: return pressCircle(state, p);
         default: return {};  // no mode selected: only the repaint
     }
 }

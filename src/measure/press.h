@@ -15,6 +15,7 @@ struct PressInputs {
     int zoomPosition;  // zoom in percent, 0 ... 100
     int mode;          // selected MeasureMode; -1 when none
     int knownLength;   // the calibration's known length in mm, as typed
+    int radius = 3;    // the drawing circles' radius in view pixels: a press on an outline's first corner closes it
 };
 
 // What a press changed besides the measurement state: the captions to show

@@ -55,6 +55,8 @@ std::string_view resultUnit(int mode) {
     switch (mode) {
         case kAngleMode: return "°";
         case kManualScaleMode: return "pixels / mm";
+        case kAreaMode: return "mm²";
+        case kCountMode: return "points";
         default: return "mm";
     }
 }
@@ -89,9 +91,10 @@ std::string pointsText(const std::vector<TPoint>& points) {
 
 std::vector<std::string> resultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts) {
     const bool knownMode = row.mode >= 0 && row.mode < static_cast<int>(texts.modes.size());
-    std::string value;
+    std::string value, details;
     try {
         value = measuredValue(row.mode, row.points, scale.mmPerPixel, row.decimalSeparator).value_or("");
+        details = measurementDetails(row.mode, row.points, scale.mmPerPixel, row.decimalSeparator, texts.kinds);
     } catch (const std::exception&) {
         // A row is kept only once its number was shown; a scale changed since
         // to one its arithmetic refuses leaves the cell empty, not the table.
@@ -103,7 +106,8 @@ std::vector<std::string> resultCells(const Measurement& row, const Scale& scale,
             scale.mmPerPixel == kNoScale ? std::string() : formatGeneral15(scale.mmPerPixel, row.decimalSeparator),
             scaleSourceText(scale, texts),
             row.picture,
-            pointsText(row.points)};
+            pointsText(row.points),
+            std::move(details)};
 }
 
 std::vector<std::string> shownResultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "measure/kinds.h"
 #include "measure/measurement.h"
 #include "measure/scale.h"
 #include "measure/types.h"
@@ -20,13 +21,14 @@ namespace tolvara {
 
 // The texts of the table in one interface language.
 struct ResultsTexts {
-    std::array<std::string_view, 8> headers;  // "#", "Mode", "Value", ...
-    std::array<std::string_view, 4> modes;    // the captions of the measurement modes
+    std::array<std::string_view, 9> headers;  // "#", "Mode", "Value", ..., "Details"
+    std::array<std::string_view, 7> modes;    // the captions of the measurement modes
     // Scale sources: "<fileDensity><dpi> DPI", "<calibration><mm> mm<over><pixels> pixels"...
     std::string_view fileDensity, defaultDensity, typedDensity, calibration, over;
+    KindWords kinds;  // the details of an outline and of a circle
 };
 
-// The unit of a mode's value: "mm", "°" or "pixels / mm".
+// The unit of a mode's value: "mm", "°", "pixels / mm", "mm²" or "points".
 std::string_view resultUnit(int mode);
 
 // "File density: 72 DPI", "Manual scale: 10 mm over 100 pixels"...; empty without a scale.

@@ -22,6 +22,9 @@ std::vector<TPoint> pointsOf(const MeasureState& s, int mode) {
             return points;
         }
         case kManualScaleMode: return {s.s_echelle.A, s.s_echelle.B};
+        case kAreaMode: return s.outline;
+        case kCountMode: return s.counted;
+        case kCircleMode: return s.rim;
         default: return {};
     }
 }
@@ -56,8 +59,8 @@ void MeasureSession::activate() {
     state_.langue = 1;
 }
 
-PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y) {
-    const PressInputs inputs{zoomPosition, mode_, knownLength};
+PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y, int radius) {
+    const PressInputs inputs{zoomPosition, mode_, knownLength, radius};
     SessionSnapshot before = snapshot();
     const double scaleBefore = state_.echelle;
     PressResult result;
@@ -79,25 +82,30 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
     // A calibration's number is its pixels per mm: the scale is already the new one.
     if (inputs.mode == kManualScaleMode && result.number) setScale(calibrationScale(state_, inputs.knownLength));
     if (result.number) {
-        Measurement m;
-        m.mode = inputs.mode;
-        m.points = pointsOf(state_, inputs.mode);
-        m.picture = fileNameOf(picturePath_);
-        if (!scaleId_) scaleId_ = results_.addScale(state_.echelle == kNoScale ? Scale::none() : scale_);
-        m.scaleId = *scaleId_;
-        m.decimalSeparator = decimalSeparator();
-        if (inputs.mode == kSegmentsMode) {
-            // A chain of one segment has just started: a new row.
-            if (state_.segments.size() == 1) results_.endChain();
-            results_.setChain(std::move(m));
-        } else {
-            results_.add(std::move(m));
-        }
+        addMeasurement(inputs.mode);
         changes.measurements = true;
     }
     history_.record(std::move(before), snapshot());
     notify(changes);
     return result;
+}
+
+void MeasureSession::addMeasurement(int mode) {
+    Measurement m;
+    m.mode = mode;
+    m.points = pointsOf(state_, mode);
+    m.picture = fileNameOf(picturePath_);
+    if (!scaleId_) scaleId_ = results_.addScale(state_.echelle == kNoScale ? Scale::none() : scale_);
+    m.scaleId = *scaleId_;
+    m.decimalSeparator = decimalSeparator();
+    // A chain's and a count's row follows them as they grow.
+    if (mode == kSegmentsMode || mode == kCountMode) {
+        // A chain of one segment, or a count of one point, has just started: a new row.
+        if ((mode == kSegmentsMode ? state_.segments.size() : state_.counted.size()) == 1) results_.endChain();
+        results_.setChain(std::move(m));
+    } else {
+        results_.add(std::move(m));
+    }
 }
 
 bool MeasureSession::undo() {
@@ -141,6 +149,8 @@ void MeasureSession::chooseMode(int mode) {
     mode_ = mode;
     history_.clear();
     state_.debut = kUnsetPoint;
+    // A count ends with its mode; an outline or a circle in progress waits.
+    state_.countEnded = !state_.counted.empty();
     results_.endChain();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The rows of the results table drawn over the picture: a segment as its line,
 // an angle as its two arms, a chain as its polyline, a calibration as its line
-// with a tick across each end, each with a label of its number and value. The
+// with a tick across each end, an outline as its closed polyline, a count as
+// a circle at each point with its number, a circle as its line round, each
+// with a label of its number and value. The
 // same drawing serves the view (at its zoom) and the exported picture (at full
 // size, with thicker lines and larger labels).
 #include <cstdint>
@@ -34,7 +36,8 @@ struct ResultMarksStyle {
     int labelHeight = 14;
 };
 
-// "3: 117.48 mm": the row's number and value with its unit, as the table shows them.
+// "3: 117.48 mm": the row's number and value with its unit, as the table
+// shows them; a circle's value is its diameter, "6: Ø 40 mm".
 std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts);
 
 // The marks of the rows measured on `picture` (file name without folder),

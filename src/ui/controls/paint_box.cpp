@@ -13,6 +13,17 @@ void TPaintBox::userMouseDown(int x, int y) {
     });
 }
 
+void TPaintBox::userDoubleClick(int x, int y) {
+    if (!OnDoubleClick) {
+        userMouseDown(x, y);
+        return;
+    }
+    if (width() == 0 || height() == 0) return;
+    runUserAction([&] {
+        if (const auto handler = OnDoubleClick) handler(x, y);
+    });
+}
+
 void TPaintBox::userMouseMove(int x, int y) {
     runUserAction([&] {
         if (const auto handler = OnMouseMove) handler(x, y);

@@ -10,7 +10,7 @@ namespace tolvara {
 struct Captions {
     std::string_view button1, button2, resultPrefix, groupBox1, radioButton1, radioButton2, label5;
     std::string_view radioGroup1;
-    std::array<std::string_view, 4> radioGroup1Items;
+    std::array<std::string_view, 7> radioGroup1Items;
     std::string_view radioGroup2;
     std::array<std::string_view, 2> radioGroup2Items;
     std::string_view resultsButton, clearResultsButton, exportResultsButton;

@@ -66,6 +66,9 @@ TForm1::TForm1(MeasureSession& session_)
         control->guard = &guard;
     }
     ScrollBox1.setClientSize(ScrollBox1.width(), ScrollBox1.height());
+    // The modes' first four items in the first column, as they were, the
+    // outline, the count and the circle beside them.
+    RadioGroup1.setColumns(2);
     // The drawing's pen is the session's: an undo takes it back with the press.
     PaintBox1.keepPenIn(session.pen());
     for (Control* control : resultsPanelControls()) control->guard = &guard;
@@ -86,6 +89,7 @@ TForm1::TForm1(MeasureSession& session_)
         ScrollBox1MouseWheel(delta, pos, handled);
     };
     PaintBox1.OnMouseDown = [this](int x, int y) { PaintBox1MouseDown(x, y); };
+    PaintBox1.OnDoubleClick = [this](int x, int y) { PaintBox1DblClick(x, y); };
     PaintBox1.OnEnterKey = [this] { PaintBox1EnterKey(); };
     PaintBox1.OnPaint = [this](Canvas& canvas) { PaintBox1Paint(canvas); };
     ClearResultsButton.OnClick = [this] { ClearResultsButtonClick(); };
@@ -122,7 +126,17 @@ void TForm1::FormActivate() {
 void TForm1::PaintBox1MouseDown(int X, int Y) {
     if (pressOnResultLabel(X, Y)) return;
     // A failed press ends here, without the repaint.
-    (void)session.press(TrackBar1.position(), SpinEdit2.value(), X, Y);
+    (void)session.press(TrackBar1.position(), SpinEdit2.value(), X, Y, SpinEdit3.value());
+    PaintBox1.repaint();
+}
+
+void TForm1::PaintBox1DblClick(int X, int Y) {
+    if (session.mode() != kAreaMode) {
+        PaintBox1MouseDown(X, Y);
+        return;
+    }
+    if (pressOnResultLabel(X, Y)) return;
+    (void)session.doubleClickOutline(TrackBar1.position(), X, Y);
     PaintBox1.repaint();
 }
 
@@ -134,8 +148,12 @@ void TForm1::RadioGroup1Click() {
 }
 
 void TForm1::PaintBox1EnterKey() {
-    if (session.mode() != kSegmentsMode) return;
-    session.endChain();
+    switch (session.mode()) {
+        case kSegmentsMode: session.endChain(); break;
+        case kAreaMode: (void)session.closeOutline(); break;
+        case kCountMode: session.endCount(); break;
+        default: return;
+    }
     PaintBox1.repaint();
 }
 

@@ -53,7 +53,10 @@ void PaintBoxWidget::paintEvent(QPaintEvent*) {
 
 void PaintBoxWidget::press(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    control_.userMouseDown(p.x(), p.y());
+    if (event->type() == QEvent::MouseButtonDblClick)
+        control_.userDoubleClick(p.x(), p.y());
+    else
+        control_.userMouseDown(p.x(), p.y());
     event->accept();
     // The keys that act on the picture come here from now on. A spin edit
     // left for the view keeps its text as typed (SpinEditWidget).

@@ -1,0 +1,84 @@
+#include "measure/kinds.h"
+
+#include "measure/circle.h"
+#include "measure/number_text.h"
+#include "measure/outline.h"
+#include "measure/state.h"
+
+namespace tolvara {
+
+namespace {
+
+bool scaled(double mmPerPixel) { return mmPerPixel != kNoScale; }
+
+std::optional<Circle> circleOf(const std::vector<TPoint>& rim) {
+    if (rim.size() != 3) return std::nullopt;
+    return circleThrough(rim[0], rim[1], rim[2]);
+}
+
+// A coordinate of a computed point, to the nearest picture pixel (halves to
+// even); a far centre of points nearly in line keeps its general form.
+std::string pixelText(Extended v, std::string_view decimalSeparator) {
+    return formatGeneral15(ext::roundToIntegral(v), decimalSeparator);
+}
+
+}  // namespace
+
+std::optional<std::string> areaValue(const std::vector<TPoint>& corners, double mmPerPixel,
+                                     std::string_view decimalSeparator) {
+    if (!scaled(mmPerPixel) || corners.size() < 3) return std::nullopt;
+    return twoDecimalText(outlineArea(corners, mmPerPixel), decimalSeparator);
+}
+
+std::optional<std::string> perimeterValue(const std::vector<TPoint>& corners, double mmPerPixel,
+                                          std::string_view decimalSeparator) {
+    if (!scaled(mmPerPixel) || corners.size() < 3) return std::nullopt;
+    return twoDecimalText(outlinePerimeter(corners, mmPerPixel), decimalSeparator);
+}
+
+std::string countValue(const std::vector<TPoint>& points) { return std::to_string(points.size()); }
+
+std::optional<std::string> diameterValue(const std::vector<TPoint>& rim, double mmPerPixel,
+                                         std::string_view decimalSeparator) {
+    if (!scaled(mmPerPixel)) return std::nullopt;
+    const std::optional<Circle> circle = circleOf(rim);
+    if (!circle) return std::nullopt;
+    return twoDecimalText(ext::mul(ext::mul(circle->radius, 2.0L), mmPerPixel), decimalSeparator);
+}
+
+std::string areaResultText(int langue, const std::string& area, const std::string& perimeter) {
+    const KindWords& words = kindWords(langue);
+    return std::string(resultPrefix(langue)) + area + " mm²" + std::string(words.separator) +
+           std::string(words.perimeter) + " " + perimeter + " mm";
+}
+
+std::string countResultText(int langue, std::size_t count) {
+    return std::string(resultPrefix(langue)) + std::to_string(count) + (count == 1 ? " point" : " points");
+}
+
+std::string circleResultText(int langue, const std::string& diameter) {
+    return std::string(resultPrefix(langue)) + std::string(kindWords(langue).diameter) + " " + diameter + " mm";
+}
+
+std::string inLineResultText(int langue) {
+    return std::string(resultPrefix(langue)) + std::string(kindWords(langue).inLine);
+}
+
+std::string measurementDetails(int mode, const std::vector<TPoint>& points, double mmPerPixel,
+                               std::string_view decimalSeparator, const KindWords& words) {
+    if (!scaled(mmPerPixel)) return "";
+    if (mode == kAreaMode) {
+        const std::optional<std::string> perimeter = perimeterValue(points, mmPerPixel, decimalSeparator);
+        return perimeter ? std::string(words.perimeter) + " " + *perimeter + " mm" : "";
+    }
+    if (mode == kCircleMode) {
+        const std::optional<Circle> circle = circleOf(points);
+        if (!circle) return "";
+        return std::string(words.radius) + " " + twoDecimalText(ext::mul(circle->radius, mmPerPixel), decimalSeparator) +
+               " mm" + std::string(words.separator) + std::string(words.centre) + " (" +
+               pixelText(circle->centre.x, decimalSeparator) + ", " + pixelText(circle->centre.y, decimalSeparator) + ")";
+    }
+    return "";
+}
+
+}  // namespace tolvara
