@@ -69,6 +69,24 @@ TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     EXPECT_EQ(settingsValues(read.kept), kEverySetting);
 }
 
+TEST(KeptSettings, EveryModeIsKeptByItsName) {
+    const struct {
+        const char* name;
+        int mode;
+    } modes[] = {{"segment", kSegmentMode}, {"angle", kAngleMode},  {"segments", kSegmentsMode},
+                 {"manual-scale", kManualScaleMode}, {"area", kAreaMode}, {"count", kCountMode},
+                 {"circle", kCircleMode}};
+    MeasureSession session;
+    TForm1 f(session);
+    for (const auto& m : modes) {
+        SettingsValues values = kEverySetting;
+        values["mode"] = m.name;
+        const ReadSettings read = readKeptSettings(f, values);
+        EXPECT_EQ(read.kept.mode, m.mode) << m.name;
+        EXPECT_EQ(settingsValues(read.kept).at("mode"), m.name);
+    }
+}
+
 // Each bad value loses only itself: the others are still used.
 TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
     const struct {

@@ -13,7 +13,8 @@ namespace {
 // Names in the file rather than item numbers: a person reading or mending it
 // sees what they mean.
 constexpr std::array<std::string_view, 2> kLanguageNames{"fr", "en"};
-constexpr std::array<std::string_view, 4> kModeNames{"segment", "angle", "segments", "manual-scale"};
+constexpr std::array<std::string_view, 7> kModeNames{"segment", "angle",  "segments", "manual-scale",
+                                                      "area",    "count", "circle"};
 constexpr int kMaxPlaceCoordinate = 100000;
 
 template <std::size_t N>
