@@ -26,31 +26,32 @@ bool onCorner(TPoint corner, int x, int y, int radius, int zoomPosition) {
 
 }  // namespace
 
-PressResult pressArea(MeasureState& s, TPoint p, int x, int y, int radius, int zoomPosition) {
+PressResult pressArea(MeasureState& s, TPoint p, int x, int y, int radius, int zoomPosition, LengthUnit unit) {
     if (s.outlineClosed) {
         s.outline.clear();
         s.outlineClosed = false;
     }
-    if (s.outline.size() >= 3 && onCorner(s.outline.front(), x, y, radius, zoomPosition)) return closeOutline(s);
+    if (s.outline.size() >= 3 && onCorner(s.outline.front(), x, y, radius, zoomPosition)) return closeOutline(s, unit);
     s.outline.push_back(p);
     return {};
 }
 
-PressResult closeOutline(MeasureState& s) {
+PressResult closeOutline(MeasureState& s, LengthUnit unit) {
     if (s.outlineClosed || s.outline.size() < 3) return {};
     s.outlineClosed = true;
     const std::string_view separator = decimalSeparator();
-    std::optional<std::string> area = areaValue(s.outline, s.echelle, separator);
+    const double scale = unitsPerPixel(s.echelle, unit);
+    std::optional<std::string> area = areaValue(s.outline, scale, separator);
     if (!area) return showing(std::string(resultPrefix(s.langue)), std::nullopt);
-    const std::string text = areaResultText(s.langue, *area, *perimeterValue(s.outline, s.echelle, separator));
+    const std::string text = areaResultText(s.langue, *area, *perimeterValue(s.outline, scale, separator), unit);
     return showing(text, std::move(area));
 }
 
-PressResult doubleClickOutline(MeasureState& s, TPoint p) {
+PressResult doubleClickOutline(MeasureState& s, TPoint p, LengthUnit unit) {
     // The double-click's first press on the first corner closed it already.
     if (s.outlineClosed) return {};
     if (s.outline.empty() || s.outline.back() != p) s.outline.push_back(p);
-    return closeOutline(s);
+    return closeOutline(s, unit);
 }
 
 PressResult pressCount(MeasureState& s, TPoint p) {
@@ -68,14 +69,14 @@ bool endCount(MeasureState& s) {
     return true;
 }
 
-PressResult pressCircle(MeasureState& s, TPoint p) {
+PressResult pressCircle(MeasureState& s, TPoint p, LengthUnit unit) {
     if (s.rim.size() >= 3) s.rim.clear();
     s.rim.push_back(p);
     if (s.rim.size() < 3) return {};
     if (!circleThrough(s.rim[0], s.rim[1], s.rim[2])) return showing(inLineResultText(s.langue), std::nullopt);
-    std::optional<std::string> diameter = diameterValue(s.rim, s.echelle, decimalSeparator());
+    std::optional<std::string> diameter = diameterValue(s.rim, unitsPerPixel(s.echelle, unit), decimalSeparator());
     if (!diameter) return showing(std::string(resultPrefix(s.langue)), std::nullopt);
-    const std::string text = circleResultText(s.langue, *diameter);
+    const std::string text = circleResultText(s.langue, *diameter, unit);
     return showing(text, std::move(diameter));
 }
 

@@ -46,36 +46,38 @@ std::optional<std::string> diameterValue(const std::vector<TPoint>& rim, double 
     return twoDecimalText(ext::mul(ext::mul(circle->radius, 2.0L), mmPerPixel), decimalSeparator);
 }
 
-std::string areaResultText(int langue, const std::string& area, const std::string& perimeter) {
+std::string areaResultText(int langue, const std::string& area, const std::string& perimeter, LengthUnit unit) {
     const KindWords& words = kindWords(langue);
-    return std::string(resultPrefix(langue)) + area + " mm²" + std::string(words.separator) +
-           std::string(words.perimeter) + " " + perimeter + " mm";
+    return std::string(resultPrefix(langue)) + area + " " + squareUnitName(unit) + std::string(words.separator) +
+           std::string(words.perimeter) + " " + perimeter + " " + std::string(unitName(unit));
 }
 
 std::string countResultText(int langue, std::size_t count) {
     return std::string(resultPrefix(langue)) + std::to_string(count) + (count == 1 ? " point" : " points");
 }
 
-std::string circleResultText(int langue, const std::string& diameter) {
-    return std::string(resultPrefix(langue)) + std::string(kindWords(langue).diameter) + " " + diameter + " mm";
+std::string circleResultText(int langue, const std::string& diameter, LengthUnit unit) {
+    return std::string(resultPrefix(langue)) + std::string(kindWords(langue).diameter) + " " + diameter + " " +
+           std::string(unitName(unit));
 }
 
 std::string inLineResultText(int langue) {
     return std::string(resultPrefix(langue)) + std::string(kindWords(langue).inLine);
 }
 
-std::string measurementDetails(int mode, const std::vector<TPoint>& points, double mmPerPixel,
-                               std::string_view decimalSeparator, const KindWords& words) {
-    if (!scaled(mmPerPixel)) return "";
+std::string measurementDetails(int mode, const std::vector<TPoint>& points, double scale,
+                               std::string_view decimalSeparator, const KindWords& words, LengthUnit unit) {
+    const std::string name(unitName(unit));
+    if (!scaled(scale)) return "";
     if (mode == kAreaMode) {
-        const std::optional<std::string> perimeter = perimeterValue(points, mmPerPixel, decimalSeparator);
-        return perimeter ? std::string(words.perimeter) + " " + *perimeter + " mm" : "";
+        const std::optional<std::string> perimeter = perimeterValue(points, scale, decimalSeparator);
+        return perimeter ? std::string(words.perimeter) + " " + *perimeter + " " + name : "";
     }
     if (mode == kCircleMode) {
         const std::optional<Circle> circle = circleOf(points);
         if (!circle) return "";
-        return std::string(words.radius) + " " + twoDecimalText(ext::mul(circle->radius, mmPerPixel), decimalSeparator) +
-               " mm" + std::string(words.separator) + std::string(words.centre) + " (" +
+        return std::string(words.radius) + " " + twoDecimalText(ext::mul(circle->radius, scale), decimalSeparator) +
+               " " + name + std::string(words.separator) + std::string(words.centre) + " (" +
                pixelText(circle->centre.x, decimalSeparator) + ", " + pixelText(circle->centre.y, decimalSeparator) + ")";
     }
     return "";

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "measure/length_unit.h"
 #include "measure/types.h"
 
 namespace tolvara {
@@ -43,16 +44,19 @@ std::optional<std::string> diameterValue(const std::vector<TPoint>& rim, double 
 // The result label's texts: "Metric : 1200 mm²; perimeter 140 mm",
 // "Metric : 5 points" ("1 point"), "Metric : diameter 40 mm",
 // "Metric : points in line".
-std::string areaResultText(int langue, const std::string& area, const std::string& perimeter);
+// The numbers are in `unit` (mm², mm by default).
+std::string areaResultText(int langue, const std::string& area, const std::string& perimeter,
+                           LengthUnit unit = LengthUnit::Millimetre);
 std::string countResultText(int langue, std::size_t count);
-std::string circleResultText(int langue, const std::string& diameter);
+std::string circleResultText(int langue, const std::string& diameter, LengthUnit unit = LengthUnit::Millimetre);
 std::string inLineResultText(int langue);
 
 // What the results table says of a measurement beside its value: an
 // outline's perimeter ("perimeter 140 mm"), a circle's radius and centre
 // rounded to picture pixels ("radius 20 mm; centre (300, 300)"); empty for
-// the other kinds and without a scale.
-std::string measurementDetails(int mode, const std::vector<TPoint>& points, double mmPerPixel,
-                               std::string_view decimalSeparator, const KindWords& words);
+// the other kinds and without a scale. `scale` is in `unit` per pixel.
+std::string measurementDetails(int mode, const std::vector<TPoint>& points, double scale,
+                               std::string_view decimalSeparator, const KindWords& words,
+                               LengthUnit unit = LengthUnit::Millimetre);
 
 }  // namespace tolvara

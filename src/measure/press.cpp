@@ -29,7 +29,7 @@ Extended distance(TPoint a, TPoint b) {
     return Hypot(static_cast<std::int64_t>(a.X) - b.X, static_cast<std::int64_t>(a.Y) - b.Y);
 }
 
-PressResult pressSegment(MeasureState& s, TPoint p) {
+PressResult pressSegment(MeasureState& s, TPoint p, LengthUnit unit) {
     s.segments.clear();
     s.unsetAngle();
     if (isUnset(s.debut)) {
@@ -38,8 +38,9 @@ PressResult pressSegment(MeasureState& s, TPoint p) {
     }
     s.segment = createSegment(s.debut, p);
     PressResult r;
-    if (std::optional<std::string> length = measuredValue(kSegmentMode, {s.debut, p}, s.echelle, decimalSeparator()))
-        r = showingResult(std::string(resultPrefix(s.langue)) + *length + " mm", length);
+    if (std::optional<std::string> length =
+            measuredValue(kSegmentMode, {s.debut, p}, unitsPerPixel(s.echelle, unit), decimalSeparator()))
+        r = showingResult(std::string(resultPrefix(s.langue)) + *length + " " + std::string(unitName(unit)), length);
     s.debut = kUnsetPoint;
     return r;
 }
@@ -63,7 +64,7 @@ PressResult pressAngle(MeasureState& s, TPoint p) {
     return {};
 }
 
-PressResult pressSegments(MeasureState& s, TPoint p) {
+PressResult pressSegments(MeasureState& s, TPoint p, LengthUnit unit) {
     s.unsetAngle();
     s.unsetSegment();
     if (s.segments.empty()) {
@@ -79,12 +80,13 @@ PressResult pressSegments(MeasureState& s, TPoint p) {
     }
     std::vector<TPoint> chain{s.segments.front().A};
     for (const tsegment& segment : s.segments) chain.push_back(segment.B);
-    std::optional<std::string> total = measuredValue(kSegmentsMode, chain, s.echelle, decimalSeparator());
-    std::string text = chainResultText(s.langue, total);
+    std::optional<std::string> total =
+        measuredValue(kSegmentsMode, chain, unitsPerPixel(s.echelle, unit), decimalSeparator());
+    std::string text = chainResultText(s.langue, total, unitName(unit));
     return showingResult(std::move(text), std::move(total));
 }
 
-PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
+PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength, LengthUnit unit) {
     s.segments.clear();
     s.unsetPoints();
     if (isUnset(s.s_echelle.A)) {
@@ -96,16 +98,27 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
         const double d = calibrationDistance(s.s_echelle);
         // The scale is written before its inverse is formed: a known length of 0
         // leaves a scale of 0 behind the division error that follows.
-        s.echelle = ext::toDouble(ext::div(knownLength, d));
-        std::optional<std::string> pixelsPerMm =
-            measuredValue(kManualScaleMode, {s.s_echelle.A, s.s_echelle.B}, s.echelle, decimalSeparator());
-        return showingScale(" mm / " + twoDecimalText(d) + " = " + *pixelsPerMm + " pixels / mm", pixelsPerMm);
+        // The known length is read in the unit: the scale stays in mm.
+        s.echelle = ext::toDouble(ext::div(ext::mul(knownLength, mmPerUnit(unit)), d));
+        std::optional<std::string> pixelsPerUnit = measuredValue(
+            kManualScaleMode, {s.s_echelle.A, s.s_echelle.B}, unitsPerPixel(s.echelle, unit), decimalSeparator());
+        const std::string name(unitName(unit));
+        return showingScale(" " + name + " / " + twoDecimalText(d) + " = " + *pixelsPerUnit + " pixels / " + name,
+                            pixelsPerUnit);
     }
     s.s_echelle = {p, kUnsetPoint};
-    return showingScale(std::string(kUncalibratedScaleText));
+    return showingScale(uncalibratedScaleText(unit));
 }
 
 }  // namespace
+
+std::string uncalibratedScaleText(LengthUnit unit) { return " " + std::string(unitName(unit)) + " "; }
+
+std::string calibrationScaleText(double pixelDistance, double mmPerPixel, LengthUnit unit) {
+    const std::string name(unitName(unit));
+    return " " + name + " / " + twoDecimalText(pixelDistance) + " = " +
+           twoDecimalText(ext::div(1.0L, unitsPerPixel(mmPerPixel, unit))) + " pixels / " + name;
+}
 
 double calibrationDistance(const tsegment& s_echelle) {
     return ext::toDouble(distance(s_echelle.A, s_echelle.B));
@@ -119,13 +132,13 @@ TPoint pictureOfViewPoint(int x, int y, int zoomPosition) {
 PressResult pressOnPicture(MeasureState& state, const PressInputs& in, int x, int y) {
     const TPoint p = pictureOfViewPoint(x, y, in.zoomPosition);
     switch (in.mode) {
-        case kSegmentMode: return pressSegment(state, p);
+        case kSegmentMode: return pressSegment(state, p, in.unit);
         case kAngleMode: return pressAngle(state, p);
-        case kSegmentsMode: return pressSegments(state, p);
-        case kManualScaleMode: return pressManualScale(state, p, in.knownLength);
-        case kAreaMode: return pressArea(state, p, x, y, in.radius, in.zoomPosition);
+        case kSegmentsMode: return pressSegments(state, p, in.unit);
+        case kManualScaleMode: return pressManualScale(state, p, in.knownLength, in.unit);
+        case kAreaMode: return pressArea(state, p, x, y, in.radius, in.zoomPosition, in.unit);
         case kCountMode: return pressCount(state, p);
-        case kCircleMode: return pressCircle(state, p);
+        case kCircleMode: return pressCircle(state, p, in.unit);
         default: return {};  // no mode selected: only the repaint
     }
 }

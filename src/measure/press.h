@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "measure/length_unit.h"
 #include "measure/state.h"
 
 namespace tolvara {
@@ -14,8 +15,9 @@ namespace tolvara {
 struct PressInputs {
     int zoomPosition;  // zoom in percent, 0 ... 100
     int mode;          // selected MeasureMode; -1 when none
-    int knownLength;   // the calibration's known length in mm, as typed
+    int knownLength;   // the calibration's known length in `unit`, as typed
     int radius = 3;    // the drawing circles' radius in view pixels: a press on an outline's first corner closes it
+    LengthUnit unit = LengthUnit::Millimetre;  // of the lengths reported and of the known length
 };
 
 // What a press changed besides the measurement state: the captions to show
@@ -32,6 +34,11 @@ struct PressResult {
 // The scale label with no calibration made: a first calibration point
 // placed, or the scale reset.
 inline constexpr std::string_view kUncalibratedScaleText = " mm ";
+// The same in `unit`: " cm "...
+std::string uncalibratedScaleText(LengthUnit unit);
+// The scale label of a calibration over `pixelDistance` pixels giving
+// `mmPerPixel`, in `unit`: " mm / 100 = 10 pixels / mm".
+std::string calibrationScaleText(double pixelDistance, double mmPerPixel, LengthUnit unit);
 
 // The pixel distance between the two ends of a calibration, as a calibration
 // holds it (a Double).

@@ -23,7 +23,7 @@ PressResult MeasureSession::doubleClickOutline(int zoomPosition, int x, int y) {
     SessionSnapshot before = snapshot();
     PressResult result;
     try {
-        result = tolvara::doubleClickOutline(state_, pictureOfViewPoint(x, y, zoomPosition));
+        result = tolvara::doubleClickOutline(state_, pictureOfViewPoint(x, y, zoomPosition), unit_);
     } catch (...) {
         // As a press that fails: what it changed is what an undo takes back.
         history_.record(std::move(before), snapshot());
@@ -36,7 +36,7 @@ PressResult MeasureSession::closeOutline() {
     SessionSnapshot before = snapshot();
     PressResult result;
     try {
-        result = tolvara::closeOutline(state_);
+        result = tolvara::closeOutline(state_, unit_);
     } catch (...) {
         // As a press that fails: what it changed is what an undo takes back.
         history_.record(std::move(before), snapshot());

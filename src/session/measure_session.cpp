@@ -29,9 +29,9 @@ std::vector<TPoint> pointsOf(const MeasureState& s, int mode) {
     }
 }
 
-// The scale of the calibration now in `s`, of `knownLength` mm.
-Scale calibrationScale(const MeasureState& s, int knownLength) {
-    return Scale::calibration(knownLength, calibrationDistance(s.s_echelle), s.echelle);
+// The scale of the calibration now in `s`, of `knownLength` in `unit`.
+Scale calibrationScale(const MeasureState& s, int knownLength, LengthUnit unit) {
+    return Scale::calibration(knownLength, calibrationDistance(s.s_echelle), s.echelle, unit);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void MeasureSession::activate() {
 }
 
 PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y, int radius) {
-    const PressInputs inputs{zoomPosition, mode_, knownLength, radius};
+    const PressInputs inputs{zoomPosition, mode_, knownLength, radius, unit_};
     SessionSnapshot before = snapshot();
     const double scaleBefore = state_.echelle;
     PressResult result;
@@ -71,7 +71,7 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         // fails: that scale stays in force, so its source does too. A press
         // that fails may already have changed the state: that is what an
         // undo takes back, as for any other press.
-        if (state_.echelle != scaleBefore) setScale(calibrationScale(state_, inputs.knownLength));
+        if (state_.echelle != scaleBefore) setScale(calibrationScale(state_, inputs.knownLength, unit_));
         history_.record(std::move(before), snapshot());
         throw;
     }
@@ -80,7 +80,8 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
     if (result.scaleText) scaleText_ = *result.scaleText;
     changes.labels = result.resultText || result.scaleText;
     // A calibration's number is its pixels per mm: the scale is already the new one.
-    if (inputs.mode == kManualScaleMode && result.number) setScale(calibrationScale(state_, inputs.knownLength));
+    if (inputs.mode == kManualScaleMode && result.number)
+        setScale(calibrationScale(state_, inputs.knownLength, unit_));
     if (result.number) {
         addMeasurement(inputs.mode);
         changes.measurements = true;
@@ -207,8 +208,22 @@ void MeasureSession::calibrationChosen(bool inForce) {
 void MeasureSession::resetCalibration() {
     history_.clear();
     state_.unsetCalibration();
-    scaleText_ = std::string(kUncalibratedScaleText);
+    scaleText_ = uncalibratedScaleText(unit_);
     notify({.labels = true});
+}
+
+void MeasureSession::chooseUnit(LengthUnit unit) {
+    if (unit == unit_) return;
+    // A kept label of a press would bring the old unit back.
+    history_.clear();
+    // The scale label beside the known length names the unit it is read in.
+    if (scaleText_ == uncalibratedScaleText(unit_)) {
+        scaleText_ = uncalibratedScaleText(unit);
+    } else if (scaleText_ && scale_.source == Scale::Source::Calibration) {
+        scaleText_ = calibrationScaleText(scale_.pixelDistance, scale_.mmPerPixel, unit);
+    }
+    unit_ = unit;
+    notify({.measurements = true, .labels = true});
 }
 
 std::optional<int> MeasureSession::pictureDensity() const {

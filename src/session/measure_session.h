@@ -116,6 +116,13 @@ public:
     PressResult closeOutline();
     void endCount();
 
+    // The unit of every length the session writes (the known length of a
+    // calibration is read in it); millimetres at the start. Choosing another
+    // writes the rows and the scale label in it, and starts a new history
+    // (length_unit.h).
+    LengthUnit unit() const { return unit_; }
+    void chooseUnit(LengthUnit unit);
+
     // The measurement mode, a MeasureMode (-1: none).
     int mode() const { return mode_; }
     // Measurement mode `mode` chosen: the pending start point is dropped, the
@@ -188,6 +195,7 @@ private:
     MeasureState state_;
     // The mode group's first item, where the window starts.
     int mode_ = kSegmentMode;
+    LengthUnit unit_ = LengthUnit::Millimetre;
     Picture image_;
     Bitmap bitmap_;
     std::string picturePath_;

@@ -107,16 +107,18 @@ int labelWidth(std::string_view text, int height) {
     return static_cast<int>(std::lround((static_cast<double>(characters) * 0.5 + 0.8) * height));
 }
 
-std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts) {
-    const std::vector<std::string> cells = table.cells(row, texts);
-    const std::string& unit = cells[3];
+std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts,
+                        LengthUnit unit) {
+    const std::vector<std::string> cells = table.cells(row, texts, unit);
+    const std::string& shownUnit = cells[3];
     // A circle is named by its diameter.
     const std::string value = row.mode == kCircleMode ? "Ø " + cells[2] : cells[2];
-    return cells[0] + ": " + value + (unit == "°" ? unit : " " + unit);
+    return cells[0] + ": " + value + (shownUnit == "°" ? shownUnit : " " + shownUnit);
 }
 
 std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::string& picture,
-                                    const std::vector<int>& selectedRows, const ResultsTexts& texts) {
+                                    const std::vector<int>& selectedRows, const ResultsTexts& texts,
+                                    LengthUnit unit) {
     std::vector<ResultMark> marks;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const Measurement& row = table.rows[i];
@@ -125,7 +127,7 @@ std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::stri
         mark.rowIndex = static_cast<int>(i);
         mark.mode = row.mode;
         mark.points = row.points;
-        mark.label = resultLabel(table, row, texts);
+        mark.label = resultLabel(table, row, texts, unit);
         mark.selected = std::find(selectedRows.begin(), selectedRows.end(), static_cast<int>(i)) != selectedRows.end();
         marks.push_back(std::move(mark));
     }

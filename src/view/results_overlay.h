@@ -38,12 +38,14 @@ struct ResultMarksStyle {
 
 // "3: 117.48 mm": the row's number and value with its unit, as the table
 // shows them; a circle's value is its diameter, "6: Ø 40 mm".
-std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts);
+std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts,
+                        LengthUnit unit = LengthUnit::Millimetre);
 
 // The marks of the rows measured on `picture` (file name without folder),
 // in table order; `selectedRows` are indexes into table.rows.
 std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::string& picture,
-                                    const std::vector<int>& selectedRows, const ResultsTexts& texts);
+                                    const std::vector<int>& selectedRows, const ResultsTexts& texts,
+                                    LengthUnit unit = LengthUnit::Millimetre);
 
 // The label's box in view pixels: beside the drawing (the middle of a segment
 // or calibration, the vertex of an angle, the end of a chain).

@@ -1,6 +1,7 @@
 #pragma once
 // The interface's two languages: captions of the translated controls.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "measure/results.h"
@@ -28,5 +29,9 @@ inline constexpr std::string_view kStartLabel4 = "Mesure :";
 inline constexpr std::string_view kStartLabel5 = "Rayon des cercles de dessin";
 // The scale label, not translated, until a calibration or a scale reset writes it.
 inline constexpr std::string_view kStartLabel3 = "mm";
+// The same in `unit`: the unit's name.
+inline std::string startScaleText(LengthUnit unit) {
+    return unit == LengthUnit::Millimetre ? std::string(kStartLabel3) : std::string(unitName(unit));
+}
 
 }  // namespace tolvara

@@ -58,9 +58,16 @@ inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
     {"LoupeButton", "Panel1", 232, 130, 64, 25},
 }};
 
+// The unit of lengths, in GroupBox1's free space under the circles' radius,
+// in line with the known length it reads.
+inline constexpr std::array<ControlPlacement, 1> kUnitLayout{{
+    {"UnitBox", "GroupBox1", 536, 62, 121, 22},
+}};
+
 // Every table that places controls, for what treats them all alike (the
 // panel's controls make room for one another from these: panel_flow.h).
-inline constexpr std::array<std::span<const ControlPlacement>, 2> kLayoutTables{{kLayout, kNavigationLayout}};
+inline constexpr std::array<std::span<const ControlPlacement>, 3> kLayoutTables{
+    {kLayout, kNavigationLayout, kUnitLayout}};
 
 // The results panel stands right of the picture view while ResultsButton is
 // down; the view gives up this width, until the user drags the splitter
@@ -75,7 +82,7 @@ inline constexpr std::string_view kExportDialogFilter = "CSV|*.csv";
 inline constexpr std::array<std::string_view, 9> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
                                                                  "RadioGroup1", "Button2",   "RadioGroup2",
                                                                  "ResultsButton", "FitButton", "LoupeButton"};
-inline constexpr std::array<std::string_view, 5> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
-                                                                    "SpinEdit2", "SpinEdit3"};
+inline constexpr std::array<std::string_view, 6> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
+                                                                    "SpinEdit2", "SpinEdit3",    "UnitBox"};
 
 }  // namespace tolvara

@@ -32,7 +32,7 @@ void TForm1::bindPictureExport() {
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (session.picturePath().empty()) return {};
     return resultMarks(session.results(), withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
-                       captionsFor(session.state().langue).results);
+                       captionsFor(session.state().langue).results, session.unit());
 }
 
 void TForm1::ShowResultsButtonClick() { PaintBox1.repaint(); }
@@ -69,7 +69,7 @@ void TForm1::ExportPictureButtonClick() {
     SavePictureDialog.setFileName(proposedPictureExportName());
     if (!SavePictureDialog.execute()) return;
     // The picture is for a report: the table's selection is no part of it.
-    PictureExportJob job{session.bitmap(), shownResultMarks(), session.state().echelle};
+    PictureExportJob job{session.bitmap(), shownResultMarks(), session.state().echelle, session.unit()};
     for (ResultMark& mark : job.marks) mark.selected = false;
     const ExportProgress progress = startExportProgress ? startExportProgress() : ExportProgress{};
     exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);

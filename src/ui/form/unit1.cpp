@@ -14,6 +14,12 @@ namespace tolvara {
 namespace {
 const Captions& french() { return captionsFor(0); }
 std::string text(std::string_view caption) { return std::string(caption); }
+// The unit box's items: the units' names.
+std::vector<std::string> unitBoxItems() {
+    std::vector<std::string> items;
+    for (LengthUnit unit : kLengthUnits) items.emplace_back(unitName(unit));
+    return items;
+}
 template <std::size_t N>
 std::vector<std::string> texts(const std::array<std::string_view, N>& captions) {
     return {captions.begin(), captions.end()};
@@ -49,6 +55,7 @@ TForm1::TForm1(MeasureSession& session_)
       FitButton("FitButton", "Ajuster"),
       LoupeButton("LoupeButton", "Loupe"),
       Loupe("Loupe"),
+      UnitBox("UnitBox", unitBoxItems(), unitIndex(LengthUnit::Millimetre)),
       session(session_),
       controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
                 &RadioButton1, &RadioButton2, &SpinEdit1, &Label2, &SpinEdit2, &Label3,    &Label5,
@@ -97,6 +104,7 @@ TForm1::TForm1(MeasureSession& session_)
     ResultsTable.OnCopy = [this](const std::vector<int>& rows) { return ResultsTableCopy(rows); };
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
     bindNavigation();
+    bindUnit();
     bindPictureExport();
     session.setListener(this);
 }
@@ -106,7 +114,7 @@ TForm1::~TForm1() { session.setListener(nullptr); }
 void TForm1::sessionChanged(const SessionChanges& changes) {
     if (changes.labels) {
         Label4.setCaption(session.resultText().value_or(std::string(kStartLabel4)));
-        Label3.setCaption(session.scaleText().value_or(std::string(kStartLabel3)));
+        Label3.setCaption(session.scaleText().value_or(startScaleText(session.unit())));
     }
     if (changes.measurements) showResults();
     if (changes.picture && captionChanged) captionChanged();

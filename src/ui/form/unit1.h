@@ -78,6 +78,11 @@ public:
         return {&ResultsTable, &ClearResultsButton, &ExportResultsButton};
     }
 
+    // The unit of every length shown, placed in GroupBox1 from its own layout
+    // table (unit_handlers.cpp).
+    TComboBox UnitBox;
+    void UnitBoxChange();
+
     // FitButton and LoupeButton, placed in Panel1 from their own layout table.
     std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
 
@@ -254,6 +259,7 @@ private:
     // Ctrl+wheel deltas short of a whole notch (fine-grained wheels, touchpads).
     int zoomWheelRest_ = 0;
     void bindNavigation();
+    void bindUnit();
 };
 
 }  // namespace tolvara

@@ -39,6 +39,7 @@
 #include "ui/qt/opening_watcher.h"
 #include "ui/qt/paint_box_widget.h"
 #include "ui/qt/picture_file_dialog.h"
+#include "ui/qt/combo_box_widget.h"
 #include "ui/qt/radio_group_widget.h"
 #include "ui/qt/results_panel.h"
 #include "ui/qt/scroll_box_widget.h"
@@ -54,8 +55,9 @@ namespace {
 QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 const ControlPlacement& placementOf(std::string_view name) {
-    for (const ControlPlacement& p : kLayout)
-        if (p.name == name) return p;
+    for (std::span<const ControlPlacement> table : kLayoutTables)
+        for (const ControlPlacement& p : table)
+            if (p.name == name) return p;
     throw std::logic_error("no layout entry for " + std::string(name));
 }
 
@@ -250,6 +252,7 @@ void MainWindow::buildPanelControls() {
     addLabel(form_.Label3);
     addLabel(form_.Label5);
     place(new SpinEditWidget(form_.SpinEdit3), "SpinEdit3");
+    place(new ComboBoxWidget(form_.UnitBox), "UnitBox");
     place(new RadioGroupWidget(form_.RadioGroup1), "RadioGroup1");
     place(new RadioGroupWidget(form_.RadioGroup2), "RadioGroup2");
 }
