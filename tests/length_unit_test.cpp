@@ -122,7 +122,7 @@ TEST(LengthUnits, AChangeOfUnitComputesTheRowsAgainAndLeavesTheResultLabel) {
 TEST(LengthUnits, TheKnownLengthIsReadInTheUnit) {
     Session t;
     t.s.chooseUnit(LengthUnit::Centimetre);
-    EXPECT_EQ(t.s.scaleText(), " cm / 100 = 100 pixels / cm") << "the calibration's text in the new unit";
+    EXPECT_EQ(t.s.scaleText(), " cm ") << "the unit the known length is read in, not a calibration in mm";
     // 2 cm over 100 pixels: 0.2 mm per pixel.
     t.press(kManualScaleMode, {{0, 0}, {100, 0}}, 2);
     EXPECT_EQ(t.s.scaleText(), " cm / 100 = 50 pixels / cm");
@@ -136,7 +136,8 @@ TEST(LengthUnits, TheKnownLengthIsReadInTheUnit) {
     EXPECT_EQ(t.cells(1)[kValue], "5");
     EXPECT_EQ(t.cells(2)[kValue], "20");
     EXPECT_EQ(t.cells(2)[kSource], "Manual scale: 2 cm over 100 pixels") << "as it was typed";
-    EXPECT_EQ(t.s.scaleText(), " mm / 100 = 5 pixels / mm");
+    EXPECT_EQ(t.s.scaleText(), " mm ");
+    EXPECT_EQ(t.cells(1)[kSource], "Manual scale: 2 cm over 100 pixels");
 
     // A new calibration's first point: the bare unit, which follows a change too.
     t.press(kManualScaleMode, {{5, 5}, {6, 6}, {7, 7}});

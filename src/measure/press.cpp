@@ -114,12 +114,6 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength, LengthU
 
 std::string uncalibratedScaleText(LengthUnit unit) { return " " + std::string(unitName(unit)) + " "; }
 
-std::string calibrationScaleText(double pixelDistance, double mmPerPixel, LengthUnit unit) {
-    const std::string name(unitName(unit));
-    return " " + name + " / " + twoDecimalText(pixelDistance) + " = " +
-           twoDecimalText(ext::div(1.0L, unitsPerPixel(mmPerPixel, unit))) + " pixels / " + name;
-}
-
 double calibrationDistance(const tsegment& s_echelle) {
     return ext::toDouble(distance(s_echelle.A, s_echelle.B));
 }

@@ -36,9 +36,6 @@ struct PressResult {
 inline constexpr std::string_view kUncalibratedScaleText = " mm ";
 // The same in `unit`: " cm "...
 std::string uncalibratedScaleText(LengthUnit unit);
-// The scale label of a calibration over `pixelDistance` pixels giving
-// `mmPerPixel`, in `unit`: " mm / 100 = 10 pixels / mm".
-std::string calibrationScaleText(double pixelDistance, double mmPerPixel, LengthUnit unit);
 
 // The pixel distance between the two ends of a calibration, as a calibration
 // holds it (a Double).

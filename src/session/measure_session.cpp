@@ -216,12 +216,11 @@ void MeasureSession::chooseUnit(LengthUnit unit) {
     if (unit == unit_) return;
     // A kept label of a press would bring the old unit back.
     history_.clear();
-    // The scale label beside the known length names the unit it is read in.
-    if (scaleText_ == uncalibratedScaleText(unit_)) {
-        scaleText_ = uncalibratedScaleText(unit);
-    } else if (scaleText_ && scale_.source == Scale::Source::Calibration) {
-        scaleText_ = calibrationScaleText(scale_.pixelDistance, scale_.mmPerPixel, unit);
-    }
+    // The scale label beside the known length names the unit it is now read
+    // in. A calibration's text goes too: it reads as the known length shown
+    // over its pixels, and that length is not the calibration's in the new
+    // unit (the table keeps the calibration as it was typed).
+    if (scaleText_) scaleText_ = uncalibratedScaleText(unit);
     unit_ = unit;
     notify({.measurements = true, .labels = true});
 }

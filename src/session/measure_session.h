@@ -118,8 +118,8 @@ public:
 
     // The unit of every length the session writes (the known length of a
     // calibration is read in it); millimetres at the start. Choosing another
-    // writes the rows and the scale label in it, and starts a new history
-    // (length_unit.h).
+    // writes the rows in it, makes the scale label name it (a calibration's
+    // text included) and starts a new history (length_unit.h).
     LengthUnit unit() const { return unit_; }
     void chooseUnit(LengthUnit unit);
 

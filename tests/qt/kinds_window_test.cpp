@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -319,6 +320,71 @@ TEST_F(KindsWindowTest, OnPictureAndTheExportedPictureDrawEveryKind) {
     ASSERT_EQ(exported.size(), QSize(600, 500));
     for (const Probe& p : probes) EXPECT_TRUE(colourAround(exported, p.x, p.y, result, 24)) << p.what << " exported";
     EXPECT_FALSE(colourAround(exported, 300, 300, result, 24)) << "the circle's inside, exported";
+}
+
+TEST_F(KindsWindowTest, TheUnitBoxWritesEveryLengthInItsUnitAndReadsTheKnownLengthInIt) {
+    auto* box = child<QComboBox>("UnitBox");
+    EXPECT_EQ(box->parentWidget(), child("GroupBox1")) << "beside the scale controls";
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    EXPECT_EQ(items, (QStringList{QString::fromUtf8("µm"), "mm", "cm", "m", "in"}));
+    EXPECT_EQ(box->currentText(), "mm");
+
+    selectMode(0);
+    press(100, 100);
+    press(400, 100);
+    EXPECT_EQ(label4(), "Metric : 30 mm");
+    selectMode(6);
+    press(300, 150);
+    press(400, 250);
+    press(300, 350);
+
+    // Down once: centimetres. The rows follow; the result label keeps its text.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->currentText(), "cm");
+    EXPECT_EQ(session.unit(), LengthUnit::Centimetre);
+    EXPECT_EQ(label4(), "Metric : diameter 20 mm");
+    EXPECT_EQ(child<QLabel>("Label3")->text(), "cm") << "the known length's unit";
+    EXPECT_EQ(table()->model()->headerData(4, Qt::Horizontal).toString(), "cm / pixel");
+    EXPECT_EQ(cell(0, kValue), "3");
+    EXPECT_EQ(cell(0, kUnit), "cm");
+    EXPECT_EQ(cell(0, 4), local("0.01"));
+    EXPECT_EQ(cell(1, kDetails), "radius 1 cm; centre (300, 250)");
+    QTest::mouseClick(child<QPushButton>("ShowResultsButton"), Qt::LeftButton);
+    std::vector<std::string> labels;
+    for (const ResultMark& mark : form.shownResultMarks()) labels.push_back(mark.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"1: 3 cm", "2: Ø 2 cm"}));
+
+    // A calibration typed in centimetres: 2 cm over 100 pixels.
+    selectMode(3);
+    QWidget* known = child("SpinEdit2");
+    QTest::keyClick(known, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(known, "2");
+    press(100, 300);
+    press(200, 300);
+    EXPECT_EQ(child<QLabel>("Label3")->text(), " cm / 100 = 50 pixels / cm");
+    selectMode(0);
+    press(100, 400);
+    press(400, 400);
+    EXPECT_EQ(label4(), "Metric : 6 cm");
+
+    // Up twice: micrometres, every row again from its points.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(session.unit(), LengthUnit::Micrometre);
+    EXPECT_EQ(cell(0, kValue), "30000");
+    EXPECT_EQ(cell(3, kValue), "60000");
+    EXPECT_EQ(cell(3, kUnit), QString::fromUtf8("µm"));
+    QApplication::clipboard()->clear();
+    table()->selectRow(3);
+    QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QString::fromUtf8("\tµm / pixel\t"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8("4\tSegment\t60000\tµm\t200\tManual scale: 2 cm over 100 pixels")))
+        << lines[1].toStdString();
 }
 
 }  // namespace
