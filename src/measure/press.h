@@ -31,10 +31,8 @@ struct PressResult {
     std::optional<std::string> number;
 };
 
-// The scale label with no calibration made: a first calibration point
-// placed, or the scale reset.
-inline constexpr std::string_view kUncalibratedScaleText = " mm ";
-// The same in `unit`: " cm "...
+// The scale label with no calibration made (a first calibration point
+// placed, or the scale reset), naming the unit: " mm ", " cm "...
 std::string uncalibratedScaleText(LengthUnit unit);
 
 // The pixel distance between the two ends of a calibration, as a calibration
