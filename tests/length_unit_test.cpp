@@ -3,6 +3,8 @@
 // changes; a known length read in the unit; the scale bar's round lengths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -68,20 +70,48 @@ const UnitCase kUnits[] = {
      "Metric : diameter 0.79 in", "0.00393700787401575", "radius 0.39 in; centre (300, 300)"},
 };
 
-TEST(LengthUnits, TheSamePressesGiveTheTextsOfEachUnit) {
+// Under the locales users have, with the decimal symbol the window reads there.
+struct Locale {
+    const char* name;
+    const char* separator;
+};
+const Locale kLocales[] = {{"C.UTF-8", "."}, {"fr_FR.UTF-8", ","}};
+
+class UnitTexts : public ::testing::TestWithParam<Locale> {
+protected:
+    void SetUp() override {
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        ASSERT_NE(std::setlocale(LC_ALL, GetParam().name), nullptr) << GetParam().name << " is not installed";
+        setDecimalSeparator(GetParam().separator);
+    }
+    void TearDown() override {
+        std::setlocale(LC_ALL, saved_.c_str());
+        setDecimalSeparator(".");
+    }
+    // `text` with the locale's separator in place of ".".
+    std::string local(std::string text) const {
+        std::replace(text.begin(), text.end(), '.', GetParam().separator[0]);
+        return text;
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST_P(UnitTexts, TheSamePressesGiveTheTextsOfEachUnit) {
     for (const UnitCase& c : kUnits) {
         SCOPED_TRACE(std::string(unitName(c.unit)));
         Session t;
         t.s.chooseUnit(c.unit);
         t.press(kSegmentMode, {{0, 0}, {300, 0}});
-        EXPECT_EQ(t.label(), c.segment);
+        EXPECT_EQ(t.label(), local(c.segment));
         t.press(kSegmentsMode, {{0, 0}, {300, 0}, {300, 400}});
-        EXPECT_EQ(t.label(), c.chain);
+        EXPECT_EQ(t.label(), local(c.chain));
         t.press(kAreaMode, {{100, 50}, {500, 50}, {500, 350}, {100, 350}});
         (void)t.s.closeOutline();
-        EXPECT_EQ(t.label(), c.area);
+        EXPECT_EQ(t.label(), local(c.area));
         t.press(kCircleMode, {{300, 200}, {400, 300}, {300, 400}});
-        EXPECT_EQ(t.label(), c.circle);
+        EXPECT_EQ(t.label(), local(c.circle));
         t.press(kAngleMode, {{10, 0}, {0, 0}, {0, 10}});
         EXPECT_EQ(t.label(), "Metric : 90°") << "angles have no unit";
 
@@ -90,8 +120,8 @@ TEST(LengthUnits, TheSamePressesGiveTheTextsOfEachUnit) {
         EXPECT_EQ(t.cells(1)[kUnit], name);
         EXPECT_EQ(t.cells(3)[kUnit], name + "²");
         EXPECT_EQ(t.cells(0)[kUnit], "pixels / " + name);
-        EXPECT_EQ(t.cells(1)[kScale], c.scale);
-        EXPECT_EQ(t.cells(4)[kDetails], c.details);
+        EXPECT_EQ(t.cells(1)[kScale], local(c.scale));
+        EXPECT_EQ(t.cells(4)[kDetails], local(c.details));
         EXPECT_EQ(t.cells(5)[kUnit], "°");
         EXPECT_EQ(resultHeaders(english(), c.unit)[kScale], name + " / pixel");
         EXPECT_EQ(t.cells(0)[kSource], "Manual scale: 10 mm over 100 pixels") << "as typed, in its unit";
@@ -99,6 +129,13 @@ TEST(LengthUnits, TheSamePressesGiveTheTextsOfEachUnit) {
         EXPECT_EQ(t.s.results().rows[3].points, (std::vector<TPoint>{{100, 50}, {500, 50}, {500, 350}, {100, 350}}));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, UnitTexts, ::testing::ValuesIn(kLocales), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 TEST(LengthUnits, AChangeOfUnitComputesTheRowsAgainAndLeavesTheResultLabel) {
     Session t;
