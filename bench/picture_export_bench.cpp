@@ -6,15 +6,23 @@
 //   build/release/bench/picture_export_bench
 //
 // Export: a 100 MP RGB picture (11547 x 8660, photo-like, made in memory),
-// without and with 200 rows of results, is written as PNG by the program's export (drawn
-// and written in bands of rows), against libpng's own writer of the same
-// pixels at the same compression level (png_init_io, one png_write_row a
-// row, nothing drawn). Each side runs in a fresh process of its own, started
-// by this one; the time is the process's CPU time (steadier than the wall
-// clock on a shared machine, which is printed too), making the picture
-// left out. Goals: export with no
-// rows (the same pixels but the scale bar) / libpng at most 1.2; the export
-// processes' peak memory (VmHWM) at most the picture's bytes + 64 MiB.
+// without and with 200 rows of results, is written as PNG by the program's
+// export (drawn and written in bands of rows), against libpng's own writer of
+// the same pixels with its default compression (zlib level 6, the filter
+// chosen row by row; png_init_io, one png_write_row a row, nothing drawn).
+// Each side runs in a fresh process of its own, started by this one; the time
+// is the process's CPU time (steadier than the wall clock on a shared
+// machine, which is printed too), making the picture left out. Goals: export
+// with no rows (the same pixels but the scale bar) / libpng at most 0.4 of
+// the CPU time for a file at most 1.15 times as large; the export processes'
+// peak memory (VmHWM) at most the picture's bytes + 64 MiB.
+//
+// `picture_export_bench repaint` runs the repaint alone.
+// `picture_export_bench settings` measures instead the compression settings
+// the export could use, on a 24 MP photo-like picture with and without 200
+// rows drawn on it: each setting's CPU time and size against libpng's
+// defaults, in a warm loop (best of 2, this process) and in a fresh process,
+// the bytes counted rather than written.
 //
 // Repaint: the view's paint of a 24 MP picture with 1000 rows of results
 // drawn on it, against the same paint with none, into a 1454 x 610 exposed
@@ -27,6 +35,7 @@
 #if __has_include(<QPainter>)
 
 #include <png.h>
+#include <zlib.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -39,6 +48,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,7 +147,6 @@ int runLibpng(const std::string& path) {
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) return 1;
     png_init_io(png, file);
-    png_set_compression_level(png, kPngCompressionLevel);
     png_set_IHDR(png, info, kExportWidth, kExportHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -200,15 +209,173 @@ PaintFigures paintMs(const Bitmap& picture, const std::vector<ResultMark>& marks
     return f;
 }
 
+// --- the compression settings ------------------------------------------------
+
+struct PngSettings {
+    const char* name;
+    int level;     // -1: libpng's default
+    int strategy;  // -1: libpng's default
+    int filters;   // -1: libpng's default, a filter chosen row by row
+};
+
+constexpr PngSettings kSettings[] = {
+    {"libpng's defaults (level 6, filter per row)", -1, -1, -1},
+    {"level 6, Up", 6, -1, PNG_FILTER_UP},
+    {"level 3", 3, -1, -1},
+    {"level 1", 1, -1, -1},
+    {"level 1, None", 1, -1, PNG_FILTER_NONE},
+    {"level 1, Sub", 1, -1, PNG_FILTER_SUB},
+    {"level 1, Up", 1, -1, PNG_FILTER_UP},
+    {"level 1, Paeth", 1, -1, PNG_FILTER_PAETH},
+    {"level 3, Up", 3, -1, PNG_FILTER_UP},
+    {"Huffman only, Up", 1, Z_HUFFMAN_ONLY, PNG_FILTER_UP},
+    {"Z_RLE, Sub", 1, Z_RLE, PNG_FILTER_SUB},
+    {"Z_RLE, Up", 1, Z_RLE, PNG_FILTER_UP},
+    {"Z_RLE, Paeth (the export's)", 1, Z_RLE, PNG_FILTER_PAETH},
+    {"Z_RLE, Up or Paeth per row", 1, Z_RLE, PNG_FILTER_UP | PNG_FILTER_PAETH},
+    {"Z_RLE, filter per row", 1, Z_RLE, -1},
+};
+constexpr int kSettingsCount = static_cast<int>(sizeof kSettings / sizeof kSettings[0]);
+constexpr int kSurveyWidth = 6000, kSurveyHeight = 4000;
+
+// The survey's picture: plain, or with 200 rows drawn on it as the export draws them.
+Bitmap surveyPicture(bool withRows) {
+    Bitmap picture = makePicture(kSurveyWidth, kSurveyHeight);
+    if (withRows) {
+        PictureExportJob job{picture, makeMarks(kSurveyWidth, kSurveyHeight, 200), 0};
+        const std::unique_ptr<Canvas> canvas = makeBandCanvas(picture.scanLine(0), picture.bytesPerLine(),
+                                                              kSurveyWidth, kSurveyHeight, 0);
+        drawExportMarks(*canvas, job);
+    }
+    return picture;
+}
+
+struct Written {
+    double cpu = 0;
+    long long bytes = 0;
+};
+
+// The picture written with `settings` into a counter of its bytes.
+Written writeWith(const Bitmap& picture, const PngSettings& settings) {
+    Written w;
+    const double cpu0 = cpuMs();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) std::abort();
+    png_set_write_fn(
+        png, &w.bytes,
+        [](png_structp p, png_bytep, std::size_t length) {
+            *static_cast<long long*>(png_get_io_ptr(p)) += static_cast<long long>(length);
+        },
+        [](png_structp) {});
+    if (settings.level >= 0) png_set_compression_level(png, settings.level);
+    if (settings.strategy >= 0) png_set_compression_strategy(png, settings.strategy);
+    if (settings.filters >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, settings.filters);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height(); ++y) png_write_row(png, const_cast<png_bytep>(picture.scanLine(y)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    w.cpu = cpuMs() - cpu0;
+    return w;
+}
+
+int runSetting(int index, bool withRows) {
+    if (index < 0 || index >= kSettingsCount) return 2;
+    const Written w = writeWith(surveyPicture(withRows), kSettings[index]);
+    std::printf("%.1f %lld\n", w.cpu, w.bytes);
+    return 0;
+}
+
+bool freshSetting(const char* self, int index, bool withRows, Written& out) {
+    const std::string command =
+        std::string("\"") + self + "\" setting " + std::to_string(index) + (withRows ? " rows" : " plain");
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    const int read = std::fscanf(pipe, "%lf %lld", &out.cpu, &out.bytes);
+    return pclose(pipe) == 0 && read == 2;
+}
+
+int surveySettings(const char* self) {
+    for (const bool withRows : {false, true}) {
+        std::printf("\n%d x %d photo-like picture%s, CPU time and size against libpng's defaults\n", kSurveyWidth,
+                    kSurveyHeight, withRows ? " with 200 rows drawn" : "");
+        std::printf("%-44s %9s %6s %9s %6s %9s %6s\n", "", "warm ms", "ratio", "fresh ms", "ratio", "MiB", "ratio");
+        std::fflush(stdout);
+        const Bitmap picture = surveyPicture(withRows);
+        Written reference{}, referenceFresh{};
+        for (int i = 0; i < kSettingsCount; ++i) {
+            Written best{1e300, 0};
+            for (int run = 0; run < 2; ++run) {
+                const Written w = writeWith(picture, kSettings[i]);
+                if (w.cpu < best.cpu) best = w;
+            }
+            Written fresh;
+            if (!freshSetting(self, i, withRows, fresh)) {
+                std::puts("a writer failed");
+                return 1;
+            }
+            if (i == 0) {
+                reference = best;
+                referenceFresh = fresh;
+            }
+            std::printf("%-44s %9.0f %6.2f %9.0f %6.2f %9.2f %6.3f\n", kSettings[i].name, best.cpu,
+                        best.cpu / reference.cpu, fresh.cpu, fresh.cpu / referenceFresh.cpu, best.bytes / kMiB,
+                        static_cast<double>(best.bytes) / static_cast<double>(reference.bytes));
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
 const char* verdict(bool ok) { return ok ? "PASS" : "FAIL"; }
+
+// The view's repaint with 1000 rows against none; true when the goal is met.
+bool benchRepaint() {
+    std::printf("\nview repaint, 6000 x 4000 picture, 1454 x 610 exposed, best of 20 in a warm loop\n");
+    const Bitmap picture = makePicture(6000, 4000);
+    const std::vector<ResultMark> none;
+    const std::vector<ResultMark> thousand = makeMarks(6000, 4000, 1000);
+    QImage target(1454, 610, QImage::Format_RGB32);
+    bool paintOk = true;
+    std::printf("%5s %12s %14s %8s %6s %22s %20s\n", "zoom", "0 rows ms", "1000 rows ms", "ratio", "",
+                "first paint, rows ms", "placing labels ms");
+    for (int zoom : {7, 30, 100}) {
+        const PaintFigures bare = paintMs(picture, none, zoom, target);
+        const PaintFigures rows = paintMs(picture, thousand, zoom, target);
+        const double r = rows.bestMs / bare.bestMs;
+        paintOk = paintOk && r <= 2;
+        // The labels' placement alone, part of the first paint (and of a
+        // press on the view while the rows are shown).
+        ResultMarksStyle style;
+        style.zoomPosition = zoom;
+        style.areaWidth = zoomedLength(picture.width(), zoom);
+        style.areaHeight = zoomedLength(picture.height(), zoom);
+        double placingMs = 1e300;
+        for (int i = 0; i < 5; ++i) {
+            const auto t0 = Clock::now();
+            const std::vector<std::optional<LabelPlace>> places = placeResultLabels(thousand, style);
+            placingMs = std::min(placingMs, msSince(t0));
+        }
+        std::printf("%4d%% %12.3f %14.3f %8.2f %6s %22.3f %20.3f\n", zoom, bare.bestMs, rows.bestMs, r,
+                    verdict(r <= 2), rows.firstMs, placingMs);
+    }
+    return paintOk;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3) {
+    if (argc >= 2 && argc <= 4) {
         int qtArgc = 1;
         QGuiApplication app(qtArgc, argv);  // the labels' fonts
+        if (argc == 2 && std::strcmp(argv[1], "settings") == 0) return surveySettings(argv[0]);
+        if (argc == 2 && std::strcmp(argv[1], "repaint") == 0) return benchRepaint() ? 0 : 1;
+        if (argc == 4 && std::strcmp(argv[1], "setting") == 0)
+            return runSetting(std::atoi(argv[2]), std::strcmp(argv[3], "rows") == 0);
+        if (argc != 3) return 2;
         if (std::strcmp(argv[1], "export") == 0) return runExport(argv[2], 0);
         if (std::strcmp(argv[1], "export-rows") == 0) return runExport(argv[2], 200);
         if (std::strcmp(argv[1], "libpng") == 0) return runLibpng(argv[2]);
@@ -219,8 +386,8 @@ int main(int argc, char** argv) {
     const std::string exported = dir + "/picture_export_bench-export.png";
     const std::string reference = dir + "/picture_export_bench-libpng.png";
 
-    std::printf("export of a %d x %d picture as PNG (level %d), each side in a fresh process...\n", kExportWidth,
-                kExportHeight, kPngCompressionLevel);
+    std::printf("export of a %d x %d picture as PNG against libpng's defaults, each side in a fresh process...\n",
+                kExportWidth, kExportHeight);
     std::fflush(stdout);
     // The goal compares the same pixels: the export with no rows drawn (the
     // scale bar only). The export with 200 rows is shown beside it: its large
@@ -235,37 +402,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double ratio = ours.cpu / libpng.cpu;
+    const double sizeRatio = static_cast<double>(ours.fileBytes) / static_cast<double>(libpng.fileBytes);
     const double memoryGoal = static_cast<double>(ours.pictureBytes) + 64 * kMiB;
-    const bool timeOk = ratio <= 1.2;
+    const bool timeOk = ratio <= 0.4;
+    const bool sizeOk = sizeRatio <= 1.15;
     const bool memoryOk = static_cast<double>(std::max(ours.hwm, drawn.hwm)) <= memoryGoal;
     std::printf("%-24s %10s %10s %10s %10s\n", "", "CPU ms", "wall ms", "file MiB", "peak MiB");
     for (const auto& [name, f] : {std::pair<const char*, const ChildFigures&>{"libpng's own write", libpng},
                                   {"export, no rows", ours}, {"export, 200 rows drawn", drawn}})
         std::printf("%-24s %10.0f %10.0f %10.1f %10.1f\n", name, f.cpu, f.ms, f.fileBytes / kMiB, f.hwm / kMiB);
-    std::printf("CPU time: export / libpng = %.2f (goal <= 1.2) %s\n", ratio, verdict(timeOk));
+    std::printf("CPU time: export / libpng = %.2f (goal <= 0.4) %s\n", ratio, verdict(timeOk));
+    std::printf("file size: export / libpng = %.3f (goal <= 1.15) %s\n", sizeRatio, verdict(sizeOk));
     std::printf("peak memory %.1f MiB <= picture %.1f MiB + 64 MiB: %s (the export with rows added %.1f MiB to the "
                 "%.1f MiB resident before it)\n",
                 std::max(ours.hwm, drawn.hwm) / kMiB, ours.pictureBytes / kMiB, verdict(memoryOk),
                 static_cast<double>(drawn.hwm - drawn.rssBefore) / kMiB, drawn.rssBefore / kMiB);
 
     QGuiApplication app(argc, argv);
-    std::printf("\nview repaint, 6000 x 4000 picture, 1454 x 610 exposed, best of 20 in a warm loop\n");
-    const Bitmap picture = makePicture(6000, 4000);
-    const std::vector<ResultMark> none;
-    const std::vector<ResultMark> thousand = makeMarks(6000, 4000, 1000);
-    QImage target(1454, 610, QImage::Format_RGB32);
-    bool paintOk = true;
-    std::printf("%5s %12s %14s %8s %6s %22s\n", "zoom", "0 rows ms", "1000 rows ms", "ratio", "",
-                "first paint, rows ms");
-    for (int zoom : {7, 30, 100}) {
-        const PaintFigures bare = paintMs(picture, none, zoom, target);
-        const PaintFigures rows = paintMs(picture, thousand, zoom, target);
-        const double r = rows.bestMs / bare.bestMs;
-        paintOk = paintOk && r <= 2;
-        std::printf("%4d%% %12.3f %14.3f %8.2f %6s %22.3f\n", zoom, bare.bestMs, rows.bestMs, r, verdict(r <= 2),
-                    rows.firstMs);
-    }
-    return timeOk && memoryOk && paintOk ? 0 : 1;
+    const bool paintOk = benchRepaint();
+    return timeOk && sizeOk && memoryOk && paintOk ? 0 : 1;
 }
 
 #else  // built without Qt

@@ -1,17 +1,25 @@
-// Fuzz target: the JFIF density reader on any bytes, checked against libjpeg's
-// own reading of the JFIF header whenever the file starts with one.
+// Fuzz target: the JPEG density readers on any bytes: the JFIF reader,
+// checked against libjpeg's own reading of the JFIF header whenever the file
+// starts with one; the EXIF reader, on the bytes as an EXIF block's TIFF
+// structure and on the EXIF block the bytes hold as a JPEG file; and the two
+// together as the picture reads them, JFIF winning wherever it states a
+// density.
 #include <csetjmp>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "picture/exif_block_p.h"
+#include "picture/exif_p.h"
 #include "picture/jfif_density_p.h"
+#include "support/picture_readers.h"
 
 namespace {
 
@@ -65,9 +73,33 @@ int expectedDensity(const LibjpegJfif& jfif) {
     std::abort();
 }
 
+[[noreturn]] void exifFinding(const char* what) {
+    std::fprintf(stderr, "fuzz_density: %s\n", what);
+    std::abort();
+}
+
+void checkExif(const tolvara::ExifFacts& facts) {
+    if (facts.orientation < 1 || facts.orientation > 8) exifFinding("an EXIF orientation out of 1 ... 8");
+    if (facts.densityDpi && *facts.densityDpi < 1) exifFinding("an EXIF density below 1");
+}
+
+// The EXIF side: never a crash, values in range, and JFIF first.
+void checkExifReaders(std::span<const std::uint8_t> bytes) {
+    checkExif(tolvara::readExifFacts(bytes));
+    const std::vector<std::uint8_t> block = tolvara::findExifBlock(bytes);
+    if (block.size() > bytes.size()) exifFinding("an EXIF block larger than its file");
+    const tolvara::ExifFacts fromBlock = tolvara::readExifFacts(block);
+    checkExif(fromBlock);
+    const tolvara::JpegStatedFacts stated = tolvara::testing::jpegFacts(bytes);
+    const std::optional<int> jfif = tolvara::jfifStatedDensityDpi(bytes);
+    if (stated.densityDpi != (jfif ? jfif : fromBlock.densityDpi)) exifFinding("JFIF and EXIF combined otherwise");
+    if (stated.orientation != fromBlock.orientation) exifFinding("an orientation that is not the EXIF block's");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    checkExifReaders(std::span<const std::uint8_t>(data, size));
     const int dpi = tolvara::jfifStatedDensityDpi(std::span<const std::uint8_t>(data, size)).value_or(300);
     // 16 bits of dots per centimetre is at most 166459 dots per inch; 0 is never given.
     if (dpi < 1 || dpi > 166459) finding("out of range", dpi, 300);

@@ -1,7 +1,8 @@
 // Fuzz target: the picture loader on any bytes, as the open-image command runs
 // it: the bytes are opened as a file (in memory, through /proc/self/fd), its
 // header and density read, its pixels decoded (a JPEG file read block by
-// block as the decoder goes). The program's own errors are expected answers;
+// block as the decoder goes), and, for a file stating an orientation, decoded
+// again turned upright. The program's own errors are expected answers;
 // anything else (a crash, a leak, undefined behaviour, another kind of
 // exception, a picture that disagrees with its header) is a finding.
 #include <sys/mman.h>
@@ -14,6 +15,7 @@
 
 #include "common/errors.h"
 #include "picture/decode_progress.h"
+#include "picture/orientation_p.h"
 #include "picture/picture.h"
 #include "picture_check.h"
 #include "support/picture_readers.h"
@@ -51,6 +53,23 @@ void decodeRows(const tolvara::Picture& picture, const tolvara::Bitmap& whole, b
     }
 }
 
+// The picture opened again with its file's orientation applied: the upright
+// size, and the pixels of the stored picture turned.
+void checkUpright(const std::string& path, const tolvara::PictureFacts& stored, tolvara::Bitmap whole) {
+    tolvara::Picture picture;
+    const tolvara::PictureFacts facts = picture.loadFromFile(path, tolvara::FileOrientation::Applied);
+    const bool swaps = tolvara::orientationSwapsSides(stored.orientation);
+    if (facts.width != (swaps ? stored.height : stored.width) || facts.height != (swaps ? stored.width : stored.height))
+        finding("fuzz_loader", "an upright size that is not the stored one turned");
+    if (picture.decodesRowByRow()) finding("fuzz_loader", "a picture to turn decodes row by row");
+    const tolvara::Bitmap upright = picture.decode();
+    const tolvara::Bitmap expected = tolvara::uprightBitmap(std::move(whole), stored.orientation);
+    if (upright.width() != facts.width || upright.height() != facts.height) finding("fuzz_loader", "an upright bitmap of another size");
+    for (int y = 0; y < upright.height(); ++y)
+        if (std::memcmp(upright.scanLine(y), expected.scanLine(y), upright.bytesPerLine()) != 0)
+            finding("fuzz_loader", "the upright decode is not the stored picture turned");
+}
+
 // Opens the file `path` holding `bytes` and decodes it when it is small
 // enough.
 void open(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -80,6 +99,10 @@ void open(const std::string& path, std::span<const std::uint8_t> bytes) {
         wholeFailed = true;
     }
     if (picture.decodesRowByRow()) decodeRows(picture, whole, wholeFailed);
+    if (!wholeFailed && facts.orientation != tolvara::kStoredOrientation) {
+        if (facts.orientation < 1 || facts.orientation > 8) finding("fuzz_loader", "an orientation out of 1 ... 8");
+        checkUpright(path, facts, std::move(whole));
+    }
 }
 
 // The bytes as a file of their own, in memory; closed on destruction.

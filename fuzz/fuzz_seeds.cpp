@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/exif_writer.h"
 #include "support/jpeg_writer.h"
 
 namespace {
 
+using tolvara::testing::ExifRecipe;
 using tolvara::testing::JpegColor;
 using tolvara::testing::JpegRecipe;
 using Bytes = std::vector<std::uint8_t>;
@@ -22,6 +25,26 @@ JpegRecipe recipe(int width, int height, JpegColor color, const std::function<vo
     s.color = color;
     if (change) change(s);
     return s;
+}
+
+ExifRecipe exif(std::uint32_t numerator, std::uint32_t denominator, std::optional<std::uint16_t> unit,
+                const std::function<void(ExifRecipe&)>& change = nullptr) {
+    ExifRecipe e;
+    e.xNumerator = numerator;
+    e.xDenominator = denominator;
+    e.resolutionUnit = unit;
+    e.orientation = 6;
+    if (change) change(e);
+    return e;
+}
+
+// A camera's JPEG: no JFIF header, the EXIF block first.
+std::function<void(JpegRecipe&)> withExif(const ExifRecipe& e, bool jfif = false) {
+    return [e, jfif](JpegRecipe& s) {
+        s.jfif = jfif;
+        s.densityUnit = 0;
+        s.app1 = tolvara::testing::makeExifApp1(e);
+    };
 }
 
 }  // namespace
@@ -58,6 +81,15 @@ int main(int argc, char** argv) {
         {"jfif-unit2", recipe(8, 8, JpegColor::Grey, [](JpegRecipe& s) { s.densityUnit = 2; s.xDensity = 59; }), nullptr},
         {"jfif-unit2-118", recipe(8, 8, JpegColor::Grey, [](JpegRecipe& s) { s.densityUnit = 2; s.xDensity = 118; }), nullptr},
         {"jfif-density0", recipe(8, 8, JpegColor::Grey, [](JpegRecipe& s) { s.densityUnit = 1; s.xDensity = 0; }), nullptr},
+        {"exif-inch", recipe(8, 8, JpegColor::Grey, withExif(exif(500, 1, 2))), nullptr},
+        {"exif-centimetre", recipe(8, 8, JpegColor::Grey, withExif(exif(19685, 100, 3))), nullptr},
+        {"exif-no-unit", recipe(8, 8, JpegColor::Grey, withExif(exif(500, 1, std::nullopt))), nullptr},
+        {"exif-unit1", recipe(8, 8, JpegColor::Grey, withExif(exif(500, 1, 1))), nullptr},
+        {"exif-big-endian", recipe(8, 8, JpegColor::Grey, withExif(exif(300, 1, 2, [](ExifRecipe& e) { e.bigEndian = true; }))), nullptr},
+        {"exif-image-tags", recipe(8, 8, JpegColor::Grey, withExif(exif(300, 1, 2, [](ExifRecipe& e) { e.imageTags = true; }))), nullptr},
+        {"exif-wrong-types", recipe(8, 8, JpegColor::Grey, withExif(exif(300, 1, 2, [](ExifRecipe& e) { e.wrongTypes = true; }))), nullptr},
+        {"exif-jfif-unit0", recipe(8, 8, JpegColor::Grey, withExif(exif(500, 1, 2), true)), nullptr},
+        {"exif-orientation8-colour", recipe(24, 16, JpegColor::Rgb, withExif(exif(72, 1, 2, [](ExifRecipe& e) { e.orientation = 8; }))), nullptr},
     };
     int written = 0;
     auto save = [&](const std::string& name, const Bytes& bytes) {
@@ -75,6 +107,8 @@ int main(int argc, char** argv) {
     save("jfif-unit5-only", unknownUnit);
     const Bytes exifFirst = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x08, 'E', 'x', 'i', 'f', 0x00, 0x00, 0xFF, 0xD9};
     save("exif-first", exifFirst);
+    // An EXIF block's TIFF structure alone, as the EXIF reader is also given it.
+    save("exif-tiff-alone", tolvara::testing::makeExifTiff(exif(500, 1, 2)));
     std::printf("%d seeds written to %s\n", written, dir.c_str());
     return 0;
 }

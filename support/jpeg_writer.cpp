@@ -73,6 +73,8 @@ std::vector<std::uint8_t> makeJpeg(const JpegRecipe& recipe, const std::function
     cinfo.Y_density = static_cast<UINT16>(recipe.yDensity);
 
     jpeg_start_compress(&cinfo, TRUE);
+    if (!recipe.app1.empty())
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, recipe.app1.data(), static_cast<unsigned>(recipe.app1.size()));
     std::vector<JSAMPLE> row(static_cast<std::size_t>(recipe.width) * components);
     for (int y = 0; y < recipe.height; ++y) {
         for (int x = 0; x < recipe.width; ++x) {

@@ -23,6 +23,9 @@ struct JpegRecipe {
     int densityUnit = 1;
     int xDensity = 72;
     int yDensity = 72;
+    // The data of an APP1 segment (an EXIF block: makeExifApp1), written
+    // after the JFIF header when not empty.
+    std::vector<std::uint8_t> app1;
     // Four-component pictures: write Adobe's APP14 marker, from which decoders
     // read the four bytes as Adobe stores them, inverted (255: no ink). The
     // bytes of `pixel` are written as they are either way. YCCK always has it.

@@ -8,6 +8,7 @@
 #include "picture/density_rule.h"
 #include "picture/jfif_density_p.h"
 #include "picture/jpeg_decoder_p.h"
+#include "picture/jpeg_facts_p.h"
 #include "picture/picture_format_p.h"
 #include "picture/png_decoder_p.h"
 #include "picture/png_density_p.h"
@@ -41,8 +42,16 @@ int pictureDensityDpi(std::span<const std::uint8_t> file) {
     switch (detectPictureFormat(file)) {
         case PictureFormat::Png: return pngDensityDpi(file);
         case PictureFormat::Tiff: return tiffDensityDpi(file);
-        default: return jfifStatedDensityDpi(file).value_or(kDefaultDensityDpi);
+        default: return jpegDensityDpi(file);
     }
+}
+
+int jpegDensityDpi(std::span<const std::uint8_t> file) {
+    return jpegFacts(file).densityDpi.value_or(kDefaultDensityDpi);
+}
+
+JpegStatedFacts jpegFacts(std::span<const std::uint8_t> file) {
+    return jpegStatedFacts(file.first(std::min(file.size(), kJfifHeaderBytes)), memoryReader(file), file.size());
 }
 
 std::uint64_t decodeBytesOf(const std::string& path) {

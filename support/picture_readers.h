@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "picture/jpeg_facts_p.h"
+
 namespace tolvara::testing {
 
 // The JFIF density of the file `path` (its first bytes), 300 where it says
@@ -17,7 +19,12 @@ int pngDensityDpi(std::span<const std::uint8_t> file);
 // The XResolution density of a whole TIFF file, 300 where it says nothing or
 // libtiff cannot open it; never throws for the content.
 int tiffDensityDpi(std::span<const std::uint8_t> file);
-// Whichever of those the first bytes call for: JFIF for anything that is
+// The density of a whole JPEG file: its JFIF header's, else its EXIF
+// block's; 300 where neither says.
+int jpegDensityDpi(std::span<const std::uint8_t> file);
+// The density and orientation a whole JPEG file states, as the picture reads them.
+JpegStatedFacts jpegFacts(std::span<const std::uint8_t> file);
+// Whichever of those the first bytes call for: JPEG's for anything that is
 // neither PNG nor TIFF.
 int pictureDensityDpi(std::span<const std::uint8_t> file);
 

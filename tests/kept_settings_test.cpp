@@ -45,6 +45,7 @@ const SettingsValues kEverySetting{
     {"version", "1"},        {"language", "fr"},         {"mode", "manual-scale"},  {"zoom", "55"},
     {"knownLength", "25"},   {"radius", "7"},            {"buttons/ResultsButton", "true"},
     {"buttons/LoupeButton", "true"}, {"buttons/ShowResultsButton", "true"},
+    {"buttons/OrientationButton", "true"},
     {"folders/open", "/photos"},     {"folders/export", "/tables"},
     {"window/left", "40"},   {"window/top", "30"},       {"window/width", "900"},   {"window/height", "700"},
     {"window/maximized", "false"}, {"results/width", "420"}, {"unit", "cm"},
@@ -62,7 +63,8 @@ TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     EXPECT_EQ(read.kept.radius, 7);
     EXPECT_EQ(read.kept.unit, unitIndex(LengthUnit::Centimetre));
     EXPECT_EQ(read.kept.toggles, (std::map<std::string, bool>{
-                                     {"ResultsButton", true}, {"LoupeButton", true}, {"ShowResultsButton", true}}));
+                                     {"ResultsButton", true}, {"LoupeButton", true}, {"ShowResultsButton", true},
+                                     {"OrientationButton", true}}));
     EXPECT_EQ(read.kept.openFolder, "/photos");
     EXPECT_EQ(read.kept.exportFolder, "/tables");
     EXPECT_EQ(read.kept.place, (WindowPlace{{40, 30, 900, 700}, false}));
@@ -173,7 +175,8 @@ TEST(KeptSettings, NoSettingsIsTheFirstStartAndNothingIsWrittenBeforeTheValuesAr
                                             {"unit", "mm"},
                                             {"buttons/ResultsButton", "false"},
                                             {"buttons/LoupeButton", "false"},
-                                            {"buttons/ShowResultsButton", "false"}}));
+                                            {"buttons/ShowResultsButton", "false"},
+                                            {"buttons/OrientationButton", "false"}}));
 }
 
 TEST(KeptSettings, EachChangeIsWrittenAfterTheActionThatMadeIt) {

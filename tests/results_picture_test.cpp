@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "ui/form/unit1.h"
 #include "view/picture_export.h"
 #include "view/results_overlay.h"
+#include "view/zoom.h"
 
 namespace tolvara {
 namespace {
@@ -118,8 +120,12 @@ TEST(ResultMarks, TheSelectedRowIsDrawnLastWiderInItsOwnColour) {
     EXPECT_EQ(labels[0].text, "2: b");
     EXPECT_EQ(labels[2].text, "1: a");
     EXPECT_EQ(labels[2].pen.color, kSelectedResultColor);
+    // Every line under the labels, the selected row's last.
     const auto lines = canvas.drawn();
-    const CanvasCall& selectedLine = lines[lines.size() - 2];
+    const auto firstLabel = std::find_if(lines.begin(), lines.end(),
+                                         [](const CanvasCall& c) { return c.op == CanvasOp::Label; });
+    ASSERT_EQ(lines.end() - firstLabel, 3);
+    const CanvasCall& selectedLine = *(firstLabel - 1);
     EXPECT_EQ(selectedLine.op, CanvasOp::LineTo);
     EXPECT_EQ(selectedLine.y1, 0);
     EXPECT_EQ(selectedLine.pen.color, kSelectedResultColor);
@@ -129,10 +135,13 @@ TEST(ResultMarks, TheSelectedRowIsDrawnLastWiderInItsOwnColour) {
 }
 
 TEST(ResultMarks, APressFindsTheLabelUnderItTopmostFirst) {
-    // Two labels overlapping: the second drawn lies on top, unless the first is selected.
+    // Two labels overlapping, on a picture with no other place for the
+    // second: the second drawn lies on top, unless the first is selected.
     std::vector<ResultMark> marks{mark(kSegmentMode, {{0, 0}, {100, 0}}, "1: 10 mm"),
                                   mark(kSegmentMode, {{10, 0}, {110, 0}}, "2: 10 mm")};
     ResultMarksStyle style;  // labels from (54, 4) and (64, 4), 14 high
+    style.areaWidth = 130;
+    style.areaHeight = 18;
     EXPECT_EQ(markAtLabel(marks, style, 55, 5), 0u);
     EXPECT_EQ(markAtLabel(marks, style, 70, 10), 1u);
     EXPECT_EQ(markAtLabel(marks, style, 70, 17), 1u) << "the last row of the box";
@@ -145,6 +154,86 @@ TEST(ResultMarks, APressFindsTheLabelUnderItTopmostFirst) {
     EXPECT_EQ(markAtLabel(marks, style, 30, 5), std::nullopt);
     style.zoomPosition = 50;  // the first label from (29, 4), the second from (34, 4)
     EXPECT_EQ(markAtLabel(marks, style, 30, 5), 0u);
+}
+
+// Eight segments 3 pixels apart, as a user measuring one feature again and
+// again leaves them; the label of each names its row.
+std::vector<ResultMark> closeSegments() {
+    std::vector<ResultMark> marks;
+    for (int i = 0; i < 8; ++i)
+        marks.push_back(mark(kSegmentMode, {{10, 50 + 3 * i}, {110, 50 + 3 * i}}, std::to_string(i) + ": 10.00 mm"));
+    return marks;
+}
+
+TEST(ResultMarks, LabelsOfRowsCloseTogetherNeverCoverEachOtherAndAMovedOneHasALeader) {
+    struct Case {
+        const char* what;
+        ResultMarksStyle style;
+        int leaderWidth;
+    };
+    ResultMarksStyle atZoom30;
+    atZoom30.zoomPosition = 30;
+    const std::vector<Case> cases{
+        {"view at 100 %", ResultMarksStyle{}, 1},
+        {"view at 30 %", atZoom30, 1},
+        {"exported picture of 3000 x 2000 pixels", exportMarksStyle(3000, 2000), 2},
+    };
+    const std::vector<ResultMark> marks = closeSegments();
+    for (const Case& c : cases) {
+        RecordingCanvas canvas;
+        drawResultMarks(canvas, marks, c.style);
+        const std::vector<CanvasCall> drawn = canvas.drawn();
+        const int gap = c.style.lineWidth + 2;
+        // The leaders lie under the labels, drawn in the labels' order.
+        std::vector<CanvasCall> labels, leaders;
+        for (const CanvasCall& call : drawn) {
+            if (call.op == CanvasOp::Label) labels.push_back(call);
+            if (call.op == CanvasOp::LineTo) {
+                EXPECT_TRUE(labels.empty()) << c.what << ": a line over a label";
+                if (call.pen.width == c.leaderWidth) leaders.push_back(call);
+            }
+        }
+        std::size_t leader = 0;
+        for (const CanvasCall& call : labels) {
+            const ResultMark& m = marks[static_cast<std::size_t>(std::stoi(call.text))];
+            const TPoint a = correctPoint(m.points[0], c.style.zoomPosition);
+            const TPoint b = correctPoint(m.points[1], c.style.zoomPosition);
+            const TPoint anchor{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+            if (TPoint{call.x1, call.y1} == TPoint{anchor.X + gap, anchor.Y + gap}) continue;  // its default place
+            // Moved: a leader from the segment's middle to the label's edge nearest it.
+            ASSERT_LT(leader, leaders.size()) << c.what << ", " << call.text;
+            const CanvasCall& l = leaders[leader++];
+            EXPECT_EQ((TPoint{l.x1, l.y1}), anchor) << c.what << ", " << call.text;
+            EXPECT_TRUE(l.x2 >= call.x1 && l.x2 < call.x2 && l.y2 >= call.y1 && l.y2 < call.y2)
+                << c.what << ", " << call.text;
+        }
+        EXPECT_EQ(leader, leaders.size()) << c.what << ": a leader for each moved label only";
+        EXPECT_GT(leaders.size(), 0u) << c.what;
+        ASSERT_EQ(labels.size(), marks.size()) << c.what;
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j) {
+                const LabelBox bi{labels[i].x1, labels[i].y1, labels[i].x2 - labels[i].x1, labels[i].y2 - labels[i].y1};
+                const LabelBox bj{labels[j].x1, labels[j].y1, labels[j].x2 - labels[j].x1, labels[j].y2 - labels[j].y1};
+                EXPECT_FALSE(bi.intersects(bj)) << c.what << ": " << labels[j].text << " and " << labels[i].text;
+            }
+    }
+}
+
+TEST(ResultMarks, ASelectionNeverMovesALabel) {
+    std::vector<ResultMark> marks = closeSegments();
+    const auto boxes = [](const std::vector<ResultMark>& m) {
+        std::vector<LabelBox> out;
+        for (const std::optional<LabelPlace>& place : placeResultLabels(m, ResultMarksStyle{}))
+            out.push_back(place->box);
+        return out;
+    };
+    const std::vector<LabelBox> before = boxes(marks);
+    marks[3].selected = true;
+    EXPECT_EQ(boxes(marks), before);
+    // A press finds a label where it was moved to.
+    const std::optional<LabelPlace> moved = placeResultLabels(marks, ResultMarksStyle{})[1];
+    ASSERT_TRUE(moved && moved->moved);
+    EXPECT_EQ(markAtLabel(marks, ResultMarksStyle{}, moved->box.left + 1, moved->box.top + 1), 1u);
 }
 
 TEST(ScaleBar, ARoundLengthBetweenAnEighthAndAQuarterOfTheWidth) {
@@ -215,6 +304,26 @@ TEST(PictureExport, TheMarksAndTheScaleBarInPicturePixels) {
     EXPECT_EQ(labels[1].text, "50 mm");
     EXPECT_EQ(labels[1].x1, 12);
     EXPECT_EQ(labels[1].y2, 600 - 12);
+}
+
+TEST(PictureExport, NoLabelCoversTheScaleBar) {
+    // 50 mm at 100 DPI: the bar from (12, 572), 197 pixels, its label under
+    // it from row 576; a segment just over it would put its label on the bar.
+    Bitmap picture(1200, 600, PixelFormat::Rgb24);
+    PictureExportJob job{picture, {mark(kSegmentMode, {{20, 560}, {100, 560}}, "1: 20.32 mm")}, 25.4 / 100};
+    RecordingCanvas canvas;
+    drawExportMarks(canvas, job);
+    const std::vector<CanvasCall> labels = labelsOf(canvas);
+    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_EQ(labels[1].text, "50 mm");
+    const CanvasCall& row = labels[0];
+    // The bar's dark band is 3 line widths (2 each) thick around row 572.
+    const LabelBox barAndLabel{12 - 2, 572 - 3, 197 + 4, labels[1].y2 - (572 - 3)};
+    const LabelBox placed{row.x1, row.y1, row.x2 - row.x1, row.y2 - row.y1};
+    EXPECT_FALSE(placed.intersects(barAndLabel)) << row.x1 << ", " << row.y1;
+    EXPECT_NE((TPoint{row.x1, row.y1}), (TPoint{64, 564})) << "moved from its default place";
+    EXPECT_GE(row.y1, 0);
+    EXPECT_LE(row.y2, 600);
 }
 
 TEST(PictureExport, AGreyPictureIsWrittenAsColourRowsOfItsOwnLevels) {
@@ -416,6 +525,38 @@ TEST_F(ResultsOnPicture, APressOnALabelSelectsItsRowInsteadOfMeasuring) {
     EXPECT_EQ(f.session.state().debut, (TPoint{300, 250}));
 }
 
+TEST_F(ResultsOnPicture, LabelsCrowdedAtThePicturesEdgeStayOnItApartAndEachPressFindsItsRow) {
+    open(picture("photo.png", 400, 300, 72));
+    zoomTo(100);
+    f.RadioGroup1.userSelect(kSegmentMode);
+    // Five segments along the top edge, 2 pixels apart: a label moved above
+    // its segment would leave the picture.
+    for (int i = 0; i < 5; ++i) {
+        press(20, 1 + 2 * i);
+        press(220, 1 + 2 * i);
+    }
+    ASSERT_EQ(f.ResultsTable.cells().size(), 5u);
+    f.ShowResultsButton.userClick();
+    const std::vector<CanvasCall> labels = paintedLabels();
+    ASSERT_EQ(labels.size(), 5u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_GE(labels[i].y1, 0) << labels[i].text;
+        EXPECT_LE(labels[i].x2, 400) << labels[i].text;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(labels[i].x2 <= labels[j].x1 || labels[j].x2 <= labels[i].x1 || labels[i].y2 <= labels[j].y1 ||
+                        labels[j].y2 <= labels[i].y1)
+                << labels[j].text << " and " << labels[i].text;
+    }
+    // Where each label is drawn, a press selects its row.
+    for (const CanvasCall& label : labels) {
+        press(label.x1 + 2, label.y2 - 2);
+        const int row = std::stoi(label.text) - 1;
+        EXPECT_EQ(f.ResultsTable.selectedRows(), std::vector<int>{row}) << label.text;
+    }
+    EXPECT_EQ(f.ResultsTable.cells().size(), 5u) << "no measurement";
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ResultsOnPicture, TheExportedPictureReopensWithItsSizePixelsAndDensity) {
     const std::string photo = picture("photo.png", 300, 200, 72);
     open(photo);
@@ -486,7 +627,7 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
         std::ofstream(dir.file("kept.png")) << "old";
     }
     std::vector<std::pair<int, int>> told;
-    f.startExportProgress = [&] {
+    f.startExportProgress = [&](const std::string&) {
         return [&](int done, int total) {
             told.emplace_back(done, total);
             return false;
@@ -507,7 +648,7 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
 
     // Going on, every band is told and the file is complete.
     told.clear();
-    f.startExportProgress = [&] {
+    f.startExportProgress = [&](const std::string&) {
         return [&](int done, int total) {
             told.emplace_back(done, total);
             return true;

@@ -370,7 +370,15 @@ TEST(SessionNotification, OnceACommandWithWhatChanged) {
              SessionBeforeOpening before = w.s.keepBeforeOpening();
              (void)w.s.putBack(std::move(before));
          },
-         SessionChanges{.measurements = true, .labels = true, .picture = true}},
+         SessionChanges{.measurements = true, .labels = true, .picture = true, .scale = true}},
+        {"a typed density", [](Session& w) { w.s.densityTyped(72); }, SessionChanges{.scale = true}},
+        {"the density field's number again", [](Session& w) { w.s.densityTyped(300); }, std::nullopt},
+        {"the manual scale chosen", [](Session& w) { w.s.calibrationChosen(true); },
+         SessionChanges{.labels = true, .scale = true}},
+        {"a calibration", [](Session& w) { w.press(kManualScaleMode, {{0, 0}, {0, 100}}); },
+         SessionChanges{.measurements = true, .labels = true, .scale = true}},
+        {"a calibration that fails after its scale", [](Session& w) { w.press(kManualScaleMode, {{0, 0}, {0, 100}}, 0); },
+         SessionChanges{.scale = true}},
     };
     for (const auto& c : cases) {
         Session w;

@@ -17,6 +17,9 @@ struct Measurement {
     std::vector<TPoint> points;   // picture pixels, in the order they were placed
     std::string picture;          // the picture's file name without its folder; empty before any picture
     int scaleId = 0;              // the scale it was measured under, kept by its results
+    // The orientation the picture was turned upright from (1: shown as
+    // stored): the points are that picture's pixels, drawn on it alone.
+    int turn = 1;
     // The decimal separator in force when it was measured: its numbers are
     // written with it, as the window first showed them.
     std::string decimalSeparator = ".";

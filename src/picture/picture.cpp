@@ -10,6 +10,8 @@
 #include "common/file_open.h"
 #include "picture/jfif_density_p.h"
 #include "picture/jpeg_decoder_p.h"
+#include "picture/jpeg_facts_p.h"
+#include "picture/orientation_p.h"
 #include "picture/page_memory.h"
 #include "picture/picture_format_p.h"
 #include "picture/png_decoder_p.h"
@@ -34,6 +36,9 @@ struct Picture::Content {
     std::size_t size = 0;
     PictureFacts facts;
     PictureFormat fileFormat = PictureFormat::Jpeg;
+    // The orientation each decoding turns the stored picture from: as stored
+    // when the file's is not applied.
+    int turn = kStoredOrientation;
 
     std::span<const std::uint8_t> span() const { return {pages.data, size}; }
 };
@@ -46,6 +51,8 @@ const PictureFacts& Picture::facts() const {
 }
 
 std::size_t Picture::fileSize() const { return content_ ? content_->size : 0; }
+
+int Picture::turn() const { return content_ ? content_->turn : kStoredOrientation; }
 
 namespace {
 
@@ -64,12 +71,12 @@ PictureFormat formatOrRefusal(std::size_t size, std::span<const std::uint8_t> he
 }
 
 PictureFacts factsOf(const PictureHeader& header) {
-    return {header.width, header.height, header.format, header.statedDensityDpi};
+    return {header.width, header.height, header.format, header.statedDensityDpi, header.orientation};
 }
 
 }  // namespace
 
-PictureFacts Picture::loadFromFile(const std::string& path) {
+PictureFacts Picture::loadFromFile(const std::string& path, FileOrientation orientation) {
     auto content = std::make_shared<Content>();
     auto file = std::make_unique<ReadOnlyFile>(path);
     const auto size = static_cast<std::size_t>(file->size());
@@ -82,7 +89,14 @@ PictureFacts Picture::loadFromFile(const std::string& path) {
     if (content->fileFormat == PictureFormat::Jpeg) {
         // An empty file passes here, and fails at decode().
         if (size > 0) content->facts = factsOf(readJpegHeader(file->fd()));
-        content->facts.statedDensityDpi = jfifStatedDensityDpi({head, headSize});
+        const int fd = file->fd();
+        const ReadAtOffset readFile = [fd](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+            const ssize_t got = readAt(fd, out, count, offset);
+            return got < 0 ? std::size_t{0} : static_cast<std::size_t>(got);
+        };
+        const JpegStatedFacts stated = jpegStatedFacts({head, headSize}, readFile, size);
+        content->facts.statedDensityDpi = stated.densityDpi;
+        content->facts.orientation = stated.orientation;
         content->file = std::move(file);
         content->size = size;
     } else {
@@ -92,6 +106,10 @@ PictureFacts Picture::loadFromFile(const std::string& path) {
         content->size = size > headSize ? headSize + file->read(content->pages.data + headSize, size - headSize) : headSize;
         content->facts = factsOf(content->fileFormat == PictureFormat::Png ? readPngHeader(content->span())
                                                                            : readTiffHeader(content->span()));
+    }
+    if (orientation == FileOrientation::Applied) {
+        content->turn = content->facts.orientation;
+        if (orientationSwapsSides(content->turn)) std::swap(content->facts.width, content->facts.height);
     }
     content_ = std::move(content);
     return content_->facts;
@@ -107,11 +125,15 @@ Bitmap decodeOtherFormat(const std::span<const std::uint8_t> bytes, PictureForma
 
 Bitmap Picture::decode() const {
     if (!content_) return Bitmap();
-    if (content_->fileFormat != PictureFormat::Jpeg) return decodeOtherFormat(content_->span(), content_->fileFormat);
-    return decodeJpeg(content_->file->fd(), nullptr, nullptr);
+    if (content_->fileFormat != PictureFormat::Jpeg)
+        return uprightBitmap(decodeOtherFormat(content_->span(), content_->fileFormat), content_->turn);
+    return uprightBitmap(decodeJpeg(content_->file->fd(), nullptr, nullptr), content_->turn);
 }
 
-bool Picture::decodesRowByRow() const { return content_ && content_->fileFormat == PictureFormat::Jpeg && content_->size > 0; }
+bool Picture::decodesRowByRow() const {
+    return content_ && content_->fileFormat == PictureFormat::Jpeg && content_->size > 0 &&
+           content_->turn == kStoredOrientation;
+}
 
 void Picture::decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const {
     if (!decodesRowByRow()) return;
@@ -123,10 +145,11 @@ Bitmap Picture::decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool
     if (!content_) return Bitmap();
     if (content_->fileFormat != PictureFormat::Jpeg) {
         if (abandoned && abandoned->load()) throw DecodeAbandoned();
-        return decodeOtherFormat(content_->span(), content_->fileFormat);
+        return uprightBitmap(decodeOtherFormat(content_->span(), content_->fileFormat), content_->turn);
     }
-    const FillBox box{boxWidth, boxHeight};
-    return decodeJpeg(content_->file->fd(), &box, abandoned);
+    // The box is the upright picture's: the stored one fills it turned back.
+    const FillBox box = orientationSwapsSides(content_->turn) ? FillBox{boxHeight, boxWidth} : FillBox{boxWidth, boxHeight};
+    return uprightBitmap(decodeJpeg(content_->file->fd(), &box, abandoned), content_->turn);
 }
 
 }  // namespace tolvara

@@ -14,6 +14,10 @@
 
 namespace tolvara {
 
+// The orientation of a picture shown as stored: its first row at the top,
+// its first column at the left.
+inline constexpr int kStoredOrientation = 1;
+
 // What opening a picture file learns, before any pixel is decoded.
 struct PictureFacts {
     // The frame size from the header; 0 x 0 for an empty file.
@@ -27,7 +31,16 @@ struct PictureFacts {
     // for TIFF); none where the file says nothing usable, and
     // kDefaultDensityDpi then stands for it.
     std::optional<int> statedDensityDpi;
+    // The orientation the file states for its picture, as EXIF and TIFF
+    // number it (1 as stored, 2 ... 8 mirrored or turned): a JPEG file's
+    // EXIF block, a TIFF file's first directory; 1 where the file says none
+    // or a value out of that range, and for PNG.
+    int orientation = kStoredOrientation;
 };
+
+// Whether a picture is decoded as stored, or turned upright as its file's
+// orientation says.
+enum class FileOrientation { Ignored, Applied };
 
 class Picture {
 public:
@@ -48,8 +61,9 @@ public:
     // or TIFF header is refused; EOutOfMemory when the file is larger than
     // its bytes could be held in memory. An empty file passes without a
     // header read, and fails at decode(). On failure the picture keeps its
-    // previous content.
-    PictureFacts loadFromFile(const std::string& path);
+    // previous content. With the orientation Applied, the width and height
+    // are those of the upright picture, which every decoding then gives.
+    PictureFacts loadFromFile(const std::string& path, FileOrientation orientation = FileOrientation::Ignored);
 
     // True when no picture is held: nothing loaded yet, or an empty file.
     bool empty() const;
@@ -60,9 +74,14 @@ public:
     PixelFormat pixelFormat() const { return facts().format; }
     // The size of the loaded file in bytes.
     std::size_t fileSize() const;
+    // The orientation every decoding turns the stored picture from: the
+    // file's when loaded with it applied, else kStoredOrientation.
+    int turn() const;
 
-    // Decodes the full-size picture, as stored (no reduction, no EXIF or TIFF
-    // orientation): see decodeJpeg, decodePng and decodeTiff. Decoder
+    // Decodes the full-size picture (no reduction), as stored or turned
+    // upright as loaded (uprightBitmap: the stored picture and the upright
+    // one are in memory together while it turns, and EOutOfMemory when the
+    // second would not fit): see decodeJpeg, decodePng and decodeTiff. Decoder
     // warnings are ignored: damaged or truncated data gives whatever the
     // decoder makes of it (and so does a file that shrank since it was
     // loaded). A fatal decoder error throws its format's error (EJpegError 42
@@ -86,8 +105,9 @@ public:
     // decode() gives them, and are abandoned only before they start.
     Bitmap decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned = nullptr) const;
 
-    // True for a JPEG file, whose rows decodeRowsInto writes as they decode;
-    // PNG and TIFF pictures are decoded whole.
+    // True for a JPEG file decoded as stored, whose rows decodeRowsInto
+    // writes as they decode; PNG and TIFF pictures, and a picture turned
+    // upright, are decoded whole.
     bool decodesRowByRow() const;
     // Decodes a JPEG file as decode() does, into `target` (width() x height()
     // pixels of pixelFormat(), mapped with Population::Later: its pages are

@@ -17,6 +17,8 @@ struct PictureHeader {
     // The density the file states in dots per inch; none where it says
     // nothing usable.
     std::optional<int> statedDensityDpi;
+    // The orientation the file states, 1 ... 8 (see PictureFacts).
+    int orientation = 1;
 };
 
 // The bytes of a bitmap of that size and format, rows padded as Bitmap pads them.

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <jpeglib.h>
 #include <jerror.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +25,21 @@ namespace {
 // library's memory goes with the writer whatever state it was left in.
 
 // --- PNG -------------------------------------------------------------------
+
+// How the pixels are compressed, chosen by measurement (picture_export_bench
+// settings): every row through the Paeth filter, then zlib's run-length
+// strategy, which looks for repeats of the byte before only. In a
+// photograph's grain the longer matches that libpng's defaults (level 6, a
+// filter chosen row by row) search for are rare, and that search took most of
+// the time: this writes in a tenth to a fifth of it, for a file at most 5 %
+// larger. Paeth rather than Up or Sub, which are faster still: on a real
+// photograph their files were 13-16 % larger, Paeth's as small as the
+// defaults'. Huffman coding alone is as quick on grain but leaves the flat
+// boxes of the labels 19 % larger. Under Z_RLE the level changes nothing but
+// 0 (stored).
+constexpr int kPngStrategy = Z_RLE;
+constexpr int kPngFilters = PNG_FILTER_PAETH;
+constexpr int kPngLevel = 1;
 
 class PngWriter : public PictureWriter {
 public:
@@ -58,7 +74,9 @@ private:
         png_set_write_fn(png_, this, write, flush);
         // Fewer, larger writes to the file.
         png_set_compression_buffer_size(png_, 1 << 20);
-        png_set_compression_level(png_, kPngCompressionLevel);
+        png_set_compression_level(png_, kPngLevel);
+        png_set_compression_strategy(png_, kPngStrategy);
+        png_set_filter(png_, PNG_FILTER_TYPE_BASE, kPngFilters);
         png_set_IHDR(png_, info_, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         if (dpi > 0) {

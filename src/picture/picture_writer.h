@@ -16,8 +16,6 @@ enum class PictureFileType { Png, Jpeg };
 PictureFileType pictureFileTypeOf(const std::string& path);
 
 inline constexpr int kJpegWriteQuality = 95;
-// zlib's level for the PNG's pixels: its own default, a fair trade of size and time.
-inline constexpr int kPngCompressionLevel = 6;
 
 // The PNG pHYs value, pixels per metre, for `dpi` dots per inch.
 std::uint32_t pixelsPerMetre(int dpi);

@@ -299,7 +299,9 @@ PictureHeader readTiffHeader(std::span<const std::uint8_t> file) {
     const TiffSession s(file);
     const Facts f = inspect(s);
     if (f.width > INT_MAX || f.height > INT_MAX) throw EOutOfMemory();
-    return {static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes, tiffStatedDensityDpi(s)};
+    const std::uint16_t orientation = field16(s.tiff(), TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    return {static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes, tiffStatedDensityDpi(s),
+            orientation >= ORIENTATION_TOPLEFT && orientation <= ORIENTATION_LEFTBOT ? orientation : ORIENTATION_TOPLEFT};
 }
 
 Bitmap decodeTiff(std::span<const std::uint8_t> file) {

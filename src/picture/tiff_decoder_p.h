@@ -9,8 +9,8 @@
 
 namespace tolvara {
 
-// Reads the header and the first directory, the stated density with them
-// (tiffStatedDensityDpi). Throws ETiffError with libtiff's
+// Reads the header and the first directory, the stated density
+// (tiffStatedDensityDpi) and orientation with them. Throws ETiffError with libtiff's
 // message when libtiff refuses them, or cannot turn such a picture into
 // pixels (an unsupported depth or colour space).
 PictureHeader readTiffHeader(std::span<const std::uint8_t> file);

@@ -5,14 +5,7 @@
 
 namespace tolvara {
 
-namespace {
-
-std::optional<int> densityOf(const TiffSession& s) {
-    std::uint16_t unit = 0;
-    float resolution = 0;
-    if (!TIFFGetField(s.tiff(), TIFFTAG_XRESOLUTION, &resolution)) return std::nullopt;
-    // An absent unit is the format's default, inch, as libtiff answers.
-    TIFFGetFieldDefaulted(s.tiff(), TIFFTAG_RESOLUTIONUNIT, &unit);
+std::optional<int> resolutionDensityDpi(float resolution, int unit) {
     switch (unit) {
         case RESUNIT_INCH: return dpiFromExactQuotient(resolution, 1);
         // 2.54 is 254 / 100; the float times 254 is exact in a long double.
@@ -21,8 +14,13 @@ std::optional<int> densityOf(const TiffSession& s) {
     }
 }
 
-}  // namespace
-
-std::optional<int> tiffStatedDensityDpi(const TiffSession& s) { return densityOf(s); }
+std::optional<int> tiffStatedDensityDpi(const TiffSession& s) {
+    std::uint16_t unit = 0;
+    float resolution = 0;
+    if (!TIFFGetField(s.tiff(), TIFFTAG_XRESOLUTION, &resolution)) return std::nullopt;
+    // An absent unit is the format's default, inch, as libtiff answers.
+    TIFFGetFieldDefaulted(s.tiff(), TIFFTAG_RESOLUTIONUNIT, &unit);
+    return resolutionDensityDpi(resolution, unit);
+}
 
 }  // namespace tolvara

@@ -14,4 +14,8 @@ namespace tolvara {
 // libtiff hands it over, in single precision.
 std::optional<int> tiffStatedDensityDpi(const TiffSession& session);
 
+// The rule above for a resolution and its unit as read (RESUNIT_INCH where
+// the unit is absent): none for any unit but inch and centimetre.
+std::optional<int> resolutionDensityDpi(float resolution, int unit);
+
 }  // namespace tolvara

@@ -65,17 +65,21 @@ struct OptionsDeleter {
 
 }  // namespace
 
-TiffSession::TiffSession(std::span<const std::uint8_t> file) : source_{file.data(), file.size(), 0} { open(); }
+TiffSession::TiffSession(std::span<const std::uint8_t> file, Reading reading) : source_{file.data(), file.size(), 0} {
+    open(reading);
+}
 
-void TiffSession::open() {
+void TiffSession::open(Reading reading) {
     silenceGlobalHandlers();
     const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
     if (!options) throw EOutOfMemory();
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onWarning, this);
-    tiff_ = TIFFClientOpenExt(kClientName, "rm", reinterpret_cast<thandle_t>(&source_), readProc, writeProc, seekProc,
+    // "h": libtiff reads no directory until asked.
+    const char* mode = reading == Reading::HeaderOnly ? "rmh" : "rm";
+    tiff_ = TIFFClientOpenExt(kClientName, mode, reinterpret_cast<thandle_t>(&source_), readProc, writeProc, seekProc,
                               closeProc, sizeProc, mapProc, unmapProc, options.get());
-    if (!tiff_) fail("cannot read the first directory");
+    if (!tiff_) fail(reading == Reading::HeaderOnly ? "cannot read the header" : "cannot read the first directory");
 }
 
 TiffSession::~TiffSession() {

@@ -12,10 +12,14 @@ namespace tolvara {
 
 class TiffSession {
 public:
+    enum class Reading {
+        FirstDirectory,  // the header and the first directory, as a picture file is opened
+        HeaderOnly,      // the header alone: the caller reads the directories it wants
+    };
     // Opens `file`, which must outlive the session; libtiff reads the header
-    // and the first directory at once. Throws ETiffError with libtiff's first
-    // message when it refuses them.
-    explicit TiffSession(std::span<const std::uint8_t> file);
+    // and, unless told otherwise, the first directory at once. Throws
+    // ETiffError with libtiff's first message when it refuses them.
+    explicit TiffSession(std::span<const std::uint8_t> file, Reading reading = Reading::FirstDirectory);
     ~TiffSession();
     TiffSession(const TiffSession&) = delete;
     TiffSession& operator=(const TiffSession&) = delete;
@@ -33,7 +37,7 @@ public:
     };
 
 private:
-    void open();
+    void open(Reading reading);
     static int onError(TIFF*, void* session, const char* module, const char* format, va_list args);
     static int onWarning(TIFF*, void*, const char*, const char*, va_list);
 

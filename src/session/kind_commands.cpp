@@ -27,6 +27,7 @@ PressResult MeasureSession::doubleClickOutline(int zoomPosition, int x, int y) {
     } catch (...) {
         // As a press that fails: what it changed is what an undo takes back.
         history_.record(std::move(before), snapshot());
+        notify({});
         throw;
     }
     return finishKindCommand(std::move(before), std::move(result), kAreaMode);
@@ -40,6 +41,7 @@ PressResult MeasureSession::closeOutline() {
     } catch (...) {
         // As a press that fails: what it changed is what an undo takes back.
         history_.record(std::move(before), snapshot());
+        notify({});
         throw;
     }
     return finishKindCommand(std::move(before), std::move(result), kAreaMode);

@@ -36,7 +36,8 @@ Scale calibrationScale(const MeasureState& s, int knownLength, LengthUnit unit) 
 
 }  // namespace
 
-void MeasureSession::notify(const SessionChanges& changes) {
+void MeasureSession::notify(SessionChanges changes) {
+    changes.scale = changes.scale || std::exchange(scaleTouched_, false);
     if (listener_ && !(changes == SessionChanges{})) listener_->sessionChanged(changes);
 }
 
@@ -44,11 +45,12 @@ void MeasureSession::setScale(Scale scale) {
     state_.echelle = scale.mmPerPixel;
     scale_ = std::move(scale);
     scaleId_.reset();
+    scaleTouched_ = true;
 }
 
-void MeasureSession::setResultText(std::string text) {
-    resultText_ = std::move(text);
-    notify({.labels = true});
+void MeasureSession::setDensity(Density density) {
+    density_ = density;
+    scaleTouched_ = true;
 }
 
 void MeasureSession::activate() {
@@ -57,6 +59,7 @@ void MeasureSession::activate() {
     state_.resetForPicture(kDefaultDensityDpi);
     setScale(Density{Scale::Source::DefaultDensity, kDefaultDensityDpi}.scale(kDefaultDensityDpi));
     state_.langue = 1;
+    notify({});
 }
 
 PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y, int radius) {
@@ -73,6 +76,7 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         // undo takes back, as for any other press.
         if (state_.echelle != scaleBefore) setScale(calibrationScale(state_, inputs.knownLength, unit_));
         history_.record(std::move(before), snapshot());
+        notify({});
         throw;
     }
     SessionChanges changes;
@@ -96,6 +100,7 @@ void MeasureSession::addMeasurement(int mode) {
     m.mode = mode;
     m.points = pointsOf(state_, mode);
     m.picture = fileNameOf(picturePath_);
+    m.turn = image_.turn();
     if (!scaleId_) scaleId_ = results_.addScale(state_.echelle == kNoScale ? Scale::none() : scale_);
     m.scaleId = *scaleId_;
     m.decimalSeparator = decimalSeparator();
@@ -171,13 +176,15 @@ void MeasureSession::showLanguage() {
 
 void MeasureSession::densityTyped(int fieldDpi) {
     history_.clear();
-    if (fieldDpi != density_.dpi) density_ = Density{Scale::Source::TypedDensity, fieldDpi};
+    if (fieldDpi != density_.dpi) setDensity(Density{Scale::Source::TypedDensity, fieldDpi});
+    notify({});
 }
 
 void MeasureSession::useDensity(int fieldDpi) {
     setScale(density_.scale(fieldDpi));
     // The chain goes on at the new scale: its new total is a new result.
     results_.endChain();
+    notify({});
 }
 
 void MeasureSession::densityChosen() {
@@ -185,15 +192,19 @@ void MeasureSession::densityChosen() {
     state_.segments.clear();
     results_.endChain();
     state_.unsetPoints();
-    setResultText("");
+    resultText_ = "";
+    notify({.labels = true});
 }
 
 void MeasureSession::calibrationChosen(bool inForce) {
     history_.clear();
     // Unlike the DPI button, the chain of Segments mode stays.
     state_.unsetPoints();
-    setResultText("");
-    if (!inForce) return;
+    resultText_ = "";
+    if (!inForce) {
+        notify({.labels = true});
+        return;
+    }
     // The scale to restore is always none once the session is active.
     if (state_.echelle2 == kNoScale) {
         setScale(Scale::none());
@@ -203,6 +214,7 @@ void MeasureSession::calibrationChosen(bool inForce) {
         setScale(std::move(restored));
     }
     results_.endChain();
+    notify({.labels = true});
 }
 
 void MeasureSession::resetCalibration() {
@@ -231,10 +243,9 @@ std::optional<int> MeasureSession::pictureDensity() const {
 }
 
 void MeasureSession::fileDensityShown(std::optional<int> stated) {
-    if (stated)
-        density_ = Density{Scale::Source::FileDensity, *stated};
-    else
-        density_ = Density{Scale::Source::DefaultDensity, kDefaultDensityDpi};
+    setDensity(stated ? Density{Scale::Source::FileDensity, *stated}
+                      : Density{Scale::Source::DefaultDensity, kDefaultDensityDpi});
+    notify({});
 }
 
 void MeasureSession::openFile(Picture image) { image_ = std::move(image); }
@@ -250,6 +261,7 @@ void MeasureSession::resetForPicture(int fieldDpi) {
     setScale(density_.scale(fieldDpi));
     results_.endChain();
     history_.clear();
+    notify({});
 }
 
 SessionBeforeOpening MeasureSession::keepBeforeOpening() {
@@ -266,7 +278,7 @@ SessionBeforeOpening MeasureSession::keepBeforeOpening() {
 bool MeasureSession::putBack(SessionBeforeOpening before) {
     image_ = std::move(before.image);
     bitmap_ = std::move(before.picture);
-    density_ = before.density;
+    setDensity(before.density);
     picturePath_ = std::move(before.picturePath);
     // A language chosen meanwhile stays, as the zoom and the mode do.
     const int language = state_.langue;
@@ -295,6 +307,7 @@ void MeasureSession::apply(const SessionSnapshot& snapshot) {
     results_ = snapshot.results;
     scale_ = snapshot.scale;
     scaleId_ = snapshot.scaleId;
+    scaleTouched_ = true;
 }
 
 }  // namespace tolvara

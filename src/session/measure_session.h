@@ -25,6 +25,7 @@ struct SessionChanges {
     bool measurements = false;  // the results: rows, their numbers or their scales
     bool labels = false;        // the result text or the scale text
     bool picture = false;       // the picture on display, and so its name
+    bool scale = false;         // the scale in force, or where the DPI field's number came from
     friend bool operator==(const SessionChanges&, const SessionChanges&) = default;
 };
 
@@ -128,15 +129,17 @@ public:
     // Measurement mode `mode` chosen: the pending start point is dropped, the
     // chain's next total is a new row, and a new history starts.
     void chooseMode(int mode);
-    // The interface language `langue`; the result text becomes the bare
-    // prefix of the language shown (see showLanguage).
+    // The interface language `langue` chosen: a new history starts (a kept
+    // result text would bring the old language back); the window then writes
+    // its captions and says so (showLanguage).
     void chooseLanguage(int langue);
     // The captions of the language have been written: the result text is back
     // to the bare result prefix.
     void showLanguage();
 
-    // The scale. Each of these starts a new history: they change the scale and
-    // the points outside any press, and a kept state would undo that.
+    // The scale. The scale controls' commands (a density typed, either scale
+    // chosen, the calibration reset) start a new history: they change the
+    // scale and the points outside any press, and a kept state would undo that.
     //
     // The DPI field now reads `fieldDpi`: a number its origin did not put there
     // was typed.
@@ -188,9 +191,13 @@ private:
     // Shows what a command that ends an outline or a count gives, as a press
     // does, and keeps the command as a step of the history.
     PressResult finishKindCommand(SessionSnapshot before, PressResult result, int mode);
+    // Where the DPI field's number comes from now.
+    void setDensity(Density density);
     // Puts `snapshot` back, telling nothing yet.
     void apply(const SessionSnapshot& snapshot);
-    void notify(const SessionChanges& changes);
+    // Tells the listener what changed, the scale too when it was touched
+    // since the last notification: once a command, at its end.
+    void notify(SessionChanges changes);
 
     MeasureState state_;
     // The mode group's first item, where the window starts.
@@ -211,6 +218,7 @@ private:
     CanvasPen pen_;
     PressHistory history_;
     SessionListener* listener_ = nullptr;
+    bool scaleTouched_ = false;
 };
 
 }  // namespace tolvara

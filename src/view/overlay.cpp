@@ -57,6 +57,8 @@ void paintOverlay(Canvas& canvas, const OverlayInputs& in) {
     if (in.resultMarks && !in.resultMarks->empty()) {
         ResultMarksStyle style;
         style.zoomPosition = zoom;
+        style.areaWidth = in.viewWidth;
+        style.areaHeight = in.viewHeight;
         // Kept by the view between paints: a press, which changes only the
         // marks in progress, repaints without drawing every row again.
         canvas.drawLayer(resultMarksKey(*in.resultMarks, style),

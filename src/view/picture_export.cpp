@@ -41,6 +41,8 @@ ResultMarksStyle exportMarksStyle(int width, int height) {
     style.zoomPosition = 100;
     style.labelHeight = std::max(12, roundToInt(std::min(width, height) / 60.0));
     style.lineWidth = std::max(2, style.labelHeight / 8);
+    style.areaWidth = width;
+    style.areaHeight = height;
     return style;
 }
 
@@ -50,29 +52,63 @@ int exportDensity(double mmPerPixel) {
     return dpi >= 1 && dpi < 2147483647.0 ? roundToInt(dpi) : 0;
 }
 
-void drawExportMarks(Canvas& canvas, const PictureExportJob& job) {
-    const int width = job.picture.width(), height = job.picture.height();
-    const ResultMarksStyle style = exportMarksStyle(width, height);
-    drawResultMarks(canvas, job.marks, style);
+namespace {
 
+// Where the scale bar goes: bottom left, its label under the bar, on a dark
+// band so that it reads on any picture.
+struct ScaleBarPlace {
+    ScaleBar bar;
+    int left = 0, barY = 0, labelTop = 0;
+    LabelBox box;  // all of it, dark band included: no result's label covers it
+};
+
+std::optional<ScaleBarPlace> scaleBarPlace(const PictureExportJob& job, const ResultMarksStyle& style) {
+    const int width = job.picture.width(), height = job.picture.height();
     const std::optional<ScaleBar> bar = chooseScaleBar(job.mmPerPixel, width, job.unit);
-    if (!bar) return;
-    // Bottom left: the label, and the bar over it, on a dark band so that it
-    // reads on any picture.
+    if (!bar) return std::nullopt;
+    ScaleBarPlace place;
+    place.bar = *bar;
     const int margin = style.labelHeight;
-    const int labelTop = height - margin - style.labelHeight;
-    const int barY = labelTop - 2 * style.lineWidth;
-    const int left = margin;
+    place.left = margin;
+    place.labelTop = height - margin - style.labelHeight;
+    place.barY = place.labelTop - 2 * style.lineWidth;
+    const int right = std::max(place.left + bar->pixels, place.left + labelWidth(bar->label, style.labelHeight));
+    const int top = place.barY - 2 * style.lineWidth;
+    place.box = LabelBox{place.left - style.lineWidth, top, right + style.lineWidth - (place.left - style.lineWidth),
+                         place.labelTop + style.labelHeight - top};
+    return place;
+}
+
+std::vector<std::optional<LabelPlace>> exportLabelPlaces(const PictureExportJob& job, const ResultMarksStyle& style) {
+    std::vector<LabelBox> taken;
+    if (const std::optional<ScaleBarPlace> bar = scaleBarPlace(job, style)) taken.push_back(bar->box);
+    return placeResultLabels(job.marks, style, taken);
+}
+
+// The export's drawings with the labels' places made once for every band.
+void drawExportMarks(Canvas& canvas, const PictureExportJob& job, const ResultMarksStyle& style,
+                     const std::vector<std::optional<LabelPlace>>& places) {
+    drawResultMarks(canvas, job.marks, style, places);
+    const std::optional<ScaleBarPlace> place = scaleBarPlace(job, style);
+    if (!place) return;
+    const int left = place->left, barY = place->barY;
     canvas.setPenColor(kLabelBackground);
     canvas.setPenWidth(style.lineWidth * 3);
     canvas.moveTo(left - style.lineWidth, barY);
-    canvas.lineTo(left + bar->pixels + style.lineWidth, barY);
+    canvas.lineTo(left + place->bar.pixels + style.lineWidth, barY);
     canvas.setPenColor(kScaleBarColor);
     canvas.setPenWidth(style.lineWidth);
     canvas.moveTo(left, barY);
-    canvas.lineTo(left + bar->pixels, barY);
+    canvas.lineTo(left + place->bar.pixels, barY);
     canvas.setBrushColor(kLabelBackground);
-    canvas.drawLabel(left, labelTop, style.labelHeight, bar->label);
+    canvas.drawLabel(left, place->labelTop, style.labelHeight, place->bar.label);
+}
+
+}  // namespace
+
+void drawExportMarks(Canvas& canvas, const PictureExportJob& job) {
+    const ResultMarksStyle style = exportMarksStyle(job.picture.width(), job.picture.height());
+    drawExportMarks(canvas, job, style, exportLabelPlaces(job, style));
 }
 
 void copyPictureRows(const Bitmap& picture, int firstRow, int rowCount, std::uint8_t* band, std::size_t stride) {
@@ -102,12 +138,14 @@ bool exportPicture(const std::string& path, const PictureExportJob& job, const B
     const int rowsPerBand = std::min(bandRows(width, kExportBandBytes), height);
     const std::size_t stride = static_cast<std::size_t>(width) * 3;
     std::vector<std::uint8_t> band(stride * static_cast<std::size_t>(rowsPerBand));
+    const ResultMarksStyle style = exportMarksStyle(width, height);
+    const std::vector<std::optional<LabelPlace>> places = exportLabelPlaces(job, style);
     for (int first = 0; first < height; first += rowsPerBand) {
         const int rows = std::min(rowsPerBand, height - first);
         copyPictureRows(picture, first, rows, band.data(), stride);
         if (bandCanvas) {
             const std::unique_ptr<Canvas> canvas = bandCanvas(band.data(), stride, width, rows, first);
-            drawExportMarks(*canvas, job);
+            drawExportMarks(*canvas, job, style, places);
         }
         writer->writeRows(band.data(), stride, rows);
         // Abandoned, the writer removes what it wrote.

@@ -47,7 +47,7 @@ struct PictureExportJob {
 };
 
 // The drawings of the export in picture pixels: the marks, then the scale bar
-// in the bottom-left corner.
+// in the bottom-left corner, which no mark's label covers.
 void drawExportMarks(Canvas& canvas, const PictureExportJob& job);
 
 // Copies rows [firstRow, firstRow + rowCount) of the picture into `band` as

@@ -134,34 +134,65 @@ std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::stri
     return marks;
 }
 
-std::optional<LabelBox> labelBox(const ResultMark& mark, const ResultMarksStyle& style) {
-    const std::vector<TPoint> v = viewPoints(mark, style.zoomPosition);
-    if (v.empty()) return std::nullopt;
-    TPoint anchor = v.back();
-    if (mark.mode == kAngleMode && v.size() >= 2) {
-        anchor = v[1];
-    } else if ((mark.mode == kSegmentMode || mark.mode == kManualScaleMode) && v.size() >= 2) {
-        anchor = TPoint{clampToInt((std::int64_t{v[0].X} + v[1].X) / 2), clampToInt((std::int64_t{v[0].Y} + v[1].Y) / 2)};
+std::vector<std::optional<LabelPlace>> placeResultLabels(const std::vector<ResultMark>& marks,
+                                                         const ResultMarksStyle& style,
+                                                         const std::vector<LabelBox>& taken) {
+    std::vector<LabelRequest> requests;
+    std::vector<std::size_t> requested;  // the mark of each request
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const ResultMark& mark = marks[i];
+        const std::vector<TPoint> v = viewPoints(mark, style.zoomPosition);
+        if (v.empty()) continue;
+        TPoint anchor = v.back();
+        if (mark.mode == kAngleMode && v.size() >= 2) {
+            anchor = v[1];
+        } else if ((mark.mode == kSegmentMode || mark.mode == kManualScaleMode) && v.size() >= 2) {
+            anchor = TPoint{clampToInt((std::int64_t{v[0].X} + v[1].X) / 2),
+                            clampToInt((std::int64_t{v[0].Y} + v[1].Y) / 2)};
+        }
+        requests.push_back(LabelRequest{anchor, labelWidth(mark.label, style.labelHeight), style.labelHeight});
+        requested.push_back(i);
     }
-    // Down and right of the anchor, clear of the lines' own width.
-    const int gap = style.lineWidth + 2;
-    return LabelBox{clampToInt(std::int64_t{anchor.X} + gap), clampToInt(std::int64_t{anchor.Y} + gap),
-                    labelWidth(mark.label, style.labelHeight), style.labelHeight};
+    std::optional<LabelBox> area;
+    if (style.areaWidth > 0 && style.areaHeight > 0) area = LabelBox{0, 0, style.areaWidth, style.areaHeight};
+    // Clear of the lines' own width.
+    const std::vector<LabelPlace> placed = placeLabels(requests, style.lineWidth + 2, area, taken);
+    std::vector<std::optional<LabelPlace>> places(marks.size());
+    for (std::size_t k = 0; k < placed.size(); ++k) places[requested[k]] = placed[k];
+    return places;
 }
 
-void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const ResultMarksStyle& style) {
-    for (std::size_t i : drawingOrder(marks)) {
+void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const ResultMarksStyle& style,
+                     const std::vector<std::optional<LabelPlace>>& places) {
+    // Thin beside the measurement's own lines, and never under a pixel.
+    const int leaderWidth = std::max(1, style.lineWidth / 2);
+    const std::vector<std::size_t> order = drawingOrder(marks);
+    const auto placeOf = [&](std::size_t i) { return i < places.size() ? places[i] : std::nullopt; };
+    // Every line first, the labels over them: rows measured close together
+    // would otherwise cross out each other's labels.
+    for (std::size_t i : order) {
         const ResultMark& mark = marks[i];
         const Rgb color = mark.selected ? kSelectedResultColor : kResultColor;
         canvas.setPenColor(color);
         canvas.setBrushColor(color);
         canvas.setPenWidth(style.lineWidth + (mark.selected ? 2 : 0));
         drawLines(canvas, mark, viewPoints(mark, style.zoomPosition), style);
-        if (const std::optional<LabelBox> box = labelBox(mark, style)) {
-            canvas.setBrushColor(kLabelBackground);
-            canvas.drawLabel(box->left, box->top, box->height, mark.label);
+        if (const std::optional<LabelPlace> place = placeOf(i); place && place->moved) {
+            canvas.setPenWidth(leaderWidth);
+            line(canvas, place->anchor, leaderEnd(place->box, place->anchor));
         }
     }
+    for (std::size_t i : order) {
+        const std::optional<LabelPlace> place = placeOf(i);
+        if (!place) continue;
+        canvas.setPenColor(marks[i].selected ? kSelectedResultColor : kResultColor);
+        canvas.setBrushColor(kLabelBackground);
+        canvas.drawLabel(place->box.left, place->box.top, place->box.height, marks[i].label);
+    }
+}
+
+void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const ResultMarksStyle& style) {
+    drawResultMarks(canvas, marks, style, placeResultLabels(marks, style));
 }
 
 std::uint64_t resultMarksKey(const std::vector<ResultMark>& marks, const ResultMarksStyle& style) {
@@ -173,6 +204,8 @@ std::uint64_t resultMarksKey(const std::vector<ResultMark>& marks, const ResultM
     add(style.zoomPosition);
     add(style.lineWidth);
     add(style.labelHeight);
+    add(style.areaWidth);
+    add(style.areaHeight);
     add(static_cast<std::int64_t>(marks.size()));
     for (const ResultMark& m : marks) {
         add(m.mode);
@@ -187,11 +220,10 @@ std::uint64_t resultMarksKey(const std::vector<ResultMark>& marks, const ResultM
 
 std::optional<std::size_t> markAtLabel(const std::vector<ResultMark>& marks, const ResultMarksStyle& style, int x,
                                        int y) {
+    const std::vector<std::optional<LabelPlace>> places = placeResultLabels(marks, style);
     const std::vector<std::size_t> order = drawingOrder(marks);
-    for (auto i = order.rbegin(); i != order.rend(); ++i) {
-        const std::optional<LabelBox> box = labelBox(marks[*i], style);
-        if (box && box->contains(x, y)) return *i;
-    }
+    for (auto i = order.rbegin(); i != order.rend(); ++i)
+        if (places[*i] && places[*i]->box.contains(x, y)) return *i;
     return std::nullopt;
 }
 

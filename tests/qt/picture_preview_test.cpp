@@ -18,6 +18,7 @@
 #include "support/bad_files.h"
 #include "support/bad_pictures.h"
 #include "support/jpeg_writer.h"
+#include "support/phone_photo.h"
 #include "ui/qt/picture_preview.h"
 #include "ui/qt/preview_loader.h"
 
@@ -150,6 +151,21 @@ struct SlowDecoder {
         };
     }
 };
+
+// With the camera's rotation applied, as the window will open the picture;
+// as stored otherwise.
+TEST(PicturePreview, TurnsThePictureOnlyWhenTheWindowWill) {
+    TempDir dir;
+    const std::string path = dir.file("phone.jpg");
+    testing::writeFile(path, testing::makePhoneJpeg(6));
+    const QImage stored = decodePreview(QString::fromStdString(path));
+    ASSERT_EQ(stored.size(), QSize(testing::kPhoneWidth, testing::kPhoneHeight));
+    EXPECT_LE(channelDistance(stored.pixel(0, 0), testing::kPhoneTopLeft), 24);
+    const QImage upright =
+        decodePreview(QString::fromStdString(path), kPreviewSize, nullptr, FileOrientation::Applied);
+    ASSERT_EQ(upright.size(), QSize(testing::kPhoneHeight, testing::kPhoneWidth));
+    EXPECT_LE(channelDistance(upright.pixel(0, 0), testing::kPhoneBottomLeft), 24);
+}
 
 TEST(PreviewLoader, DeliversOnlyTheLatestRequestsPreview) {
     // The slow decoding ignores its flag and finishes after the next request:

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QPushButton>
@@ -313,8 +315,8 @@ TEST_F(ResultsPictureWindowTest, AFailedWriteIsReportedAndCancelLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
 
     // The window's own progress dialog, cancelled as its button does.
-    form.startExportProgress = [this] {
-        ExportProgress inner = startExportProgressDialog(window.get());
+    form.startExportProgress = [this](const std::string& text) {
+        ExportProgress inner = startExportProgressDialog(window.get(), text);
         return [this, inner](int done, int total) {
             if (auto* dialog = window->findChild<QProgressDialog*>()) dialog->cancel();
             return inner(done, total);
@@ -323,6 +325,65 @@ TEST_F(ResultsPictureWindowTest, AFailedWriteIsReportedAndCancelLeavesNoFile) {
     EXPECT_TRUE(exportTo(dir.file("cancelled.png")));
     EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files), QStringList{"photo.jpg"});
     EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr) << "the dialog goes with the export";
+}
+
+// The texts the labels of a progress dialog showed when they were painted.
+class ProgressLabelPaints : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() == QEvent::Paint && label && qobject_cast<QProgressDialog*>(label->parent()))
+            texts.push_back(label->text());
+        return QObject::eventFilter(watched, event);
+    }
+    QStringList texts;
+};
+
+TEST_F(ResultsPictureWindowTest, TheProgressWindowIsPaintedWithItsTextBeforeTheFirstBand) {
+    open(writePicture("photo.jpg", 400, 300, 72));
+    ProgressLabelPaints paints;
+    qApp->installEventFilter(&paints);
+    const auto own = form.startExportProgress;
+    struct AtFirstBand {
+        bool told = false, visible = false, barVisible = false;
+        QString label;
+        QStringList painted;
+    };
+    struct Case {
+        int language;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "Exportation de l'image…"}, Case{1, "Exporting the picture…"}}) {
+        QTest::mouseClick(child<RadioGroupWidget>("RadioGroup2")->buttons().at(c.language), Qt::LeftButton);
+        paints.texts.clear();
+        AtFirstBand first;
+        // The window's own dialog, looked at once the first band is written
+        // and before the window gets a chance to paint again.
+        form.startExportProgress = [&](const std::string& text) {
+            ExportProgress inner = own(text);
+            return [&, inner](int done, int total) {
+                if (!first.told) {
+                    first.told = true;
+                    const auto* dialog = window->findChild<QProgressDialog*>();
+                    first.visible = dialog && dialog->isVisible();
+                    const auto* bar = dialog ? dialog->findChild<QProgressBar*>() : nullptr;
+                    first.barVisible = bar && bar->isVisible();
+                    first.label = dialog ? dialog->labelText() : QString();
+                    first.painted = paints.texts;
+                }
+                return inner(done, total);
+            };
+        };
+        EXPECT_TRUE(exportTo(dir.file("out.png"))) << c.text;
+        ASSERT_TRUE(first.told) << c.text;
+        EXPECT_TRUE(first.visible) << c.text;
+        EXPECT_TRUE(first.barVisible) << c.text;
+        EXPECT_EQ(first.label, QString::fromUtf8(c.text));
+        EXPECT_TRUE(first.painted.contains(QString::fromUtf8(c.text))) << c.text << " painted: "
+                                                                      << first.painted.join('|').toStdString();
+        EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr) << "the dialog goes with the export";
+    }
+    qApp->removeEventFilter(&paints);
 }
 
 // The view keeps the drawn rows between paints: the same drawing, not drawn again.

@@ -204,6 +204,7 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
         QTest::mouseClick(first.child<QPushButton>("ResultsButton"), Qt::LeftButton);
         QTest::mouseClick(first.child<QPushButton>("LoupeButton"), Qt::LeftButton);
         QTest::mouseClick(first.child<QPushButton>("ShowResultsButton"), Qt::LeftButton);
+        QTest::mouseClick(first.child<QPushButton>("OrientationButton"), Qt::LeftButton);
         first.form.OpenPictureDialog1.chooser = [&](const std::string&) { return photos + "/gone.jpg"; };
         QTest::mouseClick(first.child<QPushButton>("Button1"), Qt::LeftButton);  // a missing file: reported
         ASSERT_EQ(answerer.boxes.size(), 1u);
@@ -233,6 +234,8 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
     EXPECT_TRUE(second.form.LoupeButton.down());
     EXPECT_TRUE(second.child<QPushButton>("ShowResultsButton")->isChecked());
     EXPECT_TRUE(second.form.ShowResultsButton.down());
+    EXPECT_TRUE(second.child<QPushButton>("OrientationButton")->isChecked());
+    EXPECT_TRUE(second.form.OrientationButton.down());
     EXPECT_EQ(second.child<QPushButton>("ResultsButton")->text(), QString::fromUtf8("Résultats"));
 
     // The window's own open dialog opens in the folder kept.

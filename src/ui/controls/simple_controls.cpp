@@ -11,6 +11,12 @@ void CaptionedControl::setCaption(std::string caption) {
     viewChanged();
 }
 
+void TLabel::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    viewChanged();
+}
+
 void TButton::userClick() {
     runUserAction([&] {
         if (const auto handler = OnClick) handler();

@@ -23,6 +23,13 @@ private:
 class TLabel : public CaptionedControl {
 public:
     using CaptionedControl::CaptionedControl;
+
+    // Whether the label shows: until hidden by code, it does.
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+
+private:
+    bool visible_ = true;
 };
 
 class TGroupBox : public CaptionedControl {

@@ -20,7 +20,8 @@ constexpr Captions kFrench{
       "Détails"},
      kFrenchModes,
      "Densité du fichier : ", "Par défaut : ", "Saisie : ", "Echelle manuelle : ", " sur ", kFrenchKindWords},
-    "Ajuster", "Loupe"};
+    "Ajuster", "Loupe",
+    "par défaut", "Rotation de l'appareil"};
 constexpr Captions kEnglish{
     "Open an image", "Reset scale", kEnglishResultPrefix, "Scale", "Scale in DPI", "Manual scale",
     "Radius of drawing circles :", "Metric", kEnglishModes,
@@ -30,7 +31,8 @@ constexpr Captions kEnglish{
       "Details"},
      kEnglishModes,
      "File density: ", "Default: ", "Typed: ", "Manual scale: ", " over ", kEnglishKindWords},
-    "Fit", "Loupe"};
+    "Fit", "Loupe",
+    "default", "Camera rotation"};
 }  // namespace
 
 const Captions& captionsFor(int langue) { return langue == 0 ? kFrench : kEnglish; }

@@ -17,6 +17,7 @@ struct Captions {
     std::string_view resultsButton, clearResultsButton, exportResultsButton;
     ResultsTexts results;  // the results table's headers and cells
     std::string_view fitButton, loupeButton;
+    std::string_view defaultDensityLabel, orientationButton;
 };
 
 // langue 0 is French, any other value English.

@@ -23,6 +23,8 @@ void TForm1::changelangue() {
     ExportResultsButton.setCaption(std::string(c.exportResultsButton));
     FitButton.setCaption(std::string(c.fitButton));
     LoupeButton.setCaption(std::string(c.loupeButton));
+    DefaultDensityLabel.setCaption(std::string(c.defaultDensityLabel));
+    OrientationButton.setCaption(std::string(c.orientationButton));
     const PictureExportCaptions& picture = pictureExportCaptionsFor(session.state().langue);
     ShowResultsButton.setCaption(std::string(picture.showResultsButton));
     ExportPictureButton.setCaption(std::string(picture.exportPictureButton));

@@ -58,6 +58,14 @@ inline constexpr std::array<ControlPlacement, 2> kNavigationLayout{{
     {"LoupeButton", "Panel1", 232, 130, 64, 25},
 }};
 
+// What the picture's file says about itself: the default-density mark right
+// of Label2 "DPI", and the camera-rotation toggle in Panel1's free space
+// under GroupBox1, above TrackBar1.
+inline constexpr std::array<ControlPlacement, 2> kFileFactsLayout{{
+    {"DefaultDensityLabel", "GroupBox1", 310, 25, 76, 13},
+    {"OrientationButton", "Panel1", 304, 156, 160, 25},
+}};
+
 // The unit of lengths, in GroupBox1's free space under the circles' radius,
 // in line with the known length it reads.
 inline constexpr std::array<ControlPlacement, 1> kUnitLayout{{
@@ -66,8 +74,8 @@ inline constexpr std::array<ControlPlacement, 1> kUnitLayout{{
 
 // Every table that places controls, for what treats them all alike (the
 // panel's controls make room for one another from these: panel_flow.h).
-inline constexpr std::array<std::span<const ControlPlacement>, 3> kLayoutTables{
-    {kLayout, kNavigationLayout, kUnitLayout}};
+inline constexpr std::array<std::span<const ControlPlacement>, 4> kLayoutTables{
+    {kLayout, kNavigationLayout, kFileFactsLayout, kUnitLayout}};
 
 // The results panel stands right of the picture view while ResultsButton is
 // down; the view gives up this width, until the user drags the splitter
@@ -79,9 +87,10 @@ inline constexpr std::string_view kExportDialogFilter = "CSV|*.csv";
 
 // Keyboard focus order within each parent (in the window itself: Panel1,
 // then ScrollBox1, as they are created).
-inline constexpr std::array<std::string_view, 9> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
-                                                                 "RadioGroup1", "Button2",   "RadioGroup2",
-                                                                 "ResultsButton", "FitButton", "LoupeButton"};
+inline constexpr std::array<std::string_view, 10> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
+                                                                  "RadioGroup1", "Button2",   "RadioGroup2",
+                                                                  "ResultsButton", "FitButton", "LoupeButton",
+                                                                  "OrientationButton"};
 inline constexpr std::array<std::string_view, 6> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
                                                                     "SpinEdit2", "SpinEdit3",    "UnitBox"};
 

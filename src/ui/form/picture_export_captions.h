@@ -8,6 +8,7 @@ struct PictureExportCaptions {
     std::string_view showResultsButton;    // ShowResultsButton
     std::string_view exportPictureButton;  // ExportPictureButton
     std::string_view proposedNameSuffix;   // added to the picture's name, extension dropped
+    std::string_view exportProgress;       // the text of the export's progress window
 };
 
 // langue 0 is French, any other value English.

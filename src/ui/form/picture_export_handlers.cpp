@@ -2,6 +2,7 @@
 // label that selects its row, and the picture exported with them.
 #include "ui/form/language.h"
 #include "ui/form/unit1.h"
+#include "view/zoom.h"
 
 namespace tolvara {
 
@@ -12,10 +13,13 @@ std::string withoutFolder(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The view's marks: thin lines, labels of a fixed size whatever the zoom.
-ResultMarksStyle viewMarksStyle(int zoomPosition) {
+// The view's marks: thin lines, labels of a fixed size whatever the zoom,
+// placed within the picture as the view shows it.
+ResultMarksStyle viewMarksStyle(const Bitmap& picture, int zoomPosition) {
     ResultMarksStyle style;
     style.zoomPosition = zoomPosition;
+    style.areaWidth = zoomedLength(picture.width(), zoomPosition);
+    style.areaHeight = zoomedLength(picture.height(), zoomPosition);
     return style;
 }
 
@@ -31,8 +35,14 @@ void TForm1::bindPictureExport() {
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (session.picturePath().empty()) return {};
-    return resultMarks(session.results(), withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
-                       captionsFor(session.state().langue).results, session.unit());
+    const MeasureResults& results = session.results();
+    std::vector<ResultMark> marks = resultMarks(results, withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
+                                                captionsFor(session.state().langue).results, session.unit());
+    // The same file shown turned otherwise: its rows' pixels are not this picture's.
+    std::erase_if(marks, [&](const ResultMark& mark) {
+        return results.rows[static_cast<std::size_t>(mark.rowIndex)].turn != session.image().turn();
+    });
+    return marks;
 }
 
 void TForm1::ShowResultsButtonClick() { PaintBox1.repaint(); }
@@ -44,7 +54,7 @@ void TForm1::ResultsTableSelectionChange() {
 bool TForm1::pressOnResultLabel(int X, int Y) {
     if (!ShowResultsButton.down()) return false;
     const std::vector<ResultMark> marks = shownResultMarks();
-    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(TrackBar1.position()), X, Y);
+    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(session.bitmap(), TrackBar1.position()), X, Y);
     if (!hit) return false;
     ResultsTable.setSelectedRows({marks[*hit].rowIndex});
     PaintBox1.repaint();
@@ -71,7 +81,8 @@ void TForm1::ExportPictureButtonClick() {
     // The picture is for a report: the table's selection is no part of it.
     PictureExportJob job{session.bitmap(), shownResultMarks(), session.state().echelle, session.unit()};
     for (ResultMark& mark : job.marks) mark.selected = false;
-    const ExportProgress progress = startExportProgress ? startExportProgress() : ExportProgress{};
+    const std::string progressText(pictureExportCaptionsFor(session.state().langue).exportProgress);
+    const ExportProgress progress = startExportProgress ? startExportProgress(progressText) : ExportProgress{};
     exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);
 }
 

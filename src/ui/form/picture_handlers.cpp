@@ -50,7 +50,8 @@ void TForm1::openPicture(std::string fileName) {
     // no picture, stops the decoder or is refused memory leaves the window
     // exactly as it was, the DPI field and a manual calibration included.
     Picture image;
-    const std::optional<int> stated = image.loadFromFile(fileName).statedDensityDpi;
+    const FileOrientation orientation = OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored;
+    const std::optional<int> stated = image.loadFromFile(fileName, orientation).statedDensityDpi;
     if (onOpeningStarted) {
         auto opening = std::make_unique<PictureOpening>();
         opening->decode = std::make_unique<StreamingDecode>(image, openingDecoder, onOpeningFinished);

@@ -106,6 +106,7 @@ TForm1::TForm1(MeasureSession& session_)
     bindNavigation();
     bindUnit();
     bindPictureExport();
+    bindFileFacts();
     session.setListener(this);
 }
 
@@ -118,6 +119,7 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
     }
     if (changes.measurements) showResults();
     if (changes.picture && captionChanged) captionChanged();
+    if (changes.scale) showDefaultDensityMark();
 }
 
 void TForm1::userActivate() {

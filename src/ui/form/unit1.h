@@ -67,9 +67,10 @@ public:
     TButton ExportPictureButton{"ExportPictureButton", "Exporter l'image…"};  // writes the picture with them
     TSaveDialog SavePictureDialog{"SavePictureDialog", std::string(kPictureExportFilter)};
     // Given by the view: a canvas on a band of the exported picture, and the
-    // progress of an export (its callback ends the progress when destroyed).
+    // progress of an export shown with the text given (its callback ends the
+    // progress when destroyed).
     BandCanvasFactory pictureBandCanvas;
-    std::function<ExportProgress()> startExportProgress;
+    std::function<ExportProgress(const std::string& text)> startExportProgress;
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
@@ -85,6 +86,14 @@ public:
 
     // FitButton and LoupeButton, placed in Panel1 from their own layout table.
     std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
+
+    // What the picture's file says about itself (file_facts_handlers.cpp):
+    // beside the DPI field, whether its number is the default for want of a
+    // density in the file; and whether pictures open turned as their camera
+    // stored them. Placed from their own layout table.
+    TLabel DefaultDensityLabel{"DefaultDensityLabel", "par défaut"};
+    TToggleButton OrientationButton{"OrientationButton", "Rotation de l'appareil"};
+    std::array<Control*, 2> fileFactsControls() { return {&DefaultDensityLabel, &OrientationButton}; }
 
     // Writes the session's measurements into ResultsTable in the current language.
     void showResults();
@@ -191,6 +200,7 @@ public:
     void ShowResultsButtonClick();
     void ExportPictureButtonClick();
     void ResultsTableSelectionChange();
+    void OrientationButtonClick();
 
     // The marks of the results measured on the picture on display, the
     // selected rows marked, in picture pixels.
@@ -230,6 +240,11 @@ public:
 private:
     // The session's notification: the labels and the table follow it.
     void sessionChanged(const SessionChanges& changes) override;
+    // Shows DefaultDensityLabel while the scale in force is the default
+    // density that the DPI field shows, hides it otherwise.
+    void showDefaultDensityMark();
+    // Binds the file-facts controls; run by the constructor.
+    void bindFileFacts();
     // The CSV file name proposed for the results: the picture's, or a plain one.
     std::string proposedExportName() const;
     // Puts the density a file states (none: the default) into the DPI field,

@@ -1,9 +1,12 @@
 #include "ui/qt/band_canvas.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QTimer>
 
 #include "ui/qt/qt_canvas.h"
 
@@ -45,20 +48,58 @@ private:
     QtCanvas canvas_;
 };
 
+// Ends a local event loop at the first paint of the widget it watches.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted = true;
+            loop_.quit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    bool painted = false;
+
+private:
+    QEventLoop& loop_;
+};
+
+// The export holds the thread for a whole band at a time: a dialog merely
+// shown would be mapped, but painted only at the end of the first band, and
+// stay a blank frame meanwhile. It is shown and painted here, before the
+// export starts; a window system that never exposes it is waited for a
+// quarter of a second at most.
+void showPainted(QWidget& dialog) {
+    QEventLoop loop;
+    FirstPaint watch(loop);
+    dialog.installEventFilter(&watch);
+    dialog.show();
+    if (!watch.painted) {
+        QTimer::singleShot(250, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    dialog.removeEventFilter(&watch);
+}
+
 }  // namespace
 
 std::unique_ptr<Canvas> makeBandCanvas(std::uint8_t* band, std::size_t stride, int width, int rowCount, int firstRow) {
     return std::make_unique<BandCanvas>(band, stride, width, rowCount, firstRow);
 }
 
-ExportProgress startExportProgressDialog(QWidget* parent) {
+ExportProgress startExportProgressDialog(QWidget* parent, const std::string& text) {
     auto dialog = std::make_shared<QProgressDialog>(parent);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(500);
+    dialog->setLabelText(QString::fromStdString(text));
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setRange(0, 1000);
     dialog->setValue(0);
+    // Shown from the start, not after a delay: the user sees at once that the
+    // export runs, whatever its length.
+    dialog->setMinimumDuration(0);
+    showPainted(*dialog);
     return [dialog](int rowsDone, int rowsTotal) {
         if (rowsTotal > 0) dialog->setValue(static_cast<int>(std::int64_t{rowsDone} * 1000 / rowsTotal));
         // Between bands the window repaints and the Cancel button answers.

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +147,7 @@ MainWindow::~MainWindow() {
     // which stops it when it goes.
     qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
+    for (Control* control : form_.fileFactsControls()) control->onViewUpdate = nullptr;
     unbindNavigation();
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
@@ -190,6 +192,7 @@ QLabel* MainWindow::addLabel(TLabel& control) {
     auto show = [widget, &control] {
         widget->setText(QString::fromStdString(control.caption()));
         widget->adjustSize();
+        widget->setVisible(control.visible());
     };
     show();
     control.onViewUpdate = show;
@@ -199,6 +202,25 @@ QLabel* MainWindow::addLabel(TLabel& control) {
 QPushButton* MainWindow::addButton(TButton& control) {
     auto* widget = new BoundButton(control);
     place(widget, control.name());
+    return widget;
+}
+
+QPushButton* MainWindow::addToggleButton(TToggleButton& control) {
+    auto* widget = new QPushButton;
+    widget->setCheckable(true);
+    place(widget, control.name());
+    auto show = [widget, &control] {
+        const QSignalBlocker block(widget);
+        widget->setText(QString::fromStdString(control.caption()));
+        widget->setChecked(control.down());
+    };
+    show();
+    control.onViewUpdate = show;
+    connect(widget, &QPushButton::clicked, widget, [&control] {
+        control.userClick();
+        // Qt has toggled the button already: it shows what the control decided.
+        if (control.onViewUpdate) control.onViewUpdate();
+    });
     return widget;
 }
 
@@ -248,6 +270,7 @@ void MainWindow::buildPanelControls() {
     addRadioButton(form_.RadioButton2);
     place(new SpinEditWidget(form_.SpinEdit1), "SpinEdit1");
     addLabel(form_.Label2);
+    addLabel(form_.DefaultDensityLabel);
     place(new SpinEditWidget(form_.SpinEdit2), "SpinEdit2");
     addLabel(form_.Label3);
     addLabel(form_.Label5);
@@ -255,6 +278,7 @@ void MainWindow::buildPanelControls() {
     place(new ComboBoxWidget(form_.UnitBox), "UnitBox");
     place(new RadioGroupWidget(form_.RadioGroup1), "RadioGroup1");
     place(new RadioGroupWidget(form_.RadioGroup2), "RadioGroup2");
+    addToggleButton(form_.OrientationButton);
 }
 
 void MainWindow::buildViewAndResults(QVBoxLayout& column) {
@@ -361,7 +385,8 @@ void MainWindow::bindDesktop() {
             QApplication::restoreOverrideCursor();
     };
     form_.OpenPictureDialog1.chooser = [this](const std::string& initial) -> std::optional<std::string> {
-        PictureFileDialog dialog(this, QString::fromStdString(form_.OpenPictureDialog1.filter()));
+        PictureFileDialog dialog(this, QString::fromStdString(form_.OpenPictureDialog1.filter()),
+                                 form_.OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored);
         const QString chosen = dialog.choose(QFile::decodeName(initial.c_str()));
         if (chosen.isEmpty()) return std::nullopt;
         // File names go to the core in the file system's own encoding.
@@ -395,7 +420,7 @@ void MainWindow::bindSaveDialog(TSaveDialog& control, const QString& defaultSuff
 void MainWindow::bindPictureExport() {
     bindSaveDialog(form_.SavePictureDialog, QStringLiteral("png"));
     form_.pictureBandCanvas = makeBandCanvas;
-    form_.startExportProgress = [this] { return startExportProgressDialog(this); };
+    form_.startExportProgress = [this](const std::string& text) { return startExportProgressDialog(this, text); };
 }
 
 void MainWindow::bindShortcuts() {

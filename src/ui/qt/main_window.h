@@ -35,6 +35,7 @@ class TGroupBox;
 class TLabel;
 class TRadioButton;
 class TSaveDialog;
+class TToggleButton;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -87,6 +88,7 @@ private:
     void place(QWidget* widget, std::string_view name);
     QLabel* addLabel(TLabel& control);
     QPushButton* addButton(TButton& control);
+    QPushButton* addToggleButton(TToggleButton& control);
     QRadioButton* addRadioButton(TRadioButton& control);
     QGroupBox* addGroupBox(TGroupBox& control);
     void bindDesktop();

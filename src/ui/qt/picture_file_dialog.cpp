@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include "ui/qt/picture_preview.h"
+
 namespace tolvara {
 
 QStringList qtNameFilters(const QString& filter) {
@@ -22,8 +24,12 @@ QStringList qtNameFilters(const QString& filter) {
     return filters;
 }
 
-PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& filter)
-    : QFileDialog(parent), preview_(new QLabel(this)) {
+PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& filter, FileOrientation orientation)
+    : QFileDialog(parent),
+      preview_(new QLabel(this)),
+      loader_([orientation](const QString& path, const std::atomic<bool>& abandoned) {
+          return decodePreview(path, kPreviewSize, &abandoned, orientation);
+      }) {
     setObjectName(QStringLiteral("OpenPictureDialog1"));
     // Qt's own dialog: the preview needs a place in its layout.
     setOption(QFileDialog::DontUseNativeDialog, true);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "ui/qt/picture_preview.h"
+#include "picture/picture.h"
 #include "ui/qt/preview_loader.h"
 
 class QLabel;
@@ -25,8 +26,9 @@ QStringList qtNameFilters(const QString& filter);
 class PictureFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    // `filter` in the form "Image JPEG|*.jpg;*.jpeg|Image PNG|*.png"; the first is selected.
-    PictureFileDialog(QWidget* parent, const QString& filter);
+    // `filter` in the form "Image JPEG|*.jpg;*.jpeg|Image PNG|*.png"; the first
+    // is selected. The preview turns pictures as the window will open them.
+    PictureFileDialog(QWidget* parent, const QString& filter, FileOrientation orientation = FileOrientation::Ignored);
 
     // Opens on `initialFile` (its folder, with the file selected) when given.
     // Returns the chosen file, or an empty string when the user cancels.

@@ -9,11 +9,11 @@
 
 namespace tolvara {
 
-QImage decodePreview(const QString& path, int box, const std::atomic<bool>* abandoned) {
+QImage decodePreview(const QString& path, int box, const std::atomic<bool>* abandoned, FileOrientation orientation) {
     if (box < 1 || path.isEmpty()) return {};
     try {
         Picture picture;
-        picture.loadFromFile(QFile::encodeName(path).toStdString());
+        picture.loadFromFile(QFile::encodeName(path).toStdString(), orientation);
         const Bitmap reduced = picture.decodeToFill(box, box, abandoned);
         const QImage wrapped = wrapBitmap(reduced);
         if (wrapped.isNull()) return {};
