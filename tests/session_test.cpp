@@ -435,6 +435,9 @@ TEST(SessionMeasurements, EachSettingOfTheScaleIsAScaleOfItsOwn) {
     w.press(kSegmentMode, {{0, 0}, {0, 300}});
     const std::vector<Measurement>& rows = w.s.results().rows;
     ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].picture, "a.jpg") << "the file's name, without its folder";
+    EXPECT_EQ(rows[1].picture, "b.jpg");
+    EXPECT_EQ(rows[1].points, (std::vector<TPoint>{{0, 0}, {0, 300}}));
     EXPECT_TRUE(w.s.results().scaleOf(rows[0]) == w.s.results().scaleOf(rows[1])) << "equal values";
     EXPECT_NE(rows[0].scaleId, rows[1].scaleId);
     EXPECT_NE(rows[1].scaleId, rows[2].scaleId);
