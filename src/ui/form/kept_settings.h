@@ -42,7 +42,7 @@ struct KeptSettings {
     std::optional<int> language;     // the interface language: 0 French, 1 English
     std::optional<int> mode;         // the measurement mode, a MeasureMode
     std::optional<int> zoom;         // the zoom in percent
-    std::optional<int> knownLength;  // the calibration's known length in mm
+    std::optional<int> knownLength;  // the calibration's known length, in the unit kept
     std::optional<int> radius;       // the radius of the drawing circles in view pixels
     std::optional<int> unit;         // the unit box's item, a place in kLengthUnits
     std::map<std::string, bool> toggles;  // down or not, by the toggle button's name
