@@ -98,35 +98,56 @@ private:
     std::string saved_;
 };
 
-TEST_P(UnitTexts, TheSamePressesGiveTheTextsOfEachUnit) {
-    for (const UnitCase& c : kUnits) {
-        SCOPED_TRACE(std::string(unitName(c.unit)));
-        Session t;
-        t.s.chooseUnit(c.unit);
-        t.press(kSegmentMode, {{0, 0}, {300, 0}});
-        EXPECT_EQ(t.label(), local(c.segment));
-        t.press(kSegmentsMode, {{0, 0}, {300, 0}, {300, 400}});
-        EXPECT_EQ(t.label(), local(c.chain));
-        t.press(kAreaMode, {{100, 50}, {500, 50}, {500, 350}, {100, 350}});
-        (void)t.s.closeOutline();
-        EXPECT_EQ(t.label(), local(c.area));
-        t.press(kCircleMode, {{300, 200}, {400, 300}, {300, 400}});
-        EXPECT_EQ(t.label(), local(c.circle));
-        t.press(kAngleMode, {{10, 0}, {0, 0}, {0, 10}});
-        EXPECT_EQ(t.label(), "Metric : 90°") << "angles have no unit";
+// An English text of the cases in French: the prefix, the words and their separators.
+std::string inFrench(std::string text) {
+    const std::pair<const char*, const char*> words[] = {{"Metric : ", "Mesure : "}, {"; perimeter", " ; périmètre"},
+                                                         {"diameter", "diamètre"}, {"radius", "rayon"},
+                                                         {"; centre", " ; centre"}};
+    for (const auto& [english, french] : words)
+        if (const std::size_t at = text.find(english); at != std::string::npos)
+            text.replace(at, std::string(english).size(), french);
+    return text;
+}
 
-        const std::string name(unitName(c.unit));
-        ASSERT_EQ(t.s.results().rows.size(), 6u);
-        EXPECT_EQ(t.cells(1)[kUnit], name);
-        EXPECT_EQ(t.cells(3)[kUnit], name + "²");
-        EXPECT_EQ(t.cells(0)[kUnit], "pixels / " + name);
-        EXPECT_EQ(t.cells(1)[kScale], local(c.scale));
-        EXPECT_EQ(t.cells(4)[kDetails], local(c.details));
-        EXPECT_EQ(t.cells(5)[kUnit], "°");
-        EXPECT_EQ(resultHeaders(english(), c.unit)[kScale], name + " / pixel");
-        EXPECT_EQ(t.cells(0)[kSource], "Manual scale: 10 mm over 100 pixels") << "as typed, in its unit";
-        // The geometry is the same whatever the unit.
-        EXPECT_EQ(t.s.results().rows[3].points, (std::vector<TPoint>{{100, 50}, {500, 50}, {500, 350}, {100, 350}}));
+TEST_P(UnitTexts, TheSamePressesGiveTheTextsOfEachUnit) {
+    for (int langue : {1, 0}) {
+        const auto language = [langue](const char* text) { return langue == 0 ? inFrench(text) : std::string(text); };
+        for (const UnitCase& c : kUnits) {
+            SCOPED_TRACE(std::string(unitName(c.unit)) + (langue == 0 ? " in French" : " in English"));
+            Session t;
+            t.s.chooseLanguage(langue);
+            t.s.showLanguage();
+            t.s.chooseUnit(c.unit);
+            t.press(kSegmentMode, {{0, 0}, {300, 0}});
+            EXPECT_EQ(t.label(), local(language(c.segment)));
+            t.press(kSegmentsMode, {{0, 0}, {300, 0}, {300, 400}});
+            EXPECT_EQ(t.label(), local(language(c.chain)));
+            t.press(kAreaMode, {{100, 50}, {500, 50}, {500, 350}, {100, 350}});
+            (void)t.s.closeOutline();
+            EXPECT_EQ(t.label(), local(language(c.area)));
+            t.press(kCircleMode, {{300, 200}, {400, 300}, {300, 400}});
+            EXPECT_EQ(t.label(), local(language(c.circle)));
+            t.press(kAngleMode, {{10, 0}, {0, 0}, {0, 10}});
+            EXPECT_EQ(t.label(), language("Metric : 90°")) << "angles have no unit";
+
+            const std::string name(unitName(c.unit));
+            const ResultsTexts& texts = captionsFor(langue).results;
+            const MeasureResults& r = t.s.results();
+            ASSERT_EQ(r.rows.size(), 6u);
+            auto cells = [&](std::size_t row) { return r.cells(r.rows[row], texts, c.unit); };
+            EXPECT_EQ(cells(1)[kUnit], name);
+            EXPECT_EQ(cells(3)[kUnit], name + "²");
+            EXPECT_EQ(cells(0)[kUnit], "pixels / " + name);
+            EXPECT_EQ(cells(1)[kScale], local(c.scale));
+            EXPECT_EQ(cells(4)[kDetails], local(language(c.details)));
+            EXPECT_EQ(cells(5)[kUnit], "°");
+            EXPECT_EQ(resultHeaders(texts, c.unit)[kScale], name + " / pixel");
+            EXPECT_EQ(cells(0)[kSource], langue == 0 ? "Echelle manuelle : 10 mm sur 100 pixels"
+                                                     : "Manual scale: 10 mm over 100 pixels")
+                << "as typed, in its unit";
+            // The geometry is the same whatever the unit.
+            EXPECT_EQ(r.rows[3].points, (std::vector<TPoint>{{100, 50}, {500, 50}, {500, 350}, {100, 350}}));
+        }
     }
 }
 
