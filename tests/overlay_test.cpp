@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "measure/press.h"
@@ -288,6 +291,79 @@ TEST(DrawSegment, SetsTheWideSolidPenEvenWhenAnEndIsUnset) {
     drawSegment(canvas, {kChainStarted, {10, 10}}, kRed, 100);
     ASSERT_EQ(canvas.drawn().size(), 1u);
     EXPECT_EQ(canvas.drawn()[0].x1, -2);
+}
+
+// ---------------------------------------------------- outline, count, circle
+
+TEST_F(OverlayPaint, AreaModeDrawsBlueSidesUnderRedCornersClosedOnceTheOutlineIs) {
+    state.outline = {{100, 100}, {300, 100}, {300, 300}};
+    paint(kAreaMode, 4, 50);
+    EXPECT_EQ(marks(), (std::vector<Mark>{line(50, 50, 150, 50, kBlue), line(150, 50, 150, 150, kBlue),
+                                          circle(50, 50, 4, kRed, 2), circle(150, 50, 4, kRed, 2),
+                                          circle(150, 150, 4, kRed, 2)}));
+    state.outlineClosed = true;
+    paint(kAreaMode, 4, 50);
+    EXPECT_EQ(marks(), (std::vector<Mark>{line(50, 50, 150, 50, kBlue), line(150, 50, 150, 150, kBlue),
+                                          line(150, 150, 50, 50, kBlue), circle(50, 50, 4, kRed, 2),
+                                          circle(150, 50, 4, kRed, 2), circle(150, 150, 4, kRed, 2)}));
+    // Another mode's paint shows none of it.
+    paint(kSegmentMode, 4, 50);
+    EXPECT_TRUE(marks().empty());
+}
+
+TEST_F(OverlayPaint, CountModeNumbersEachRedPointBesideItsCircle) {
+    state.counted = {{100, 100}, {200, 40}};
+    paint(kCountMode, 3, 50);
+    const std::vector<CanvasCall> drawn = canvas.drawn();
+    std::vector<std::string> numbers;
+    int circles = 0;
+    for (const CanvasCall& c : drawn) {
+        if (c.op == CanvasOp::Ellipse) {
+            ++circles;
+            EXPECT_EQ(c.pen.color, kRed);
+        }
+        if (c.op != CanvasOp::Label) continue;
+        numbers.push_back(c.text);
+        EXPECT_EQ(c.pen.color, kRed) << "the number in red";
+        EXPECT_EQ(c.brush, kLabelBackground);
+    }
+    EXPECT_EQ(circles, 2);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2"}));
+    // Right of the second point's circle (view (100, 20), radius 3), across its middle.
+    const CanvasCall& second = drawn.back();
+    EXPECT_EQ(second.x1, 100 + 3 + 2);
+    EXPECT_LT(second.y1, 20);
+    EXPECT_GT(second.y2, 20);
+}
+
+TEST_F(OverlayPaint, CircleModeDrawsTheCircleThroughTheThreePointsAtTheZoom) {
+    // Centre (300, 300), radius 100 pixels.
+    state.rim = {{300, 200}, {400, 300}, {300, 400}};
+    for (int zoom : {100, 30, 7}) {
+        paint(kCircleMode, 3, zoom);
+        const double cx = 300 * zoom / 100.0, r = 100 * zoom / 100.0;
+        int lines = 0, circles = 0;
+        for (const Mark& m : marks()) {
+            if (m.op == CanvasOp::Ellipse) {
+                ++circles;
+                EXPECT_EQ(m.pen, kRed);
+                continue;
+            }
+            ++lines;
+            EXPECT_EQ(m.pen, kBlue);
+            for (auto [x, y] : {std::pair{m.x1, m.y1}, std::pair{m.x2, m.y2}})
+                EXPECT_NEAR(std::hypot(x - cx, y - cx), r, 1.0) << "at " << zoom << " %: (" << x << ", " << y << ")";
+        }
+        EXPECT_GE(lines, 24) << zoom;
+        EXPECT_EQ(circles, 3) << zoom << ": the points over the line";
+    }
+    // Two points, or three in line: the points alone.
+    state.rim = {{0, 0}, {10, 10}, {30, 30}};
+    paint(kCircleMode, 3, 100);
+    EXPECT_EQ(marks().size(), 3u);
+    state.rim.pop_back();
+    paint(kCircleMode, 3, 100);
+    EXPECT_EQ(marks().size(), 2u);
 }
 
 }  // namespace
