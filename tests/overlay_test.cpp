@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "measure/press.h"
 #include "support/recording_canvas.h"
 #include "view/overlay.h"
+#include "view/results_overlay.h"
 #include "view/zoom.h"
 
 namespace tolvara {
@@ -364,6 +366,44 @@ TEST_F(OverlayPaint, CircleModeDrawsTheCircleThroughTheThreePointsAtTheZoom) {
     state.rim.pop_back();
     paint(kCircleMode, 3, 100);
     EXPECT_EQ(marks().size(), 2u);
+}
+
+TEST(KindRows, AreDrawnClosedNumberedAndRoundAtTheZoom) {
+    std::vector<ResultMark> marks(3);
+    marks[0].mode = kAreaMode;
+    marks[0].points = {{100, 100}, {300, 100}, {300, 300}};
+    marks[0].label = "1: 200 mm²";
+    marks[1].mode = kCountMode;
+    marks[1].points = {{500, 500}, {600, 500}, {700, 500}};
+    marks[1].label = "2: 3 points";
+    marks[2].mode = kCircleMode;
+    marks[2].points = {{300, 200}, {400, 300}, {300, 400}};
+    marks[2].label = "3: Ø 20 mm";
+    for (int zoom : {100, 30}) {
+        ResultMarksStyle style;
+        style.zoomPosition = zoom;
+        RecordingCanvas canvas;
+        drawResultMarks(canvas, marks, style);
+        auto v = [zoom](int p) { return correctPoint({p, p}, zoom).X; };
+        std::vector<std::string> labels;
+        int dots = 0;
+        bool closingSide = false;
+        int onCircle = 0;
+        const double cx = 300 * zoom / 100.0, r = 100 * zoom / 100.0;
+        for (const CanvasCall& c : canvas.drawn()) {
+            if (c.op == CanvasOp::Label) labels.push_back(c.text);
+            if (c.op == CanvasOp::Ellipse) ++dots;
+            if (c.op != CanvasOp::LineTo) continue;
+            if (c.x1 == v(300) && c.y1 == v(300) && c.x2 == v(100) && c.y2 == v(100)) closingSide = true;
+            if (std::abs(std::hypot(c.x2 - cx, c.y2 - cx) - r) <= 1.0) ++onCircle;
+        }
+        EXPECT_TRUE(closingSide) << zoom << ": the outline's last corner back to its first";
+        EXPECT_EQ(dots, 3) << zoom << ": one dot a counted point";
+        EXPECT_GE(onCircle, 24) << zoom;
+        // Each counted point's number, and every row's label.
+        for (const char* text : {"1", "2", "3", "1: 200 mm²", "2: 3 points", "3: Ø 20 mm"})
+            EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << zoom << ": " << text;
+    }
 }
 
 }  // namespace
