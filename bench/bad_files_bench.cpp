@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_desktop.h"
 #include "support/bad_files.h"
 #include "support/jpeg_writer.h"
 #include "ui/form/unit1.h"
@@ -45,14 +46,15 @@ constexpr int kChildSeconds = 60;
 [[noreturn]] void openInChild(const std::string& good, const std::optional<std::string>& bad, bool deleteOnChoosing, int timeOut) {
     ::alarm(kChildSeconds);
     MeasureSession session;
-    TForm1 form(session);
+    testing::FakeDesktop desktop;
+    TForm1 form(session, desktop);
     std::vector<std::string> errors;
-    form.guard.report = [&](const std::string& m) { errors.push_back(m); };
+    desktop.report = [&](const std::string& m) { errors.push_back(m); };
     std::string chosen = good;
-    form.OpenPictureDialog1.chooser = [&](const std::string&) -> std::optional<std::string> {
+    desktop.answer(form.OpenPictureDialog1, [&](const std::string&) -> std::optional<std::string> {
         if (deleteOnChoosing && chosen != good) ::unlink(chosen.c_str());
         return chosen;
-    };
+    });
     form.userActivate();
     form.Button1.userClick();
     if (!errors.empty()) std::_Exit(3);

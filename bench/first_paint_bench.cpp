@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "picture/picture.h"
@@ -59,24 +60,40 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // Notes when a paint event sent to the picture's widget has been handled
-// while the form holds a decoded picture: the new picture is then on screen.
+// while the form shows a picture: the new picture is then on screen.
 class FirstPaintApplication : public QApplication {
 public:
-    FirstPaintApplication(int& argc, char** argv, const MeasureSession& session) : QApplication(argc, argv), session_(session) {}
+    FirstPaintApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-    void watch(QObject* paintBox) { paintBox_ = paintBox; }
+    void watch(QObject* paintBox, const TForm1& form) {
+        paintBox_ = paintBox;
+        form_ = &form;
+    }
     std::optional<Clock::time_point> painted;
 
     bool notify(QObject* receiver, QEvent* event) override {
         const bool isPaint = receiver == paintBox_ && event->type() == QEvent::Paint;
         const bool handled = QApplication::notify(receiver, event);
-        if (isPaint && !painted && !session_.bitmap().empty()) painted = Clock::now();
+        if (isPaint && !painted && !form_->shownPicture().empty()) painted = Clock::now();
         return handled;
     }
 
 private:
-    const MeasureSession& session_;
     QObject* paintBox_ = nullptr;
+    const TForm1* form_ = nullptr;
+};
+
+// The window with its open dialog answered with `file`, and its error box
+// kept to the error's text.
+class BenchWindow : public MainWindow {
+public:
+    BenchWindow(MeasureSession& session, std::string file) : MainWindow(session), file_(std::move(file)) {}
+    std::optional<std::string> chooseFile(const TFileDialog&, const std::string&) override { return file_; }
+    void reportError(const std::string& message) override { error = message; }
+    std::string error;
+
+private:
+    std::string file_;
 };
 
 // The longest wait between two turns of the event loop, as a timer firing
@@ -113,9 +130,9 @@ int runWindow(const char* file, double idle, int zoom) {
     int argc = 1;
     char name[] = "first_paint_bench";
     char* argv[] = {name, nullptr};
-    FirstPaintApplication app(argc, argv, session);
-    TForm1 form(session);
-    MainWindow window(form);
+    FirstPaintApplication app(argc, argv);
+    BenchWindow window(session, file);
+    TForm1& form = window.form();
     form.TrackBar1.setPosition(zoom);
     window.show();
     const Clock::time_point shown = Clock::now();
@@ -123,14 +140,11 @@ int runWindow(const char* file, double idle, int zoom) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
 
-    // After show: the window sets its own dialog and error box when shown.
-    form.OpenPictureDialog1.chooser = [file](const std::string&) { return std::optional<std::string>(file); };
-    std::string error;
-    form.guard.report = [&error](const std::string& message) { error = message; };
+    const std::string& error = window.error;
     QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
     auto* button = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     if (!paintBox || !button) return 2;
-    app.watch(paintBox);
+    app.watch(paintBox, form);
 
     pause(idle);
     const long long residentBefore = bench::statusBytes("VmRSS:");

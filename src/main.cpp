@@ -2,9 +2,10 @@
 //
 // The start-up order of the program: the measurement session (the measurement
 // state, the picture file and its decoded bitmap, the measurements) first,
-// then the application and the window built from its layout, shown, and the
-// event loop. Closing the window ends the loop; the session goes last. The user's settings are
-// kept between sessions (ui/qt/settings_file.h).
+// then the application and the window with its form built from the layout,
+// shown, and the event loop. Closing the window ends the loop; the session
+// goes last. The user's settings are kept between sessions
+// (ui/qt/settings_file.h).
 //
 // `tolvara [OPTION]... [FILE]` (ui/qt/command_line.h): FILE opens once the
 // window is up, as the open dialog would; --help and --version answer and end
@@ -54,10 +55,10 @@ int main(int argc, char** argv) {
     // This session starts from the defaults, the kept settings forgotten.
     if (line.resetSettings) tolvara::forgetKeptSettings();
 
-    tolvara::TForm1 form(session);
-    tolvara::MainWindow window(form);
+    // The window makes its form, whose desktop it is, and outlives it.
+    tolvara::MainWindow window(session);
     // The user's settings of the last session, put back once the window activates.
-    tolvara::SettingsKeeper settings(window, form);
+    tolvara::SettingsKeeper settings(window, window.form());
     if (!line.fileToOpen.empty()) window.openWhenShown(line.fileToOpen);
     window.show();
     return QApplication::exec();

@@ -10,12 +10,12 @@ namespace tolvara::testing {
 
 RecordedWindow::RecordedWindow() {
     canvas.keepPenIn(f.PaintBox1.pen());
-    f.guard.report = [this](const std::string& m) { errors.push_back(m); };
-    f.OpenPictureDialog1.chooser = [this](const std::string& initial) -> std::optional<std::string> {
+    desktop.report = [this](const std::string& m) { errors.push_back(m); };
+    desktop.answer(f.OpenPictureDialog1, [this](const std::string& initial) -> std::optional<std::string> {
         dialogStart = initial;
         if (chosen && deleteOnChoosing) ::unlink(chosen->c_str());
         return chosen;
-    };
+    });
     f.userActivate();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// A window of plain controls, activated, whose paints, error reports and open
-// dialog are recorded; and the comparison of two such windows, for the tests
+// A window of plain controls on a fake desktop, activated, whose paints,
+// error reports and open dialog are recorded; and the comparison of two such windows, for the tests
 // of what an action must leave as if it had never happened.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/fake_desktop.h"
 #include "support/recording_canvas.h"
 #include "ui/form/unit1.h"
 
@@ -23,7 +24,8 @@ struct RecordedWindow {
     std::vector<std::string> paint();
 
     MeasureSession session;
-    TForm1 f{session};
+    FakeDesktop desktop;
+    TForm1 f{session, desktop};
     RecordingCanvas canvas;
     RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;

@@ -50,11 +50,11 @@ int channelDistance(std::uint32_t a, std::uint32_t b) {
 class BadFiles : public ::testing::Test {
 protected:
     BadFiles() {
-        f.guard.report = [this](const std::string& m) { errors.push_back(m); };
-        f.OpenPictureDialog1.chooser = [this](const std::string&) -> std::optional<std::string> {
+        desktop.report = [this](const std::string& m) { errors.push_back(m); };
+        desktop.answer(f.OpenPictureDialog1, [this](const std::string&) -> std::optional<std::string> {
             if (deleteOnChoosing) ::unlink(chosen.c_str());
             return chosen;
-        };
+        });
         f.userActivate();
         JpegRecipe recipe;
         recipe.width = kGoodWidth;
@@ -92,7 +92,8 @@ protected:
     static constexpr int kGoodWidth = 50;
     static constexpr int kGoodHeight = 40;
     MeasureSession session;
-    TForm1 f{session};
+    testing::FakeDesktop desktop;
+    TForm1 f{session, desktop};
     std::vector<std::string> errors;
     std::string chosen;
     bool deleteOnChoosing = false;

@@ -15,12 +15,10 @@ namespace tolvara {
 namespace {
 
 // Collects what the error report would show.
-struct ReportRecorder {
-    UserActionGuard guard;
+struct ReportRecorder : ErrorReport {
     std::vector<std::string> messages;
-    ReportRecorder() {
-        guard.report = [this](const std::string& message) { messages.push_back(message); };
-    }
+    UserActionGuard guard{*this};
+    void reportError(const std::string& message) override { messages.push_back(message); }
 };
 
 // ---------------------------------------------------------------- spin edit
@@ -638,7 +636,7 @@ TEST_F(ScrollBoxTest, TheWheelHandlerDecidesWhetherTheEventIsHandled) {
     // The client area sits at (1000, 300) on the screen.
     scroll.screenToClient = [](TPoint p) { return TPoint{p.X - 1000, p.Y - 300}; };
     scroll.OnMouseWheel = [this](int delta, TPoint pos, bool& handled) {
-        handled = scroll.clientContains(scroll.screenToClient(pos));
+        handled = scroll.clientPointAt(pos).has_value();
         if (handled) delta > 0 ? scroll.scrollLineUp() : scroll.scrollLineDown();
     };
     EXPECT_TRUE(scroll.userWheel(-120, {1000, 300}));
@@ -659,18 +657,29 @@ TEST_F(ScrollBoxTest, TheWheelHandlerDecidesWhetherTheEventIsHandled) {
 
 // ---------------------------------------------------------------- open dialog
 
-TEST(OpenPictureDialog, KeepsTheLastAcceptedNameOnCancel) {
-    TOpenPictureDialog dialog("OpenPictureDialog1", "Image JPEG|*.jpg;*.jpeg");
-    EXPECT_EQ(dialog.filter(), "Image JPEG|*.jpg;*.jpeg");
-    EXPECT_FALSE(dialog.execute());  // no chooser: nothing can be chosen
-    EXPECT_EQ(dialog.fileName(), "");
-
+// Answers every dialog with `answer`, noting where each opened and which dialog it was.
+struct AnsweringChooser : FileChooser {
+    std::optional<std::string> answer;
     std::vector<std::string> openedOn;
-    std::optional<std::string> answer = "/photos/a.jpg";
-    dialog.chooser = [&](const std::string& initial) {
+    std::vector<const TFileDialog*> shown;
+    std::optional<std::string> chooseFile(const TFileDialog& dialog, const std::string& initial) override {
+        shown.push_back(&dialog);
         openedOn.push_back(initial);
         return answer;
-    };
+    }
+};
+
+TEST(OpenPictureDialog, KeepsTheLastAcceptedNameOnCancel) {
+    TOpenPictureDialog unshown("OpenPictureDialog1", "Image JPEG|*.jpg;*.jpeg");
+    EXPECT_FALSE(unshown.execute());  // no chooser: nothing can be chosen
+    EXPECT_EQ(unshown.fileName(), "");
+
+    AnsweringChooser chooser;
+    TOpenPictureDialog dialog("OpenPictureDialog1", "Image JPEG|*.jpg;*.jpeg", &chooser);
+    EXPECT_EQ(dialog.filter(), "Image JPEG|*.jpg;*.jpeg");
+    std::vector<std::string>& openedOn = chooser.openedOn;
+    std::optional<std::string>& answer = chooser.answer;
+    answer = "/photos/a.jpg";
     EXPECT_TRUE(dialog.execute());
     EXPECT_EQ(dialog.fileName(), "/photos/a.jpg");
 
@@ -682,16 +691,14 @@ TEST(OpenPictureDialog, KeepsTheLastAcceptedNameOnCancel) {
     EXPECT_TRUE(dialog.execute());
     EXPECT_EQ(openedOn, (std::vector<std::string>{"", "/photos/a.jpg", "/photos/a.jpg"}));
     EXPECT_EQ(dialog.fileName(), "/photos/b.jpeg");
+    EXPECT_EQ(chooser.shown, (std::vector<const TFileDialog*>(3, &dialog))) << "the chooser is told which dialog it shows";
 }
 
 TEST(OpenPictureDialog, OpensInItsFolderWhenTheNameHasNoneAndFollowsTheFileAccepted) {
-    TSaveDialog dialog("SaveResultsDialog", "CSV|*.csv");
-    std::vector<std::string> openedOn;
-    std::optional<std::string> answer;
-    dialog.chooser = [&](const std::string& initial) {
-        openedOn.push_back(initial);
-        return answer;
-    };
+    AnsweringChooser chooser;
+    TSaveDialog dialog("SaveResultsDialog", "CSV|*.csv", &chooser);
+    std::vector<std::string>& openedOn = chooser.openedOn;
+    std::optional<std::string>& answer = chooser.answer;
     dialog.setFolder("/kept");
     dialog.execute();                      // nothing named: the folder alone
     dialog.setFileName("photo.csv");
@@ -713,9 +720,12 @@ TEST(OpenPictureDialog, OpensInItsFolderWhenTheNameHasNoneAndFollowsTheFileAccep
 }
 
 TEST(UserActionGuard, RunsItsAfterActionHookAfterEveryActionHoweverItEnded) {
-    UserActionGuard guard;
-    std::vector<std::string> seen;
-    guard.report = [&](const std::string& m) { seen.push_back("report " + m); };
+    struct Seen : ErrorReport {
+        std::vector<std::string> seen;
+        void reportError(const std::string& m) override { seen.push_back("report " + m); }
+    } report;
+    std::vector<std::string>& seen = report.seen;
+    UserActionGuard guard(report);
     guard.afterAction = [&] {
         seen.push_back("after");
         throw std::runtime_error("dropped");
@@ -790,8 +800,11 @@ TEST(UserActionGuardTest, CatchesEveryErrorAndReportsItsText) {
     // Without a report, and with a failing one, nothing escapes either.
     UserActionGuard bare;
     EXPECT_NO_THROW(bare.run([] { throw EZeroDivide(); }));
-    bare.report = [](const std::string&) { throw std::logic_error("report failed"); };
-    EXPECT_NO_THROW(bare.run([] { throw EZeroDivide(); }));
+    struct Failing : ErrorReport {
+        void reportError(const std::string&) override { throw std::logic_error("report failed"); }
+    } failing;
+    UserActionGuard failingReport(failing);
+    EXPECT_NO_THROW(failingReport.run([] { throw EZeroDivide(); }));
 
     // A control without a guard of its own still catches.
     TButton button("Button2", "Reset");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/fake_desktop.h"
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
 #include "support/recording_canvas.h"
@@ -27,8 +28,8 @@ const tangle kUnsetAngle{kUnsetPoint, kUnsetPoint, kUnsetPoint};
 class Form : public ::testing::Test {
 protected:
     Form() {
-        f.guard.report = [this](const std::string& m) { errors.push_back(m); };
-        f.OpenPictureDialog1.chooser = [this](const std::string&) { return chosen; };
+        desktop.report = [this](const std::string& m) { errors.push_back(m); };
+        desktop.answer(f.OpenPictureDialog1, [this](const std::string&) { return chosen; });
     }
 
     // Writes a picture of the given size and density into the test's folder.
@@ -59,7 +60,8 @@ protected:
     MeasureState& s() { return session.state(); }
 
     MeasureSession session;
-    TForm1 f{session};
+    testing::FakeDesktop desktop;
+    TForm1 f{session, desktop};
     RecordingCanvas canvas;
     testing::RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;
@@ -378,6 +380,46 @@ TEST_F(Activated, ABadFileIsReportedAndThePreviousPictureStays) {
     }
 }
 
+// The busy pointer shows while a file opens and goes however the opening
+// ends; a cancelled dialog opens nothing and shows nothing.
+TEST_F(Activated, TheDesktopShowsTheBusyPointerWhileAFileOpens) {
+    const std::string good = picture("good.jpg", 40, 30, 96);
+    const std::string bad = dir.file("bad.jpg");
+    testing::writeFile(bad, {'n', 'o'});
+    struct Case {
+        const char* name;
+        std::optional<std::string> chosen;
+        std::vector<bool> busy;
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {"a picture", good, {true, false}, 0},
+        {"a bad file", bad, {true, false}, 1},
+        {"a missing file", dir.file("missing.jpg"), {true, false}, 1},
+        {"cancelled", std::nullopt, {}, 0},
+    };
+    for (const Case& c : cases) {
+        desktop.busy.clear();
+        errors.clear();
+        chosen = c.chosen;
+        f.Button1.userClick();
+        EXPECT_EQ(desktop.busy, c.busy) << c.name;
+        EXPECT_EQ(errors.size(), c.errors) << c.name;
+    }
+}
+
+// Each time the captions are written, the desktop is told the language,
+// for its own texts to follow.
+TEST_F(Form, TheDesktopIsToldEachLanguageShown) {
+    EXPECT_EQ(desktop.languagesShown, 0) << "building the window writes no captions";
+    f.userActivate();
+    EXPECT_EQ(desktop.languagesShown, 1);
+    EXPECT_EQ(desktop.lastLanguage, 1);
+    f.RadioGroup2.userSelect(0);
+    EXPECT_EQ(desktop.languagesShown, 2);
+    EXPECT_EQ(desktop.lastLanguage, 0);
+}
+
 TEST_F(Activated, AFileThatCannotBeOpenedIsReported) {
     const std::string missing = dir.file("missing.jpg");
     open(missing);
@@ -405,16 +447,17 @@ TEST_F(Activated, OpeningByNameIsOpeningThroughTheDialog) {
     for (const std::string& path : {good, text, empty, dir.file("missing.jpg")}) {
         struct Opened {
             MeasureSession session;
-            TForm1 f{session};
+            testing::FakeDesktop desktop;
+            TForm1 f{session, desktop};
             std::vector<std::string> errors;
             std::optional<std::string> initial;  // where the dialog started
         } byDialog, byName;
         for (Opened* o : {&byDialog, &byName}) {
-            o->f.guard.report = [o](const std::string& m) { o->errors.push_back(m); };
-            o->f.OpenPictureDialog1.chooser = [o, &path](const std::string& initial) {
+            o->desktop.report = [o](const std::string& m) { o->errors.push_back(m); };
+            o->desktop.answer(o->f.OpenPictureDialog1, [o, &path](const std::string& initial) {
                 o->initial = initial;
                 return std::optional<std::string>(path);
-            };
+            });
             o->f.userActivate();
             testing::selectAllAndType(o->f.SpinEdit1, "200");
             o->f.PaintBox1.userMouseDown(3, 3);
@@ -496,10 +539,10 @@ TEST_F(Activated, TheWheelScrollsLinesOfEightPixels) {
     EXPECT_EQ(f.ScrollBox1.vertPosition(), 24);
     EXPECT_FALSE(f.ScrollBox1.userWheel(-120, {50, 150}));  // outside the client area
     EXPECT_EQ(f.ScrollBox1.vertPosition(), 24);
-    f.wheelScrollLines = 0;
+    desktop.lines = 0;
     EXPECT_TRUE(f.ScrollBox1.userWheel(-120, {150, 150}));
     EXPECT_EQ(f.ScrollBox1.vertPosition(), 24);
-    f.wheelScrollLines = 1000;
+    desktop.lines = 1000;
     f.ScrollBox1.userWheel(-120, {150, 150});
     EXPECT_EQ(f.ScrollBox1.vertPosition(), 2000 - 600);  // stays within the range
 }
@@ -849,10 +892,10 @@ TEST_F(Results, CopyDeleteAndClear) {
 TEST_F(Results, ExportProposesThePicturesNameAndWritesCsv) {
     std::string proposed;
     std::optional<std::string> answer;
-    f.SaveResultsDialog.chooser = [&](const std::string& name) {
+    desktop.answer(f.SaveResultsDialog, [&](const std::string& name) {
         proposed = name;
         return answer;
-    };
+    });
     f.ExportResultsButton.userClick();
     EXPECT_EQ(proposed, "results.csv") << "no picture yet";
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_desktop.h"
 #include "support/keyboard.h"
 #include "ui/form/kept_settings.h"
 #include "ui/form/unit1.h"
@@ -30,13 +31,14 @@ public:
 // store: built, activated, then the kept values applied, as the program does.
 struct KeptWindow {
     explicit KeptWindow(MapStore& store) : settings(f, store) {
-        f.guard.report = [this](const std::string& m) { errors.push_back(m); };
+        desktop.report = [this](const std::string& m) { errors.push_back(m); };
         f.guard.afterAction = [this] { settings.save(); };
         f.userActivate();
         settings.applyRead();
     }
     MeasureSession session;
-    TForm1 f{session};
+    testing::FakeDesktop desktop;
+    TForm1 f{session, desktop};
     FormSettings settings;
     std::vector<std::string> errors;
 };
@@ -53,7 +55,8 @@ const SettingsValues kEverySetting{
 
 TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     MeasureSession session;
-    TForm1 f(session);
+    testing::FakeDesktop desktop;
+    TForm1 f(session, desktop);
     const ReadSettings read = readKeptSettings(f, kEverySetting);
     EXPECT_FALSE(read.newerVersion);
     EXPECT_EQ(read.kept.language, 0);
@@ -80,7 +83,8 @@ TEST(KeptSettings, EveryModeIsKeptByItsName) {
                  {"manual-scale", kManualScaleMode}, {"area", kAreaMode}, {"count", kCountMode},
                  {"circle", kCircleMode}};
     MeasureSession session;
-    TForm1 f(session);
+    testing::FakeDesktop desktop;
+    TForm1 f(session, desktop);
     for (const auto& m : modes) {
         SettingsValues values = kEverySetting;
         values["mode"] = m.name;
@@ -107,7 +111,8 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
         {"unit", "µm"},            {"unit", "mm²"},            {"unit", "2"},
     };
     MeasureSession session;
-    TForm1 f(session);
+    testing::FakeDesktop desktop;
+    TForm1 f(session, desktop);
     const KeptSettings all = readKeptSettings(f, kEverySetting).kept;
     for (const auto& c : cases) {
         SettingsValues values = kEverySetting;
@@ -133,7 +138,8 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
 
 TEST(KeptSettings, ANewerVersionsFileIsNotUsedButADamagedVersionIsOnlyDamage) {
     MeasureSession session;
-    TForm1 f(session);
+    testing::FakeDesktop desktop;
+    TForm1 f(session, desktop);
     SettingsValues values = kEverySetting;
     values["version"] = "2";
     ReadSettings read = readKeptSettings(f, values);
@@ -153,7 +159,8 @@ TEST(KeptSettings, ANewerVersionsFileIsNotUsedButADamagedVersionIsOnlyDamage) {
 TEST(KeptSettings, NoSettingsIsTheFirstStartAndNothingIsWrittenBeforeTheValuesAreIn) {
     MapStore store;
     MeasureSession session;
-    TForm1 f(session);
+    testing::FakeDesktop desktop;
+    TForm1 f(session, desktop);
     FormSettings settings(f, store);
     f.guard.afterAction = [&] { settings.save(); };
     f.userActivate();
@@ -201,10 +208,10 @@ TEST(KeptSettings, EachChangeIsWrittenAfterTheActionThatMadeIt) {
     EXPECT_EQ(store.values.at("buttons/ResultsButton"), "true");
 
     // The folders of the dialogs, once a file was accepted in them.
-    w.f.OpenPictureDialog1.chooser = [](const std::string&) { return std::string("/nowhere/p.jpg"); };
+    w.desktop.answer(w.f.OpenPictureDialog1, [](const std::string&) { return std::string("/nowhere/p.jpg"); });
     w.f.Button1.userClick();  // the file is missing: reported, yet the dialog's folder is where the user went
     EXPECT_EQ(store.values.at("folders/open"), "/nowhere");
-    w.f.SaveResultsDialog.chooser = [](const std::string&) { return std::string("/no/such/folder/r.csv"); };
+    w.desktop.answer(w.f.SaveResultsDialog, [](const std::string&) { return std::string("/no/such/folder/r.csv"); });
     w.f.ExportResultsButton.userClick();
     EXPECT_EQ(store.values.at("folders/export"), "/no/such/folder");
     EXPECT_EQ(w.errors.size(), 2u);

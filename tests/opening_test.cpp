@@ -9,12 +9,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/errors.h"
 #include "picture/streaming_decode.h"
+#include "session/opening.h"
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
 #include "support/recorded_window.h"
@@ -358,6 +360,190 @@ struct GatedDecoder {
     }
 };
 
+const char* stateName(Opening::State state) {
+    switch (state) {
+        case Opening::State::Decoding: return "decoding";
+        case Opening::State::Shown: return "shown";
+        case Opening::State::Done: return "done";
+        case Opening::State::Failed: return "failed";
+        case Opening::State::Abandoned: return "abandoned";
+    }
+    return "?";
+}
+
+// Every way through an opening's states: shown or not while it decodes, then
+// decoded, failed or abandoned. The picture changes hands only at the end of
+// a decoding, whole; an opening that is over stays as it ended.
+TEST(Opening, GoesThroughItsStatesToOneEnd) {
+    testing::TempDir dir;
+    const std::string jpegPath = dir.file("p.jpg");
+    testing::JpegRecipe jpeg;
+    jpeg.width = 300;
+    jpeg.height = 400;
+    testing::writeFile(jpegPath, testing::makeJpeg(jpeg));
+    testing::PngRecipe png;
+    png.width = 90;
+    png.height = 70;
+    const std::string pngPath = dir.file("p.png");
+    testing::writeFile(pngPath, testing::makePng(png));
+    enum class End { Decoded, Fails, Abandoned };
+    struct Case {
+        const char* name;
+        bool png;
+        bool shown;  // shown once its first rows are in
+        End end;
+        Opening::State last;
+    };
+    using S = Opening::State;
+    const Case cases[] = {
+        {"decoded unseen", false, false, End::Decoded, S::Done},
+        {"shown, then decoded", false, true, End::Decoded, S::Done},
+        {"failing unseen", false, false, End::Fails, S::Failed},
+        {"shown, then failing", false, true, End::Fails, S::Failed},
+        {"abandoned unseen", false, false, End::Abandoned, S::Abandoned},
+        {"shown, then abandoned", false, true, End::Abandoned, S::Abandoned},
+        {"png, decoded whole", true, false, End::Decoded, S::Done},
+        {"png, abandoned", true, false, End::Abandoned, S::Abandoned},
+    };
+    for (const Case& c : cases) {
+        Picture picture;
+        picture.loadFromFile(c.png ? pngPath : jpegPath);
+        const Bitmap reference = picture.decode();
+        GatedDecoder gate;
+        gate.failAtEnd = c.end == End::Fails;
+        Opening opening(c.png ? pngPath : jpegPath, picture, 150, c.png ? StreamingDecode::RowDecoder{} : gate.decoder());
+        EXPECT_EQ(opening.state(), S::Decoding) << c.name;
+        EXPECT_EQ(opening.showsWhileDecoding(), !c.png) << c.name;
+        EXPECT_EQ(opening.statedDpi(), 150) << c.name;
+        if (c.png) {
+            EXPECT_THROW(opening.show(), std::logic_error) << c.name << ": a picture that comes whole is not shown before";
+            EXPECT_EQ(opening.state(), S::Decoding) << c.name;
+        } else {
+            while (!gate.started) std::this_thread::yield();
+            EXPECT_FALSE(opening.decodingStopped()) << c.name;
+        }
+        if (c.shown) {
+            opening.show();
+            EXPECT_EQ(opening.state(), S::Shown) << c.name;
+            EXPECT_EQ(opening.bitmap().width(), picture.width()) << c.name;
+            EXPECT_EQ(opening.bitmap().height(), picture.height()) << c.name;
+            EXPECT_EQ(opening.rowsReady(), gate.firstRows) << c.name;
+            EXPECT_TRUE(sameRows(opening.bitmap(), reference, opening.rowsReady())) << c.name;
+            EXPECT_THROW(opening.show(), std::logic_error) << c.name << ": shown twice";
+        }
+        if (c.end == End::Abandoned) {
+            opening.abandon();
+            EXPECT_TRUE(opening.decodingStopped()) << c.name << ": its thread waited for";
+            if (!c.png) {
+                EXPECT_TRUE(gate.sawAbandon) << c.name;
+            }
+        } else {
+            gate.open = true;
+            if (c.end == End::Fails) {
+                EXPECT_THROW(opening.finish(), EJpegError) << c.name;
+            } else {
+                const Bitmap whole = opening.finish();
+                EXPECT_TRUE(samePicture(whole, reference)) << c.name;
+            }
+        }
+        EXPECT_EQ(opening.state(), c.last) << c.name << ": " << stateName(opening.state());
+        // Over: neither a second end nor an abandon changes it.
+        EXPECT_THROW(opening.finish(), std::logic_error) << c.name;
+        opening.abandon();
+        EXPECT_EQ(opening.state(), c.last) << c.name;
+    }
+}
+
+// A decoding publishing the rows and the scan views the test asks for, as
+// they are asked; it ends when told, or abandoned.
+struct SteppedDecoder {
+    std::atomic<int> rows{0};
+    std::atomic<int> views{0};
+    std::atomic<bool> end{false};
+
+    StreamingDecode::RowDecoder decoder() {
+        return [this](const Picture&, const RowTarget&, DecodeProgress& progress) {
+            int published = 0;
+            while (!end) {
+                if (progress.abandoned()) throw DecodeAbandoned();
+                progress.publishRows(rows);
+                for (; published < views; ++published) progress.publishScanView(std::make_shared<ScanView>());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+    }
+    // Asks for `r` rows and `v` views and waits until `opening` has them.
+    void step(const Opening& opening, int r, int v) {
+        rows = r;
+        views = v;
+        for (int i = 0; i < 10000 && (opening.rowsReady() != r || opening.scanViewsPublished() != v); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(opening.rowsReady(), r);
+        ASSERT_EQ(opening.scanViewsPublished(), v);
+    }
+};
+
+// Whether the rows decoded fill a view, and whether a paint would show more
+// than the last: only rows that come within the view, or a new view of the
+// scans, call for a paint.
+TEST(Opening, ShowsOnceTheViewIsFilledAndRepaintsForWhatItShows) {
+    testing::TempDir dir;
+    const Picture picture = smallJpeg(dir);
+    struct Covers {
+        const char* name;
+        int rows, views, rowsInView;
+        bool covers;
+    };
+    const Covers covering[] = {
+        {"nothing yet", 0, 0, 100, false},
+        {"a row short", 99, 0, 100, false},
+        {"the rows in view", 100, 0, 100, true},
+        {"a view of the scans, no row", 0, 1, 100, true},
+        {"a view of no row needs a row", 0, 0, 0, false},
+    };
+    for (const Covers& c : covering) {
+        SteppedDecoder decoder;
+        Opening opening("p.jpg", picture, std::nullopt, decoder.decoder());
+        decoder.step(opening, c.rows, c.views);
+        EXPECT_EQ(opening.covers(c.rowsInView), c.covers) << c.name;
+        decoder.end = true;
+    }
+
+    struct Repaint {
+        const char* name;
+        int rowsAtShow, viewsAtShow;
+        int rowsLater, viewsLater;
+        bool paintedBetween;  // a paint after the step
+        int rowsInView;
+        bool showsMore;
+    };
+    const Repaint repaints[] = {
+        {"nothing came", 50, 0, 50, 0, false, 100, false},
+        {"rows within the view", 50, 0, 80, 0, false, 100, true},
+        {"rows below a view already full", 120, 0, 200, 0, false, 100, false},
+        {"rows into the view and below it", 90, 0, 200, 0, false, 100, true},
+        {"a new view of the scans", 0, 1, 0, 2, false, 100, true},
+        {"rows already painted", 50, 0, 80, 0, true, 100, false},
+        {"a view of the scans already painted", 0, 1, 0, 2, true, 100, false},
+    };
+    for (const Repaint& c : repaints) {
+        SteppedDecoder decoder;
+        Opening opening("p.jpg", picture, std::nullopt, decoder.decoder());
+        decoder.step(opening, c.rowsAtShow, c.viewsAtShow);
+        opening.show();
+        EXPECT_FALSE(opening.paintWouldShowMore(c.rowsInView)) << c.name << ": what there is counts as painted when shown";
+        decoder.step(opening, c.rowsLater, c.viewsLater);
+        if (c.paintedBetween) {
+            const Opening::Painting painting(opening);
+            EXPECT_EQ(painting.rows(), c.rowsLater) << c.name;
+            EXPECT_EQ(painting.scanView() != nullptr, c.viewsLater > 0) << c.name;
+        }
+        EXPECT_EQ(opening.paintWouldShowMore(c.rowsInView), c.showsMore) << c.name;
+        decoder.end = true;
+        EXPECT_NO_THROW(opening.finish()) << c.name;
+    }
+}
+
 struct Window : testing::RecordedWindow {
     Window() {
         f.RadioGroup1.userSelect(kSegmentsMode);
@@ -366,10 +552,10 @@ struct Window : testing::RecordedWindow {
     }
     // Opens as the window that shows pictures while they decode does.
     void startOpening(const std::string& path, StreamingDecode::RowDecoder decoder = {}) {
-        f.onOpeningStarted = [] {};
-        f.openingDecoder = std::move(decoder);
+        desktop.decodingShown = true;
+        desktop.decoder = std::move(decoder);
         f.userOpenPicture(path);
-        f.onOpeningStarted = nullptr;
+        desktop.decodingShown = false;
     }
     // Advances the opening until `done` holds (10 s at most).
     void advanceUntil(const std::function<bool()>& done) {
@@ -382,7 +568,7 @@ struct Window : testing::RecordedWindow {
     void advanceToEnd() {
         advanceUntil([this] { return !f.openingInProgress(); });
     }
-    bool pictureIs(const std::string& path) const { return f.OpenPictureDialog1.fileName() == path && session.bitmap().width() > 0; }
+    bool pictureIs(const std::string& path) const { return f.OpenPictureDialog1.fileName() == path && f.shownPicture().width() > 0; }
 };
 
 std::string writeJpeg(const testing::TempDir& dir, const std::string& name, int width, int height, int dpi) {
@@ -432,7 +618,7 @@ TEST(OpeningWhileDecoding, AFailureAfterTheFirstPaintPutsTheWindowBack) {
         GatedDecoder gate;
         gate.failAtEnd = true;
         w.startOpening(fresh, gate.decoder());
-        w.advanceUntil([&] { return w.session.bitmap().height() == 600; });
+        w.advanceUntil([&] { return w.f.shownPicture().height() == 600; });
         EXPECT_EQ(w.f.SpinEdit1.text(), "300") << c.name << ": shown with the new picture's density";
         const std::vector<std::string> firstPaint = w.paint();
         ASSERT_FALSE(firstPaint.empty());
@@ -469,7 +655,7 @@ TEST(OpeningWhileDecoding, APictureInScansIsShownAtItsFirstScan) {
         gate.scanViewFirst = true;
         gate.failAtEnd = fails;
         w.startOpening(fresh, gate.decoder());
-        w.advanceUntil([&] { return w.session.bitmap().height() == 600; });
+        w.advanceUntil([&] { return w.f.shownPicture().height() == 600; });
         const std::vector<std::string> firstPaint = w.paint();
         ASSERT_GE(firstPaint.size(), 2u) << what;
         EXPECT_NE(firstPaint[0].find("picture 200x300"), std::string::npos) << what << ": the view first, not " << firstPaint[0];
@@ -550,7 +736,7 @@ TEST(OpeningWhileDecoding, TellsTheWindowWhenTheDecodingEnds) {
         GatedDecoder gate;
         gate.failAtEnd = fails;
         std::atomic<int> told{0};
-        w.f.onOpeningFinished = [&] { ++told; };
+        w.desktop.stopped = [&] { ++told; };
         w.startOpening(path, gate.decoder());
         w.advanceUntil([&] { return w.pictureIs(path); });
         EXPECT_EQ(told.load(), 0) << what;

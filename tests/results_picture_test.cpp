@@ -16,6 +16,7 @@
 #include "common/errors.h"
 #include "measure/number_text.h"
 #include "picture/picture_writer.h"
+#include "support/fake_desktop.h"
 #include "support/jpeg_writer.h"
 #include "support/keyboard.h"
 #include "support/png_writer.h"
@@ -334,8 +335,9 @@ TEST(PictureExport, AGreyPictureIsWrittenAsColourRowsOfItsOwnLevels) {
     PictureExportJob job{grey, {}, 25.4 / 200};
     ASSERT_TRUE(exportPicture(dir.file("grey.png"), job, nullptr, nullptr));
     MeasureSession session;
-    TForm1 form(session);
-    form.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file("grey.png"); };
+    testing::FakeDesktop desktop;
+    TForm1 form(session, desktop);
+    desktop.answer(form.OpenPictureDialog1, [&](const std::string&) { return dir.file("grey.png"); });
     form.userActivate();
     form.Button1.userClick();
     ASSERT_EQ(session.bitmap().width(), 70);
@@ -351,12 +353,12 @@ TEST(PictureExport, AGreyPictureIsWrittenAsColourRowsOfItsOwnLevels) {
 class ResultsOnPicture : public ::testing::Test {
 protected:
     ResultsOnPicture() {
-        f.guard.report = [this](const std::string& m) { errors.push_back(m); };
-        f.OpenPictureDialog1.chooser = [this](const std::string&) { return chosen; };
-        f.SavePictureDialog.chooser = [this](const std::string& proposed) {
+        desktop.report = [this](const std::string& m) { errors.push_back(m); };
+        desktop.answer(f.OpenPictureDialog1, [this](const std::string&) { return chosen; });
+        desktop.answer(f.SavePictureDialog, [this](const std::string& proposed) {
             proposedName = proposed;
             return saveAs;
-        };
+        });
         f.userActivate();
     }
 
@@ -416,7 +418,8 @@ protected:
     }
 
     MeasureSession session;
-    TForm1 f{session};
+    testing::FakeDesktop desktop;
+    TForm1 f{session, desktop};
     RecordingCanvas canvas;
     testing::RepaintRecorder repaints{f.PaintBox1, canvas};
     std::vector<std::string> errors;
@@ -570,8 +573,9 @@ TEST_F(ResultsOnPicture, TheExportedPictureReopensWithItsSizePixelsAndDensity) {
         ASSERT_TRUE(exportTo(dir.file(c.name))) << errors.front();
         EXPECT_EQ(proposedName, dir.file("photo-measures.png"));
         MeasureSession otherSession;
-        TForm1 other(otherSession);
-        other.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file(c.name); };
+        testing::FakeDesktop otherDesktop;
+        TForm1 other(otherSession, otherDesktop);
+        otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file(c.name); });
         other.userActivate();
         other.Button1.userClick();
         ASSERT_EQ(otherSession.bitmap().width(), 300) << c.name;
@@ -603,8 +607,9 @@ TEST_F(ResultsOnPicture, TheExportedPictureReopensWithItsSizePixelsAndDensity) {
     ASSERT_TRUE(exportTo(dir.file("calibrated.png")));
     EXPECT_EQ(proposedName, dir.file("photo-mesures.png"));
     MeasureSession otherSession;
-    TForm1 other(otherSession);
-    other.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file("calibrated.png"); };
+    testing::FakeDesktop otherDesktop;
+    TForm1 other(otherSession, otherDesktop);
+    otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file("calibrated.png"); });
     other.userActivate();
     other.Button1.userClick();
     EXPECT_EQ(other.SpinEdit1.text(), "254");
@@ -627,7 +632,7 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
         std::ofstream(dir.file("kept.png")) << "old";
     }
     std::vector<std::pair<int, int>> told;
-    f.startExportProgress = [&](const std::string&) {
+    desktop.exportProgress = [&](const std::string&) {
         return [&](int done, int total) {
             told.emplace_back(done, total);
             return false;
@@ -648,7 +653,7 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
 
     // Going on, every band is told and the file is complete.
     told.clear();
-    f.startExportProgress = [&](const std::string&) {
+    desktop.exportProgress = [&](const std::string&) {
         return [&](int done, int total) {
             told.emplace_back(done, total);
             return true;
@@ -662,12 +667,13 @@ TEST_F(ResultsOnPicture, AFailedOrCancelledExportLeavesNoFile) {
     saveAs.reset();
     f.ExportPictureButton.userClick();
     MeasureSession emptySession;
-    TForm1 empty(emptySession);
+    testing::FakeDesktop emptyDesktop;
+    TForm1 empty(emptySession, emptyDesktop);
     bool asked = false;
-    empty.SavePictureDialog.chooser = [&](const std::string&) {
+    emptyDesktop.answer(empty.SavePictureDialog, [&](const std::string&) {
         asked = true;
         return std::optional<std::string>(dir.file("never.png"));
-    };
+    });
     empty.ExportPictureButton.userClick();
     EXPECT_FALSE(asked);
     expected.push_back("whole.png");

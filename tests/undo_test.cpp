@@ -300,7 +300,7 @@ TEST(ResultsAtRisk, UntilEveryRowIsExportedOrCopiedAsItIsNow) {
 
     // An export: cancelled, failed, then done.
     std::optional<std::string> answer;
-    w.f.SaveResultsDialog.chooser = [&](const std::string&) { return answer; };
+    w.desktop.answer(w.f.SaveResultsDialog, [&](const std::string&) { return answer; });
     w.f.ExportResultsButton.userClick();
     EXPECT_TRUE(w.f.resultsAtRisk()) << "cancelled";
     answer = dir.file("missing/out.csv");

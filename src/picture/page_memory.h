@@ -1,5 +1,7 @@
 #pragma once
-// How much memory a picture may claim before it is refused.
+// The memory of large buffers: how much a picture may claim before it is
+// refused, mappings of fresh pages marked for huge pages, and their
+// population beside the code that fills them.
 #include <cstddef>
 #include <cstdint>
 #include <atomic>

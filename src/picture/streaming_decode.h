@@ -35,10 +35,12 @@ public:
     // The bitmap rows are written into: readable in rows [0, rowsReady()).
     // Empty for a picture decoded whole. Taken by takeBitmap.
     const Bitmap& bitmap() const { return bitmap_; }
-    // The bitmap, for showing while it fills. Its memory stays in use by the
-    // decoder until finish() or the destructor returns: the taker keeps it
-    // alive until then.
-    Bitmap takeBitmap() { return std::move(bitmap_); }
+    // The bitmap the rows went into. Waits for the thread first: the bitmap
+    // changes hands once nothing writes into it.
+    Bitmap takeBitmap() {
+        if (thread_.joinable()) thread_.join();
+        return std::move(bitmap_);
+    }
     int rowsReady() const { return progress_.rowsReady(); }
     // A picture in several scans: the latest view of the whole picture, and
     // how many views came so far (see DecodeProgress).

@@ -143,10 +143,9 @@ bool exportPicture(const std::string& path, const PictureExportJob& job, const B
     for (int first = 0; first < height; first += rowsPerBand) {
         const int rows = std::min(rowsPerBand, height - first);
         copyPictureRows(picture, first, rows, band.data(), stride);
-        if (bandCanvas) {
-            const std::unique_ptr<Canvas> canvas = bandCanvas(band.data(), stride, width, rows, first);
-            drawExportMarks(*canvas, job, style, places);
-        }
+        if (bandCanvas)
+            if (const std::unique_ptr<Canvas> canvas = bandCanvas(band.data(), stride, width, rows, first))
+                drawExportMarks(*canvas, job, style, places);
         writer->writeRows(band.data(), stride, rows);
         // Abandoned, the writer removes what it wrote.
         if (progress && !progress(first + rows, height)) return false;

@@ -56,7 +56,8 @@ void copyPictureRows(const Bitmap& picture, int firstRow, int rowCount, std::uin
 
 // A canvas drawing in picture pixels onto a band of `rowCount` RGB rows that
 // starts at picture row `firstRow`: what falls outside the band is clipped.
-// The canvas must finish its drawing when destroyed.
+// The canvas must finish its drawing when destroyed; none (a null factory or
+// canvas): the band is written as the picture has it.
 using BandCanvasFactory = std::function<std::unique_ptr<Canvas>(std::uint8_t* band, std::size_t stride, int width,
                                                                 int rowCount, int firstRow)>;
 // Told after each band the rows done out of the total; false cancels.

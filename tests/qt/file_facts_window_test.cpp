@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_desktop.h"
 #include "support/exif_writer.h"
 #include "support/jpeg_writer.h"
 #include "support/phone_photo.h"
+#include "tests/qt/test_window.h"
 #include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
@@ -36,9 +38,9 @@ using Bytes = std::vector<std::uint8_t>;
 class FileFactsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(form);
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
-        form.SavePictureDialog.chooser = [this](const std::string&) { return saveAs; };
+        window = std::make_unique<TestWindow>(session);
+        window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
+        window->answer(form().SavePictureDialog, [this](const std::string&) { return saveAs; });
         // Every message box answered at once, its text kept.
         QObject::connect(&boxTimer, &QTimer::timeout, &boxTimer, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -71,8 +73,8 @@ protected:
     // The picture decodes on its own thread; the window takes it once done.
     void settle() {
         QTest::qWait(0);
-        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
-        ASSERT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
+        for (int i = 0; i < 2000 && form().openingInProgress(); ++i) QTest::qWait(5);
+        ASSERT_FALSE(form().openingInProgress()) << "the picture decodes in 10 s";
     }
     void clickRotation() {
         QTest::mouseClick(child<QPushButton>("OrientationButton"), Qt::LeftButton);
@@ -92,8 +94,8 @@ protected:
 
     testing::TempDir dir;
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
+    TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
     std::optional<std::string> saveAs;
     QTimer boxTimer;
@@ -167,12 +169,12 @@ TEST_F(FileFactsWindowTest, TheDefaultMarkShowsWhileTheDensityIsTheDefaultInBoth
     // A manual calibration: hidden; taken back, or reset: shown again.
     QTest::mouseClick(item("RadioGroup1", 3), Qt::LeftButton);
     EXPECT_FALSE(defaultMark()->isVisible()) << "the manual scale button, no calibration yet";
-    form.TrackBar1.userMoveTo(100);
+    form().TrackBar1.userMoveTo(100);
     press(2, 2);
     press(12, 2);
-    EXPECT_EQ(form.session.scale().source, Scale::Source::Calibration);
+    EXPECT_EQ(form().session.scale().source, Scale::Source::Calibration);
     EXPECT_FALSE(defaultMark()->isVisible()) << "calibrated";
-    form.userUndoPress();
+    form().userUndoPress();
     EXPECT_FALSE(defaultMark()->isVisible()) << "taken back to the manual scale button's want of a scale";
     press(12, 2);
     EXPECT_FALSE(defaultMark()->isVisible());
@@ -182,7 +184,7 @@ TEST_F(FileFactsWindowTest, TheDefaultMarkShowsWhileTheDensityIsTheDefaultInBoth
     // 0 gives no scale, so the default's stays in force; but the field no
     // longer shows the default.
     typeInto("SpinEdit1", "0");
-    EXPECT_EQ(form.session.scale().source, Scale::Source::DefaultDensity);
+    EXPECT_EQ(form().session.scale().source, Scale::Source::DefaultDensity);
     EXPECT_FALSE(defaultMark()->isVisible()) << "0 typed";
 
     open(write("stated.jpg", jpegWith(true, 1, 72, {})));
@@ -200,7 +202,7 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsAPhonePhotoWhileDown) {
     EXPECT_EQ(child<QPushButton>("OrientationButton")->text(), "Rotation de l'appareil");
     EXPECT_EQ(child("OrientationButton")->geometry(), QRect(304, 156, 160, 25));
     const std::string photo = write("phone.jpg", makePhoneJpeg(6));
-    form.TrackBar1.userMoveTo(100);
+    form().TrackBar1.userMoveTo(100);
     open(photo);
     EXPECT_EQ(session.bitmap().width(), kPhoneWidth) << "up: as stored";
     EXPECT_EQ(child("PaintBox1")->size(), QSize(kPhoneWidth, kPhoneHeight));
@@ -208,7 +210,7 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsAPhonePhotoWhileDown) {
 
     // Pressed with the photo on display: it is opened again, turned.
     clickRotation();
-    EXPECT_TRUE(form.OrientationButton.down());
+    EXPECT_TRUE(form().OrientationButton.down());
     EXPECT_EQ(session.bitmap().width(), kPhoneHeight);
     EXPECT_EQ(session.bitmap().height(), kPhoneWidth);
     EXPECT_EQ(child("PaintBox1")->size(), QSize(kPhoneHeight, kPhoneWidth));
@@ -220,7 +222,7 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsAPhonePhotoWhileDown) {
 
     // A press maps into the turned picture's pixels: at zoom 50, view (8, 18)
     // is picture (16, 36), below the stored picture's last row.
-    form.TrackBar1.userMoveTo(50);
+    form().TrackBar1.userMoveTo(50);
     press(8, 18);
     EXPECT_EQ(session.state().debut, (TPoint{16, 36}));
 
@@ -228,7 +230,7 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsAPhonePhotoWhileDown) {
     clickRotation();
     EXPECT_EQ(session.bitmap().width(), kPhoneWidth);
     EXPECT_EQ(session.state().debut, kUnsetPoint) << "opened afresh";
-    form.TrackBar1.userMoveTo(100);
+    form().TrackBar1.userMoveTo(100);
     EXPECT_TRUE(nearColour(viewPixel(0, 0), kPhoneTopLeft));
 
     // Down, then opened: turned from the start.
@@ -243,7 +245,7 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsAPhonePhotoWhileDown) {
 // measurement in progress included.
 TEST_F(FileFactsWindowTest, CameraRotationLeavesAnUprightPictureAlone) {
     open(write("upright.jpg", testing::makePhoneJpeg(1)));
-    form.TrackBar1.userMoveTo(100);
+    form().TrackBar1.userMoveTo(100);
     press(5, 5);
     ASSERT_EQ(session.state().debut, (TPoint{5, 5}));
     clickRotation();
@@ -254,7 +256,7 @@ TEST_F(FileFactsWindowTest, CameraRotationLeavesAnUprightPictureAlone) {
 TEST_F(FileFactsWindowTest, CameraRotationTurnsTiffToo) {
     using namespace testing;
     clickRotation();
-    form.TrackBar1.userMoveTo(100);
+    form().TrackBar1.userMoveTo(100);
     const struct { int orientation; int width; std::uint32_t topLeft; } cases[] = {
         {1, kPhoneWidth, kPhoneTopLeft},
         {3, kPhoneWidth, kPhoneBottomRight},
@@ -274,25 +276,25 @@ TEST_F(FileFactsWindowTest, CameraRotationTurnsTiffToo) {
 // their pixels lie elsewhere, and the other way round.
 TEST_F(FileFactsWindowTest, RowsAreDrawnOnThePictureTurnedAsTheyWereMeasured) {
     open(write("phone.jpg", testing::makePhoneJpeg(6)));
-    form.TrackBar1.userMoveTo(100);
+    form().TrackBar1.userMoveTo(100);
     QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
-    form.ShowResultsButton.userClick();
+    form().ShowResultsButton.userClick();
     press(2, 2);
     press(30, 15);  // outside the turned picture's width
-    ASSERT_EQ(form.session.results().rows.size(), 1u);
-    EXPECT_EQ(form.shownResultMarks().size(), 1u);
+    ASSERT_EQ(form().session.results().rows.size(), 1u);
+    EXPECT_EQ(form().shownResultMarks().size(), 1u);
 
     clickRotation();
-    EXPECT_TRUE(form.shownResultMarks().empty()) << "turned";
+    EXPECT_TRUE(form().shownResultMarks().empty()) << "turned";
     press(2, 2);
     press(15, 30);
-    ASSERT_EQ(form.session.results().rows.size(), 2u);
-    ASSERT_EQ(form.shownResultMarks().size(), 1u);
-    EXPECT_EQ(form.shownResultMarks()[0].rowIndex, 1);
+    ASSERT_EQ(form().session.results().rows.size(), 2u);
+    ASSERT_EQ(form().shownResultMarks().size(), 1u);
+    EXPECT_EQ(form().shownResultMarks()[0].rowIndex, 1);
 
     clickRotation();
-    ASSERT_EQ(form.shownResultMarks().size(), 1u);
-    EXPECT_EQ(form.shownResultMarks()[0].rowIndex, 0) << "as stored again";
+    ASSERT_EQ(form().shownResultMarks().size(), 1u);
+    EXPECT_EQ(form().shownResultMarks()[0].rowIndex, 0) << "as stored again";
 }
 
 // The exported picture is drawn from the picture on display: turned.
@@ -301,12 +303,13 @@ TEST_F(FileFactsWindowTest, TheExportOfATurnedPhotoIsTurned) {
     clickRotation();
     open(write("phone.jpg", makePhoneJpeg(6)));
     saveAs = dir.file("out.png");
-    form.ExportPictureButton.userClick();
+    form().ExportPictureButton.userClick();
     ASSERT_TRUE(reports.empty());
 
     MeasureSession otherSession;
-    TForm1 other(otherSession);
-    other.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file("out.png"); };
+    testing::FakeDesktop otherDesktop;
+    TForm1 other(otherSession, otherDesktop);
+    otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file("out.png"); });
     other.userActivate();
     other.Button1.userClick();
     ASSERT_EQ(otherSession.bitmap().width(), kPhoneHeight);

@@ -25,7 +25,7 @@
 #include "measure/results.h"
 #include "support/jpeg_writer.h"
 #include "ui/form/unit1.h"
-#include "ui/qt/main_window.h"
+#include "tests/qt/test_window.h"
 #include "ui/qt/radio_group_widget.h"
 
 namespace tolvara {
@@ -57,10 +57,10 @@ QString local(std::string text) {
 class KindsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(form);
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
-        form.SavePictureDialog.chooser = [this](const std::string&) { return saveAs; };
-        form.SaveResultsDialog.chooser = [this](const std::string&) { return saveAs; };
+        window = std::make_unique<TestWindow>(session);
+        window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
+        window->answer(form().SavePictureDialog, [this](const std::string&) { return saveAs; });
+        window->answer(form().SaveResultsDialog, [this](const std::string&) { return saveAs; });
         QObject::connect(&boxTimer, &QTimer::timeout, &boxTimer, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
@@ -73,7 +73,7 @@ protected:
         QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
         // 254 DPI: a tenth of a millimetre per pixel.
         open(writePicture("photo.jpg", 600, 500, 254));
-        form.TrackBar1.userMoveTo(100);
+        form().TrackBar1.userMoveTo(100);
     }
     void TearDown() override {
         EXPECT_TRUE(reports.empty());
@@ -99,8 +99,8 @@ protected:
     void open(const std::string& path) {
         chosenFile = path;
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
-        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
-        ASSERT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
+        for (int i = 0; i < 2000 && form().openingInProgress(); ++i) QTest::qWait(5);
+        ASSERT_FALSE(form().openingInProgress()) << "the picture decodes in 10 s";
     }
     QRadioButton* modeItem(int index) { return child<RadioGroupWidget>("RadioGroup1")->buttons().at(index); }
     void selectMode(int index) { QTest::mouseClick(modeItem(index), Qt::LeftButton); }
@@ -125,8 +125,8 @@ protected:
 
     TempDir dir;
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
+    TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
     std::optional<std::string> saveAs;
     QTimer boxTimer;
@@ -141,7 +141,7 @@ TEST_F(KindsWindowTest, TheModeGroupNamesTheNewKindsInBothLanguages) {
     QTest::mouseClick(child<RadioGroupWidget>("RadioGroup2")->buttons().at(0), Qt::LeftButton);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(modeItem(4 + i)->text(), QString::fromUtf8(french[i]));
     selectMode(6);
-    EXPECT_EQ(form.RadioGroup1.itemIndex(), kCircleMode);
+    EXPECT_EQ(form().RadioGroup1.itemIndex(), kCircleMode);
     EXPECT_TRUE(modeItem(6)->isChecked());
 }
 
@@ -296,10 +296,10 @@ TEST_F(KindsWindowTest, OnPictureAndTheExportedPictureDrawEveryKind) {
     ASSERT_EQ(rows(), 3);
     // The same picture again: what is in progress goes, the rows stay.
     open(dir.file("photo.jpg"));
-    form.TrackBar1.userMoveTo(100);
+    form().TrackBar1.userMoveTo(100);
     QTest::mouseClick(child<QPushButton>("ShowResultsButton"), Qt::LeftButton);
     std::vector<std::string> labels;
-    for (const ResultMark& mark : form.shownResultMarks()) labels.push_back(mark.label);
+    for (const ResultMark& mark : form().shownResultMarks()) labels.push_back(mark.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"1: 400 mm²", "2: 2 points", "3: Ø 20 mm"}));
 
     const QRgb result = qrgb(kResultColor);
@@ -353,7 +353,7 @@ TEST_F(KindsWindowTest, TheUnitBoxWritesEveryLengthInItsUnitAndReadsTheKnownLeng
     EXPECT_EQ(cell(1, kDetails), "radius 1 cm; centre (300, 250)");
     QTest::mouseClick(child<QPushButton>("ShowResultsButton"), Qt::LeftButton);
     std::vector<std::string> labels;
-    for (const ResultMark& mark : form.shownResultMarks()) labels.push_back(mark.label);
+    for (const ResultMark& mark : form().shownResultMarks()) labels.push_back(mark.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"1: 3 cm", "2: Ø 2 cm"}));
 
     // A calibration typed in centimetres: 2 cm over 100 pixels.

@@ -22,6 +22,7 @@
 #include "measure/press.h"
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
+#include "tests/qt/test_window.h"
 #include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
@@ -42,8 +43,8 @@ QRgb numbered(int x, int y) { return qRgb(x % 256, y % 256, ((x / 256) * 16 + y 
 class NavigationWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(form);
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
+        window = std::make_unique<TestWindow>(session);
+        window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -76,11 +77,11 @@ protected:
         chosenFile = path;
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
         // The picture decodes on its own thread; the window takes it once done.
-        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
-        ASSERT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
+        for (int i = 0; i < 2000 && form().openingInProgress(); ++i) QTest::qWait(5);
+        ASSERT_FALSE(form().openingInProgress()) << "the picture decodes in 10 s";
     }
     void zoomTo(int position) {
-        form.TrackBar1.setPosition(position);
+        form().TrackBar1.setPosition(position);
         QApplication::processEvents();
     }
     // A wheel event over the view at `at` (viewport pixels), as the window system sends it.
@@ -97,8 +98,8 @@ protected:
 
     TempDir dir;
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
+    TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
     int pictures = 0;
 };
@@ -115,14 +116,14 @@ TEST_F(NavigationWindowTest, CtrlWheelZoomsAtThePointerKeepingItsPicturePixel) {
         const QPointF picture = QPointF(scrolled() + pointer) * 100.0 / before;
         wheel(pointer, step.angle, Qt::ControlModifier);
         ASSERT_EQ(zoom(), step.expectedZoom);
-        EXPECT_EQ(form.TrackBar1.position(), step.expectedZoom);
+        EXPECT_EQ(form().TrackBar1.position(), step.expectedZoom);
         EXPECT_EQ(child<QLabel>("Label1")->text(), QString("Zoom : %1 %").arg(step.expectedZoom));
         EXPECT_EQ(view()->size(), QSize(4000 * step.expectedZoom / 100, 3000 * step.expectedZoom / 100));
         // The same picture point under the pointer, within one view pixel.
         const QPointF now = picture * step.expectedZoom / 100.0 - QPointF(scrolled() + pointer);
         EXPECT_LE(std::abs(now.x()), 1.0) << step.expectedZoom;
         EXPECT_LE(std::abs(now.y()), 1.0) << step.expectedZoom;
-        EXPECT_EQ(scrolled(), QPoint(form.ScrollBox1.horzPosition(), form.ScrollBox1.vertPosition()));
+        EXPECT_EQ(scrolled(), QPoint(form().ScrollBox1.horzPosition(), form().ScrollBox1.vertPosition()));
     }
     // Fine wheels: deltas add up to a notch.
     wheel(pointer, {0, 60}, Qt::ControlModifier);
@@ -155,7 +156,7 @@ TEST_F(NavigationWindowTest, ShiftWheelAndHorizontalWheelScrollSideways) {
     EXPECT_EQ(sideways->value(), 0);
     wheel({100, 100}, {0, 120}, Qt::ShiftModifier);
     EXPECT_EQ(sideways->value(), 0) << "at the left edge";
-    EXPECT_EQ(form.ScrollBox1.horzPosition(), 0);
+    EXPECT_EQ(form().ScrollBox1.horzPosition(), 0);
     // The plain wheel still scrolls down, and neither zooms.
     wheel({100, 100}, {0, -120});
     EXPECT_EQ(down->value(), 8 * lines);
@@ -240,7 +241,7 @@ TEST_F(NavigationWindowTest, LoupeShowsThePixelsAroundThePressedOneBesideThePoin
         ASSERT_TRUE(lens()->isVisible()) << at.x() << "," << at.y();
         EXPECT_EQ(lens()->size(), QSize(176, 176));
         const TPoint centre = pictureOfViewPoint(at.x(), at.y(), 30);
-        EXPECT_EQ(form.Loupe.centre(), centre);
+        EXPECT_EQ(form().Loupe.centre(), centre);
         // Below right of the pointer, by the gap.
         const QPoint pointerInWindow = view()->mapTo(window.get(), at);
         EXPECT_EQ(lens()->pos(), pointerInWindow + QPoint(16, 16));
@@ -258,7 +259,7 @@ TEST_F(NavigationWindowTest, LoupeShowsThePixelsAroundThePressedOneBesideThePoin
     // The press takes the middle pixel.
     pointAt({100, 70});
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 70));
-    EXPECT_EQ(session.state().debut, form.Loupe.centre()) << "the press reached the view and took the lens's pixel";
+    EXPECT_EQ(session.state().debut, form().Loupe.centre()) << "the press reached the view and took the lens's pixel";
     // Its mark shows in the lens, at the middle block's centre, in red.
     EXPECT_EQ(lens()->grab().toImage().pixel(88, 88), qRgb(255, 0, 0));
 }
@@ -277,7 +278,7 @@ TEST_F(NavigationWindowTest, LoupeFlipsAtTheEdgesAndHidesWhenThePointerLeavesOrT
 
     // Scrolled under the still pointer: the pixel under it now.
     scroll()->horizontalScrollBar()->setValue(500);
-    EXPECT_EQ(form.Loupe.centre(), (TPoint{corner.x() + 500, corner.y()}));
+    EXPECT_EQ(form().Loupe.centre(), (TPoint{corner.x() + 500, corner.y()}));
 
     // Leaving the view and coming back, fast.
     QTest::mouseMove(child("Button1"), QPoint(5, 5));
@@ -289,18 +290,18 @@ TEST_F(NavigationWindowTest, LoupeFlipsAtTheEdgesAndHidesWhenThePointerLeavesOrT
     EXPECT_TRUE(lens()->isVisible());
 
     // The language switched while it shows: it stays and keeps its pixel.
-    const TPoint centre = form.Loupe.centre();
+    const TPoint centre = form().Loupe.centre();
     QTest::mouseClick(child<RadioGroupWidget>("RadioGroup2")->buttons().at(0), Qt::LeftButton);
     pointAt({601, 41});
     EXPECT_TRUE(lens()->isVisible());
-    EXPECT_EQ(form.Loupe.centre(), centre);
+    EXPECT_EQ(form().Loupe.centre(), centre);
 
     // A new picture while it shows: it follows the new one.
     openNumbered(300, 200);
     EXPECT_EQ(zoom(), 100);
     pointAt({150, 100});
     ASSERT_TRUE(lens()->isVisible());
-    EXPECT_EQ(form.Loupe.centre(), (TPoint{150, 100}));
+    EXPECT_EQ(form().Loupe.centre(), (TPoint{150, 100}));
     EXPECT_EQ(lens()->grab().toImage().pixel(5 * 16 + 8, 4 * 16 + 8), numbered(150, 99));
 
     // Off the picture (the view is smaller than the scroll box): hidden.
@@ -331,7 +332,7 @@ TEST_F(NavigationWindowTest, TinyAndThinPicturesAtTheSmallestZoomKeepTheLensInTh
             pointAt({view()->width() - 1, 0});
             if (!lens()->isVisible()) continue;  // beyond the visible part of a long view
             EXPECT_TRUE(window->rect().contains(lens()->geometry())) << picture.width() << " at " << position;
-            EXPECT_EQ(form.Loupe.centre(), pictureOfViewPoint(view()->width() - 1, 0, position));
+            EXPECT_EQ(form().Loupe.centre(), pictureOfViewPoint(view()->width() - 1, 0, position));
         }
     }
 }
@@ -342,7 +343,7 @@ TEST_F(NavigationWindowTest, TinyAndThinPicturesAtTheSmallestZoomKeepTheLensInTh
 TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     openNumbered(4000, 3000);
     zoomTo(50);  // a view of 2000 x 1500
-    form.RadioGroup1.userSelect(kSegmentsMode);
+    form().RadioGroup1.userSelect(kSegmentsMode);
     QWidget* viewport = scroll()->viewport();
     auto onView = [&](QPoint inViewport) { return view()->mapFrom(viewport, inViewport); };
     QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, onView({100, 100}));
@@ -351,7 +352,7 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     scroll()->horizontalScrollBar()->setValue(300);
     scroll()->verticalScrollBar()->setValue(200);
     const MeasureState measured = session.state();
-    const MeasureResults rows = form.session.results();
+    const MeasureResults rows = form().session.results();
     ASSERT_EQ(rows.rows.size(), 1u);
 
     EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
@@ -367,8 +368,8 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     // it) scrolls there too.
     QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({240, 190}));
     EXPECT_EQ(scrolled(), QPoint(460, 310));
-    EXPECT_EQ(form.ScrollBox1.horzPosition(), 460) << "the scroll box knows where it is";
-    EXPECT_EQ(form.ScrollBox1.vertPosition(), 310);
+    EXPECT_EQ(form().ScrollBox1.horzPosition(), 460) << "the scroll box knows where it is";
+    EXPECT_EQ(form().ScrollBox1.vertPosition(), 310);
     EXPECT_EQ(view()->cursor().shape(), Qt::OpenHandCursor);
 
     // The keyboard's repeats while Space stays down: still held. A drag past
@@ -384,7 +385,7 @@ TEST_F(NavigationWindowTest, SpaceAndADragMoveThePictureAndPlaceNoPoint) {
     QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, onView({900, 700}));
     QTest::mouseDClick(view(), Qt::LeftButton, Qt::NoModifier, onView({300, 300}));
     EXPECT_EQ(session.state(), measured) << "no point placed while Space is held";
-    EXPECT_TRUE(form.session.results() == rows);
+    EXPECT_TRUE(form().session.results() == rows);
 
     // Space up: the pointer is the arrow again and presses place points.
     QTest::keyRelease(view(), Qt::Key_Space);
@@ -434,7 +435,7 @@ TEST_F(SmallScreenWindowTest, NothingIsCutOrOverlappingInEitherLanguageWithOrWit
     for (int language : {0, 1}) {
         QTest::mouseClick(child<RadioGroupWidget>("RadioGroup2")->buttons().at(language), Qt::LeftButton);
         for (bool results : {true, false}) {
-            if (form.ResultsButton.down() != results) QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
+            if (form().ResultsButton.down() != results) QTest::mouseClick(child<QPushButton>("ResultsButton"), Qt::LeftButton);
             QApplication::processEvents();
             const auto faults = testing::geometryFaults(*window);
             EXPECT_TRUE(faults.empty()) << (language == 0 ? "French" : "English") << (results ? " with" : " without")

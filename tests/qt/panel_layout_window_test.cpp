@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "window_geometry.h"
+#include "tests/qt/test_window.h"
 #include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
@@ -25,7 +26,7 @@ using testing::joinedFaults;
 class PanelLayoutWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(form);
+        window = std::make_unique<TestWindow>(session);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -45,8 +46,8 @@ protected:
     }
 
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
+    TForm1& form() { return window->form(); }
 };
 
 const struct Language {

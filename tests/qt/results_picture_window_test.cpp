@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "measure/number_text.h"
+#include "support/fake_desktop.h"
 #include "support/jpeg_writer.h"
+#include "tests/qt/test_window.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/band_canvas.h"
 #include "ui/qt/main_window.h"
@@ -54,9 +56,9 @@ bool near(QRgb a, QRgb b, int tolerance) {
 class ResultsPictureWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<MainWindow>(form);
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
-        form.SavePictureDialog.chooser = [this](const std::string&) { return saveAs; };
+        window = std::make_unique<TestWindow>(session);
+        window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
+        window->answer(form().SavePictureDialog, [this](const std::string&) { return saveAs; });
         // Every message box answered at once, its text kept.
         QObject::connect(&boxTimer, &QTimer::timeout, &boxTimer, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -91,10 +93,10 @@ protected:
         chosenFile = path;
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
         // The picture decodes on its own thread; the window takes it once done.
-        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
-        ASSERT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
+        for (int i = 0; i < 2000 && form().openingInProgress(); ++i) QTest::qWait(5);
+        ASSERT_FALSE(form().openingInProgress()) << "the picture decodes in 10 s";
     }
-    void zoomTo(int percent) { form.TrackBar1.userMoveTo(percent); }
+    void zoomTo(int percent) { form().TrackBar1.userMoveTo(percent); }
     void selectMode(int index) {
         QTest::mouseClick(child<RadioGroupWidget>("RadioGroup1")->buttons().at(index), Qt::LeftButton);
     }
@@ -118,8 +120,8 @@ protected:
 
     TempDir dir;
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
+    TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
     std::optional<std::string> saveAs;
     QTimer boxTimer;
@@ -140,7 +142,7 @@ TEST_F(ResultsPictureWindowTest, TheButtonsSitInTheResultsPanelInBothLanguages) 
     EXPECT_EQ(exportButton->text(), QString::fromUtf8("Exporter l'image…"));
     showOnPicture();
     EXPECT_TRUE(show->isChecked());
-    EXPECT_TRUE(form.ShowResultsButton.down());
+    EXPECT_TRUE(form().ShowResultsButton.down());
 }
 
 TEST_F(ResultsPictureWindowTest, EachKindOfRowIsDrawnAtZoom100And30) {
@@ -160,7 +162,7 @@ TEST_F(ResultsPictureWindowTest, EachKindOfRowIsDrawnAtZoom100And30) {
     selectMode(3);
     press(200, 280);
     press(300, 280);
-    ASSERT_EQ(form.ResultsTable.cells().size(), 4u);
+    ASSERT_EQ(form().ResultsTable.cells().size(), 4u);
     // The same picture again: the measurement in progress is gone, the rows stay.
     open(photo);
     zoomTo(100);
@@ -209,7 +211,7 @@ TEST_F(ResultsPictureWindowTest, TheSelectedRowIsHighlightedAndAPressOnALabelSel
     showOnPicture();
     auto* table = child<QTableView>("ResultsTable");
     // The labels carry the value as the table shows it, with the desktop's separator.
-    const std::vector<ResultMark> marks = form.shownResultMarks();
+    const std::vector<ResultMark> marks = form().shownResultMarks();
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(QString::fromStdString(marks[0].label),
               "1: " + table->model()->index(0, 2).data().toString() + " mm");
@@ -222,7 +224,7 @@ TEST_F(ResultsPictureWindowTest, TheSelectedRowIsHighlightedAndAPressOnALabelSel
     press(165, 126);
     ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(table->selectionModel()->selectedRows().at(0).row(), 1);
-    EXPECT_EQ(form.ResultsTable.cells().size(), 2u) << "a press on a label measures nothing";
+    EXPECT_EQ(form().ResultsTable.cells().size(), 2u) << "a press on a label measures nothing";
     QImage shown = view();
     EXPECT_TRUE(colourAround(shown, 100, 120, selected));
     EXPECT_TRUE(colourAround(shown, 100, 20, result));
@@ -259,8 +261,9 @@ TEST_F(ResultsPictureWindowTest, ExportedPngAndJpegReopenWithTheDrawingsTheBarAn
     for (const Case& c : {Case{"out.png", 0}, Case{"out.jpg", 12}}) {
         ASSERT_TRUE(exportTo(dir.file(c.name))) << c.name;
         MeasureSession otherSession;
-        TForm1 other(otherSession);
-        other.OpenPictureDialog1.chooser = [&](const std::string&) { return dir.file(c.name); };
+        testing::FakeDesktop otherDesktop;
+        TForm1 other(otherSession, otherDesktop);
+        otherDesktop.answer(other.OpenPictureDialog1, [&](const std::string&) { return dir.file(c.name); });
         other.userActivate();
         other.Button1.userClick();
         const Bitmap& b = otherSession.bitmap();
@@ -315,7 +318,7 @@ TEST_F(ResultsPictureWindowTest, AFailedWriteIsReportedAndCancelLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
 
     // The window's own progress dialog, cancelled as its button does.
-    form.startExportProgress = [this](const std::string& text) {
+    window->exportProgress = [this](const std::string& text) {
         ExportProgress inner = startExportProgressDialog(window.get(), text);
         return [this, inner](int done, int total) {
             if (auto* dialog = window->findChild<QProgressDialog*>()) dialog->cancel();
@@ -343,7 +346,7 @@ TEST_F(ResultsPictureWindowTest, TheProgressWindowIsPaintedWithItsTextBeforeTheF
     open(writePicture("photo.jpg", 400, 300, 72));
     ProgressLabelPaints paints;
     qApp->installEventFilter(&paints);
-    const auto own = form.startExportProgress;
+    const auto own = [this](const std::string& text) { return window->MainWindow::startExportProgress(text); };
     struct AtFirstBand {
         bool told = false, visible = false, barVisible = false;
         QString label;
@@ -359,7 +362,7 @@ TEST_F(ResultsPictureWindowTest, TheProgressWindowIsPaintedWithItsTextBeforeTheF
         AtFirstBand first;
         // The window's own dialog, looked at once the first band is written
         // and before the window gets a chance to paint again.
-        form.startExportProgress = [&](const std::string& text) {
+        window->exportProgress = [&](const std::string& text) {
             ExportProgress inner = own(text);
             return [&, inner](int done, int total) {
                 if (!first.told) {

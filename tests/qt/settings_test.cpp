@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "support/jpeg_writer.h"
+#include "tests/qt/test_window.h"
 #include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/main_window.h"
@@ -100,8 +101,8 @@ private:
 // keeper on `settingsFile`.
 struct Session {
     explicit Session(const QString& settingsFile) {
-        window = std::make_unique<MainWindow>(form);
-        keeper = std::make_unique<SettingsKeeper>(*window, form, settingsFile);
+        window = std::make_unique<TestWindow>(session);
+        keeper = std::make_unique<SettingsKeeper>(*window, form(), settingsFile);
     }
     ~Session() {
         keeper.reset();
@@ -126,8 +127,8 @@ struct Session {
     }
 
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
+    TForm1& form() { return window->form(); }
     std::unique_ptr<SettingsKeeper> keeper;
 };
 
@@ -145,8 +146,7 @@ protected:
     // first start does.
     void expectFirstStart(Session& s, const std::string& what) {
         MeasureSession session;
-        TForm1 form(session);
-        MainWindow plain(form);
+        MainWindow plain(session);
         plain.show();
         EXPECT_EQ(s.window->geometry(), plain.geometry()) << what;
         plain.hide();
@@ -205,7 +205,7 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
         QTest::mouseClick(first.child<QPushButton>("LoupeButton"), Qt::LeftButton);
         QTest::mouseClick(first.child<QPushButton>("ShowResultsButton"), Qt::LeftButton);
         QTest::mouseClick(first.child<QPushButton>("OrientationButton"), Qt::LeftButton);
-        first.form.OpenPictureDialog1.chooser = [&](const std::string&) { return photos + "/gone.jpg"; };
+        first.window->answer(first.form().OpenPictureDialog1, [&](const std::string&) { return photos + "/gone.jpg"; });
         QTest::mouseClick(first.child<QPushButton>("Button1"), Qt::LeftButton);  // a missing file: reported
         ASSERT_EQ(answerer.boxes.size(), 1u);
         first.window->setGeometry(place);
@@ -231,17 +231,17 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
     EXPECT_TRUE(second.child<QPushButton>("ResultsButton")->isChecked());
     EXPECT_TRUE(second.child("ResultsPanel")->isVisible());
     EXPECT_TRUE(second.child<QPushButton>("LoupeButton")->isChecked());
-    EXPECT_TRUE(second.form.LoupeButton.down());
+    EXPECT_TRUE(second.form().LoupeButton.down());
     EXPECT_TRUE(second.child<QPushButton>("ShowResultsButton")->isChecked());
-    EXPECT_TRUE(second.form.ShowResultsButton.down());
+    EXPECT_TRUE(second.form().ShowResultsButton.down());
     EXPECT_TRUE(second.child<QPushButton>("OrientationButton")->isChecked());
-    EXPECT_TRUE(second.form.OrientationButton.down());
+    EXPECT_TRUE(second.form().OrientationButton.down());
     EXPECT_EQ(second.child<QPushButton>("ResultsButton")->text(), QString::fromUtf8("Résultats"));
 
     // The window's own open dialog opens in the folder kept.
     QString openedIn;
     answerer.onDialog = [&](QFileDialog* dialog) { openedIn = dialog->directory().absolutePath(); };
-    EXPECT_FALSE(second.form.OpenPictureDialog1.execute());
+    EXPECT_FALSE(second.form().OpenPictureDialog1.execute());
     EXPECT_EQ(openedIn, QString::fromStdString(photos));
     EXPECT_EQ(answerer.boxes.size(), 1u);
 }
@@ -384,15 +384,14 @@ protected:
         recipe.height = 300;
         testing::writeFile(dir.file("photo.jpg"), testing::makeJpeg(recipe));
         // Chosen here, then the window's own dialog again.
-        auto own = std::exchange(s.form.OpenPictureDialog1.chooser,
-                                 [this](const std::string&) { return dir.file("photo.jpg"); });
+        s.window->answer(s.form().OpenPictureDialog1, [this](const std::string&) { return dir.file("photo.jpg"); });
         QTest::mouseClick(s.child<QPushButton>("Button1"), Qt::LeftButton);
-        s.form.OpenPictureDialog1.chooser = own;
+        s.window->showAgain(s.form().OpenPictureDialog1);
         s.press(3, 3);
         s.press(33, 3);
         s.press(3, 9);
         s.press(63, 9);
-        ASSERT_EQ(s.form.session.results().rows.size(), 2u);
+        ASSERT_EQ(s.form().session.results().rows.size(), 2u);
     }
 };
 
@@ -401,7 +400,7 @@ TEST_F(CloseQuestionTest, CancelStaysDiscardClosesExportClosesOnlyWhenItSucceede
     s.show();
     measure(s);
     std::optional<std::string> exportTo;
-    s.form.SaveResultsDialog.chooser = [&](const std::string&) { return exportTo; };
+    s.window->answer(s.form().SaveResultsDialog, [&](const std::string&) { return exportTo; });
 
     answerer.answers = {QMessageBox::Cancel};
     EXPECT_FALSE(s.window->close());
@@ -425,7 +424,7 @@ TEST_F(CloseQuestionTest, CancelStaysDiscardClosesExportClosesOnlyWhenItSucceede
     ASSERT_EQ(answerer.boxes.size(), 4u);
     EXPECT_EQ(answerer.boxes[3].name, "errorReport");
     EXPECT_TRUE(s.window->isVisible());
-    EXPECT_EQ(s.form.session.results().rows.size(), 2u);
+    EXPECT_EQ(s.form().session.results().rows.size(), 2u);
 
     // Export… that succeeds: written, then closed.
     answerer.answers = {QMessageBox::Save};
@@ -467,7 +466,7 @@ TEST_F(CloseQuestionTest, TheQuestionAndQtsOwnTextsFollowTheLanguage) {
         for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons()) dialogTexts << b->text();
         dialogTexts << dialog->findChild<QLabel*>("lookInLabel")->text();
     };
-    EXPECT_FALSE(s.form.OpenPictureDialog1.execute());
+    EXPECT_FALSE(s.form().OpenPictureDialog1.execute());
     EXPECT_EQ(dialogTexts, (QStringList{"Ouvrir", "Annuler", "Voir dans :"}));
 
     answerer.answers = {QMessageBox::Cancel};
@@ -482,7 +481,7 @@ TEST_F(CloseQuestionTest, TheQuestionAndQtsOwnTextsFollowTheLanguage) {
     // Back in English: Qt's English.
     QTest::mouseClick(s.item("RadioGroup2", 1), Qt::LeftButton);
     dialogTexts.clear();
-    EXPECT_FALSE(s.form.OpenPictureDialog1.execute());
+    EXPECT_FALSE(s.form().OpenPictureDialog1.execute());
     EXPECT_EQ(dialogTexts, (QStringList{"Open", "Cancel", "Look in:"}));
     answerer.answers = {QMessageBox::Cancel};
     EXPECT_FALSE(s.window->close());

@@ -59,6 +59,7 @@
 #include "support/jpeg_writer.h"
 #include "support/png_writer.h"
 #include "support/tiff_writer.h"
+#include "tests/qt/test_window.h"
 #include "ui/form/layout.h"
 #include "ui/qt/error_report.h"
 #include "ui/qt/main_window.h"
@@ -121,10 +122,12 @@ private:
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        window = std::make_unique<MainWindow>(form);
-        // Pictures are chosen by the test, not in a dialog.
-        form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
+    void SetUp() override { makeWindow(); }
+    // A new window; pictures are chosen by the test, not in a dialog.
+    void makeWindow() {
+        window.reset();  // a session has one window at a time
+        window = std::make_unique<TestWindow>(session);
+        window->answer(form().OpenPictureDialog1, [this](const std::string&) { return chosenFile; });
     }
     void TearDown() override { window.reset(); }
 
@@ -164,8 +167,8 @@ protected:
     // decoding (its error box, if any, answered).
     void settle() {
         QTest::qWait(0);
-        for (int i = 0; i < 2000 && form.openingInProgress(); ++i) QTest::qWait(5);
-        EXPECT_FALSE(form.openingInProgress()) << "the picture decodes in 10 s";
+        for (int i = 0; i < 2000 && form().openingInProgress(); ++i) QTest::qWait(5);
+        EXPECT_FALSE(form().openingInProgress()) << "the picture decodes in 10 s";
     }
     std::string writePicture(const std::string& name, int width, int height, int dpi) {
         JpegRecipe recipe;
@@ -192,8 +195,8 @@ protected:
 
     TempDir dir;
     MeasureSession session;
-    TForm1 form{session};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestWindow> window;
+    TForm1& form() { return window->form(); }
     std::optional<std::string> chosenFile;
     ReportCatcher catcher;
 };
@@ -256,7 +259,7 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThemAndInTheirParents) {
     // modes' first four in the first), each column right of the one before.
     for (const char* group : {"RadioGroup1", "RadioGroup2"}) {
         const auto& buttons = child<RadioGroupWidget>(group)->buttons();
-        const TRadioGroup& control = std::string_view(group) == "RadioGroup1" ? form.RadioGroup1 : form.RadioGroup2;
+        const TRadioGroup& control = std::string_view(group) == "RadioGroup1" ? form().RadioGroup1 : form().RadioGroup2;
         const auto& items = control.items();
         ASSERT_EQ(buttons.size(), static_cast<qsizetype>(items.size()));
         const qsizetype rows = (buttons.size() + control.columns() - 1) / control.columns();
@@ -273,8 +276,8 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThemAndInTheirParents) {
             }
         }
     }
-    EXPECT_EQ(form.RadioGroup1.columns(), 2);
-    EXPECT_EQ(form.RadioGroup1.items().size(), 7u);
+    EXPECT_EQ(form().RadioGroup1.columns(), 2);
+    EXPECT_EQ(form().RadioGroup1.items().size(), 7u);
 }
 
 TEST_F(WindowTest, PanelKeepsItsHeightAndTheScrollBoxTakesTheRest) {
@@ -285,8 +288,8 @@ TEST_F(WindowTest, PanelKeepsItsHeightAndTheScrollBoxTakesTheRest) {
     EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1600, 767));
     // The control knows its client area: the viewport.
     auto* scroll = child<QScrollArea>("ScrollBox1");
-    EXPECT_EQ(form.ScrollBox1.clientWidth(), scroll->viewport()->width());
-    EXPECT_EQ(form.ScrollBox1.clientHeight(), scroll->viewport()->height());
+    EXPECT_EQ(form().ScrollBox1.clientWidth(), scroll->viewport()->width());
+    EXPECT_EQ(form().ScrollBox1.clientHeight(), scroll->viewport()->height());
 }
 
 TEST_F(WindowTest, TabOrderFollowsTheLayoutAndSkipsTheView) {
@@ -317,10 +320,10 @@ TEST_F(WindowTest, FirstShowActivatesOnceIntoEnglish) {
     // Built from the layout: no handler has run, the captions are French.
     EXPECT_EQ(child<QPushButton>("Button1")->text(), "Ouvrir une image");
     EXPECT_EQ(child<QGroupBox>("GroupBox1")->title(), "Echelle");
-    EXPECT_FALSE(form.activated());
+    EXPECT_FALSE(form().activated());
 
     showWindow();
-    EXPECT_TRUE(form.activated());
+    EXPECT_TRUE(form().activated());
     EXPECT_EQ(child<QPushButton>("Button1")->text(), "Open an image");
     EXPECT_EQ(child<QPushButton>("Button2")->text(), "Reset scale");
     EXPECT_EQ(child<QGroupBox>("GroupBox1")->title(), "Scale");
@@ -347,7 +350,7 @@ TEST_F(WindowTest, FirstShowActivatesOnceIntoEnglish) {
 TEST_F(WindowTest, LanguageGroupSwitchesTheCaptionsBothWays) {
     showWindow();
     QTest::mouseClick(item("RadioGroup2", 0), Qt::LeftButton);
-    EXPECT_EQ(form.RadioGroup2.itemIndex(), 0);
+    EXPECT_EQ(form().RadioGroup2.itemIndex(), 0);
     EXPECT_TRUE(item("RadioGroup2", 0)->isChecked());
     EXPECT_FALSE(item("RadioGroup2", 1)->isChecked());
     EXPECT_EQ(child<QPushButton>("Button1")->text(), "Ouvrir une image");
@@ -391,19 +394,19 @@ TEST_F(WindowTest, OpeningAPictureSetsTheDensityAndSizesTheView) {
 TEST_F(WindowTest, TrackBarReportsEveryMovementAndTheEndOfTheAction) {
     showWindow();
     int changes = 0;
-    const auto original = form.TrackBar1.OnChange;
-    form.TrackBar1.OnChange = [&] {
+    const auto original = form().TrackBar1.OnChange;
+    form().TrackBar1.OnChange = [&] {
         ++changes;
         original();
     };
     auto* slider = child<QSlider>("TrackBar1");
     QTest::keyClick(slider, Qt::Key_Right);
-    EXPECT_EQ(form.TrackBar1.position(), 31);
+    EXPECT_EQ(form().TrackBar1.position(), 31);
     EXPECT_EQ(text("Label1"), "Zoom : 31 %");
     EXPECT_EQ(changes, 2) << "one movement, then the end of the action on the key's release";
 
     QTest::keyClick(slider, Qt::Key_PageUp);
-    EXPECT_EQ(form.TrackBar1.position(), 33);
+    EXPECT_EQ(form().TrackBar1.position(), 33);
     // Before any picture the view has no size to zoom: 0 x 0.
     EXPECT_EQ(paintBox()->size(), QSize(0, 0));
 
@@ -531,17 +534,17 @@ TEST_F(RegionalLocaleWindowTest, FieldsAndZoomTakeAndShowNumbersWithoutGrouping)
     typeInto("SpinEdit1", "2500000");
     child("SpinEdit2")->setFocus();
     EXPECT_EQ(spinText("SpinEdit1"), "1000000");
-    EXPECT_EQ(form.SpinEdit1.value(), 1000000);
+    EXPECT_EQ(form().SpinEdit1.value(), 1000000);
 
     // The regional separator is typed; the other one is not. A decimal reads
     // as no number, hence the field's minimum.
     const std::string other = separator == "," ? "." : ",";
     typeInto("SpinEdit2", ("2" + other + separator + "5").c_str());
-    EXPECT_EQ(form.SpinEdit2.text(), "2" + separator + "5");
+    EXPECT_EQ(form().SpinEdit2.text(), "2" + separator + "5");
     EXPECT_EQ(spinText("SpinEdit2"), QString::fromStdString("2" + separator + "5"));
-    EXPECT_EQ(form.SpinEdit2.value(), 1);
+    EXPECT_EQ(form().SpinEdit2.value(), 1);
     typeInto("SpinEdit2", "1234");
-    EXPECT_EQ(form.SpinEdit2.value(), 1234);
+    EXPECT_EQ(form().SpinEdit2.value(), 1234);
 }
 
 TEST_F(WindowTest, TypedDensityChangesTheScale) {
@@ -550,17 +553,17 @@ TEST_F(WindowTest, TypedDensityChangesTheScale) {
     zoomTo100();
     typeInto("SpinEdit1", "144");
     EXPECT_EQ(spinText("SpinEdit1"), "144");
-    EXPECT_EQ(form.SpinEdit1.text(), "144");
+    EXPECT_EQ(form().SpinEdit1.text(), "144");
     press(1, 1);  // QTest takes (0, 0) for the widget's centre
     press(289, 1);
     EXPECT_EQ(text("Label4"), "Metric : 50.8 mm");
 
     // Back on the density scale from the manual one: typing checks the DPI button.
     QTest::mouseClick(child<QRadioButton>("RadioButton2"), Qt::LeftButton);
-    EXPECT_TRUE(form.RadioButton2.checked());
+    EXPECT_TRUE(form().RadioButton2.checked());
     EXPECT_FALSE(child<QRadioButton>("RadioButton1")->isChecked());
     typeInto("SpinEdit1", "72");
-    EXPECT_TRUE(form.RadioButton1.checked());
+    EXPECT_TRUE(form().RadioButton1.checked());
     EXPECT_TRUE(child<QRadioButton>("RadioButton1")->isChecked());
     EXPECT_FALSE(child<QRadioButton>("RadioButton2")->isChecked());
     press(1, 1);
@@ -572,22 +575,22 @@ TEST_F(WindowTest, SpinEditTakesNumberKeysArrowsAndPastesAsTheyAre) {
     showWindow();
     typeInto("SpinEdit2", "2x0 y");
     EXPECT_EQ(spinText("SpinEdit2"), "20") << "letters and blanks are not typed";
-    EXPECT_EQ(form.SpinEdit2.text(), "20");
+    EXPECT_EQ(form().SpinEdit2.text(), "20");
     QTest::keyClicks(child("SpinEdit2"), "-+");
-    EXPECT_EQ(form.SpinEdit2.text(), "20-+");
+    EXPECT_EQ(form().SpinEdit2.text(), "20-+");
 
     typeInto("SpinEdit3", "7");
     QTest::keyClick(child("SpinEdit3"), Qt::Key_Up);
     EXPECT_EQ(spinText("SpinEdit3"), "8");
     QTest::keyClick(child("SpinEdit3"), Qt::Key_Down);
     QTest::keyClick(child("SpinEdit3"), Qt::Key_Down);
-    EXPECT_EQ(form.SpinEdit3.text(), "6");
+    EXPECT_EQ(form().SpinEdit3.text(), "6");
     // Page keys and the wheel leave the number alone.
     QTest::keyClick(child("SpinEdit3"), Qt::Key_PageUp);
     QWheelEvent notch(QPointF(5, 5), child("SpinEdit3")->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(child("SpinEdit3"), &notch);
-    EXPECT_EQ(form.SpinEdit3.text(), "6");
+    EXPECT_EQ(form().SpinEdit3.text(), "6");
     // Beyond the range by arrow: clamped.
     typeInto("SpinEdit3", "50");
     QTest::keyClick(child("SpinEdit3"), Qt::Key_Up);
@@ -598,7 +601,7 @@ TEST_F(WindowTest, SpinEditTakesNumberKeysArrowsAndPastesAsTheyAre) {
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(QApplication::clipboard()->text(), "7a");
-    EXPECT_EQ(form.SpinEdit2.text(), "7a") << "a paste is not filtered";
+    EXPECT_EQ(form().SpinEdit2.text(), "7a") << "a paste is not filtered";
 }
 
 TEST_F(WindowTest, TypedNumbersStayAsTypedUntilTheFieldLosesTheFocus) {
@@ -614,17 +617,17 @@ TEST_F(WindowTest, TypedNumbersStayAsTypedUntilTheFieldLosesTheFocus) {
     EXPECT_TRUE(paintBox()->hasFocus());
     EXPECT_FALSE(radius->hasFocus());
     EXPECT_EQ(spinText("SpinEdit3"), "0");
-    EXPECT_EQ(form.SpinEdit3.text(), "0");
-    EXPECT_EQ(form.SpinEdit3.value(), 0);
+    EXPECT_EQ(form().SpinEdit3.text(), "0");
+    EXPECT_EQ(form().SpinEdit3.value(), 0);
     press(60, 50);
-    EXPECT_EQ(form.SpinEdit3.text(), "0");
+    EXPECT_EQ(form().SpinEdit3.text(), "0");
 
     // Leaving the field for another control clamps it into 2 ... 50.
     radius->setFocus();
     child("Button1")->setFocus();
     EXPECT_FALSE(radius->hasFocus());
     EXPECT_EQ(spinText("SpinEdit3"), "2");
-    EXPECT_EQ(form.SpinEdit3.text(), "2");
+    EXPECT_EQ(form().SpinEdit3.text(), "2");
 }
 
 // With the keyboard on the view, which a press gives it, Enter or the
@@ -639,7 +642,7 @@ TEST_F(WindowTest, EnterOnTheViewEndsTheChain) {
     EXPECT_TRUE(paintBox()->hasFocus()) << "the press gave the view the keyboard";
     press(33, 3);
     press(33, 33);
-    ASSERT_EQ(form.session.results().rows.size(), 1u);
+    ASSERT_EQ(form().session.results().rows.size(), 1u);
     const QString total = text("Label4");
     EXPECT_EQ(viewPixel(18, 3), qRgb(255, 0, 0)) << "the chain drawn";
 
@@ -648,9 +651,9 @@ TEST_F(WindowTest, EnterOnTheViewEndsTheChain) {
     EXPECT_NE(viewPixel(18, 3), qRgb(255, 0, 0)) << "the ended chain leaves the view";
     press(63, 63);
     press(93, 63);
-    ASSERT_EQ(form.session.results().rows.size(), 2u);
-    EXPECT_EQ(form.session.results().rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}}));
-    EXPECT_EQ(form.session.results().rows[0].points, (std::vector<TPoint>{{10, 10}, {110, 10}, {110, 110}}));
+    ASSERT_EQ(form().session.results().rows.size(), 2u);
+    EXPECT_EQ(form().session.results().rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}}));
+    EXPECT_EQ(form().session.results().rows[0].points, (std::vector<TPoint>{{10, 10}, {110, 10}, {110, 110}}));
 
     QTest::keyClick(paintBox(), Qt::Key_Enter, Qt::KeypadModifier);
     press(3, 84);
@@ -662,8 +665,8 @@ TEST_F(WindowTest, EnterOnTheViewEndsTheChain) {
     QTest::keyClick(paintBox(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(session.state().segments.size(), 1u);
     press(93, 84);
-    ASSERT_EQ(form.session.results().rows.size(), 2u);
-    EXPECT_EQ(form.session.results().rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}, {310, 280}}));
+    ASSERT_EQ(form().session.results().rows.size(), 2u);
+    EXPECT_EQ(form().session.results().rows[1].points, (std::vector<TPoint>{{210, 210}, {310, 210}, {310, 280}}));
 
     // Shift+Enter is not Enter; Enter in a field does not reach the view.
     QTest::keyClick(paintBox(), Qt::Key_Return, Qt::ShiftModifier);
@@ -692,7 +695,7 @@ TEST_F(WindowTest, ZeroKnownLengthReportsTheDivisionInAMessageBox) {
     // The box took the keyboard from the window, not from the field within
     // it: the field is not left, its 0 stays unclamped.
     EXPECT_EQ(spinText("SpinEdit2"), "0");
-    EXPECT_EQ(form.SpinEdit2.text(), "0");
+    EXPECT_EQ(form().SpinEdit2.text(), "0");
     // The program carries on: the window still measures.
     selectMode(0);
     press(1, 1);
@@ -770,7 +773,7 @@ TEST_F(WindowTest, OpeningAFileThatIsNotJpegReportsTheDecoderError) {
     EXPECT_EQ(spinText("SpinEdit1"), "96");
     EXPECT_EQ(paintBox()->size(), QSize(60, 30));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(form.OpenPictureDialog1.fileName(), bad);
+    EXPECT_EQ(form().OpenPictureDialog1.fileName(), bad);
 }
 
 // What a drag carries, as the desktop hands it over.
@@ -799,7 +802,7 @@ TEST_F(WindowTest, DropsOfLocalFilesOpenTheFirstAnywhereOnTheWindowAndOthersAreR
     const QPoint view = paintBox()->mapTo(window.get(), QPoint(5, 5));
     for (const DropCase& c : cases) {
         for (const QPoint at : {spinEdit, view}) {
-            form.OpenPictureDialog1.setFileName("");
+            form().OpenPictureDialog1.setFileName("");
             typeInto("SpinEdit1", "300");
             QMimeData data;
             QList<QUrl> urls;
@@ -824,9 +827,9 @@ TEST_F(WindowTest, DropsOfLocalFilesOpenTheFirstAnywhereOnTheWindowAndOthersAreR
             }
             settle();  // the file opens once the drop is over
 
-            EXPECT_EQ(form.SpinEdit1.text(), !c.opened ? "300" : std::string(c.opened) == "first.jpg" ? "72" : "144")
+            EXPECT_EQ(form().SpinEdit1.text(), !c.opened ? "300" : std::string(c.opened) == "first.jpg" ? "72" : "144")
                 << c.name;
-            EXPECT_EQ(form.OpenPictureDialog1.fileName(), c.opened ? dir.file(c.opened) : "") << c.name;
+            EXPECT_EQ(form().OpenPictureDialog1.fileName(), c.opened ? dir.file(c.opened) : "") << c.name;
         }
     }
     EXPECT_EQ(paintBox()->size(), QSize(150, 150)) << "the last file dropped is shown";
@@ -854,13 +857,13 @@ TEST_F(WindowTest, CtrlOOpensAndCtrlZTakesThePressBackWhicheverControlHasTheKeys
     QTest::keyClick(knownLength, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text("Label4"), "Metric : 35.28 mm") << "the last segment taken back";
     EXPECT_EQ(spinText("SpinEdit2"), "25") << "the field's own text undo did not run";
-    EXPECT_EQ(form.SpinEdit2.text(), "25");
+    EXPECT_EQ(form().SpinEdit2.text(), "25");
     QTest::keyClick(child("TrackBar1"), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(session.state().segments.size(), 0u);
     EXPECT_EQ(session.state().debut, (TPoint{10, 10}));
     EXPECT_EQ(viewPixel(10, 10), qRgb(255, 0, 0)) << "the view shows the start point again";
     EXPECT_NE(viewPixel(60, 10), qRgb(255, 0, 0)) << "and no segment";
-    EXPECT_EQ(form.TrackBar1.position(), 100);
+    EXPECT_EQ(form().TrackBar1.position(), 100);
     EXPECT_TRUE(catcher.reports.empty());
 }
 
@@ -868,8 +871,8 @@ TEST_F(WindowTest, AFileToOpenWhenShownOpensAfterTheFirstShowAndReportsOverTheWi
     const std::string bad = dir.file("bad.jpg");
     writeFile(bad, {'n', 'o'});
     bool shownAtReport = false;
-    form.guard.report = [this, &shownAtReport](const std::string& message) {
-        shownAtReport = window->isVisible() && form.activated();
+    window->report = [this, &shownAtReport](const std::string& message) {
+        shownAtReport = window->isVisible() && form().activated();
         showErrorReport(window.get(), message);
     };
     window->openWhenShown(bad);
@@ -880,7 +883,7 @@ TEST_F(WindowTest, AFileToOpenWhenShownOpensAfterTheFirstShowAndReportsOverTheWi
     ASSERT_EQ(catcher.reports.size(), 1u);
     EXPECT_TRUE(shownAtReport);
     EXPECT_EQ(catcher.reports[0].text, "Erreur JPEG #53.");
-    EXPECT_EQ(form.OpenPictureDialog1.fileName(), bad);
+    EXPECT_EQ(form().OpenPictureDialog1.fileName(), bad);
     // No picture: the view keeps its start-up size, and the window carries on.
     EXPECT_EQ(paintBox()->size(), QSize(105, 105));
     EXPECT_EQ(text("Label4"), "Metric : ");
@@ -998,7 +1001,7 @@ TEST_F(WindowTest, AFileToOpenWhenShownThatFailsToDecodeLeavesTheStartingWindow)
     EXPECT_EQ(spinText("SpinEdit1"), "300");
     EXPECT_EQ(session.state().echelle, 127.0 / 1500.0);
     EXPECT_EQ(paintBox()->size(), QSize(105, 105));
-    EXPECT_EQ(form.OpenPictureDialog1.fileName(), path);
+    EXPECT_EQ(form().OpenPictureDialog1.fileName(), path);
 }
 
 // The title names the picture on display, from the moment it shows while
@@ -1020,7 +1023,7 @@ TEST_F(WindowTest, TheTitleNamesThePictureOnDisplay) {
 
     // A decoding held after its rows are all in, then failing.
     std::atomic<bool> release{false}, shown{false};
-    form.openingDecoder = [&](const Picture& picture, const RowTarget& target, DecodeProgress& progress) {
+    window->decoder = [&](const Picture& picture, const RowTarget& target, DecodeProgress& progress) {
         const Bitmap whole = picture.decode();
         const std::size_t line = static_cast<std::size_t>(whole.width()) * static_cast<std::size_t>(Bitmap::bytesPerPixel(whole.format()));
         for (int y = 0; y < whole.height(); ++y)
@@ -1050,8 +1053,8 @@ TEST_F(WindowTest, TheTitleNamesThePictureOnDisplay) {
 
 TEST_F(WindowTest, AnErrorWhilePaintingGoesToTheReport) {
     showWindow();
-    form.PaintBox1.OnPaint = [](Canvas&) { throw EOverflow(); };
-    form.PaintBox1.repaint();
+    form().PaintBox1.OnPaint = [](Canvas&) { throw EOverflow(); };
+    form().PaintBox1.repaint();
     ASSERT_EQ(catcher.reports.size(), 1u);
     EXPECT_EQ(catcher.reports[0].text, QString::fromUtf8("Débordement en virgule flottante."));
 }
@@ -1059,11 +1062,9 @@ TEST_F(WindowTest, AnErrorWhilePaintingGoesToTheReport) {
 TEST_F(WindowTest, WheelScrollsTheViewByTheDesktopsLines) {
     const int savedLines = QApplication::wheelScrollLines();
     QApplication::setWheelScrollLines(2);
-    window.reset();  // a form has one window at a time
-    window = std::make_unique<MainWindow>(form);
-    form.OpenPictureDialog1.chooser = [this](const std::string&) { return chosenFile; };
+    makeWindow();
     QApplication::setWheelScrollLines(savedLines);
-    EXPECT_EQ(form.wheelScrollLines, 2);
+    EXPECT_EQ(window->wheelScrollLines(), 2);
 
     showWindow();
     open(writePicture("tall.jpg", 200, 3000, 72));
@@ -1089,7 +1090,7 @@ TEST_F(WindowTest, WheelScrollsTheViewByTheDesktopsLines) {
     };
     wheel(QPoint(0, -120));
     EXPECT_EQ(bar->value(), 16) << "two lines of 8 pixels";
-    EXPECT_EQ(form.ScrollBox1.vertPosition(), 16);
+    EXPECT_EQ(form().ScrollBox1.vertPosition(), 16);
     wheel(QPoint(0, -1));  // only the sign counts
     EXPECT_EQ(bar->value(), 32);
     wheel(QPoint(0, 120));
@@ -1101,18 +1102,18 @@ TEST_F(WindowTest, WheelScrollsTheViewByTheDesktopsLines) {
 
     // The bar moved by the user moves the control; a smaller view pulls both back.
     bar->setValue(400);
-    EXPECT_EQ(form.ScrollBox1.vertPosition(), 400);
+    EXPECT_EQ(form().ScrollBox1.vertPosition(), 400);
     QTest::keyClick(child("TrackBar1"), Qt::Key_Home);
     EXPECT_EQ(paintBox()->size(), QSize(0, 0));
-    EXPECT_EQ(form.ScrollBox1.vertPosition(), 0);
+    EXPECT_EQ(form().ScrollBox1.vertPosition(), 0);
     EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(WindowTest, BusyPointerAndDecimalSeparatorComeFromTheDesktop) {
-    form.busyIndicator(true);
+    window->showBusy(true);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    form.busyIndicator(false);
+    window->showBusy(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // A segment measured under another separator keeps its text when the
@@ -1138,10 +1139,9 @@ TEST_F(WindowTest, BusyPointerAndDecimalSeparatorComeFromTheDesktop) {
 
 TEST_F(WindowTest, TheWindowsOwnDialogOpensOnTheLastFileWithAPreviewAndCanBeCancelled) {
     // Back to the window's own chooser: a file dialog, answered here.
-    window.reset();
-    window = std::make_unique<MainWindow>(form);
+    window->showAgain(form().OpenPictureDialog1);
     const std::string picture = writePicture("wide.jpg", 1000, 500, 72);
-    form.OpenPictureDialog1.setFileName(picture);
+    form().OpenPictureDialog1.setFileName(picture);
 
     QStringList selected;
     QSize previewSize;
@@ -1165,19 +1165,19 @@ TEST_F(WindowTest, TheWindowsOwnDialogOpensOnTheLastFileWithAPreviewAndCanBeCanc
     });
     answer.start();
 
-    ASSERT_TRUE(form.OpenPictureDialog1.execute());
+    ASSERT_TRUE(form().OpenPictureDialog1.execute());
     EXPECT_EQ(selected, QStringList{QString::fromStdString(picture)});
     EXPECT_EQ(filters, (QStringList{"Images (*.jpg *.jpeg *.png *.tif *.tiff *.JPG *.JPEG *.PNG *.TIF *.TIFF)",
                                     "Image JPEG (*.jpg *.jpeg *.JPG *.JPEG)", "Image PNG (*.png *.PNG)",
                                     "Image TIFF (*.tif *.tiff *.TIF *.TIFF)"}));
     EXPECT_EQ(previewSize, QSize(200, 100)) << "a reduced preview of the selected picture";
-    EXPECT_EQ(form.OpenPictureDialog1.fileName(), picture);
+    EXPECT_EQ(form().OpenPictureDialog1.fileName(), picture);
 
     accept = false;
     selected.clear();
-    EXPECT_FALSE(form.OpenPictureDialog1.execute());
+    EXPECT_FALSE(form().OpenPictureDialog1.execute());
     EXPECT_EQ(selected, QStringList{QString::fromStdString(picture)});
-    EXPECT_EQ(form.OpenPictureDialog1.fileName(), picture);
+    EXPECT_EQ(form().OpenPictureDialog1.fileName(), picture);
 }
 
 // Makes `path` the dialog's current file, as a click in its list does.
@@ -1190,13 +1190,12 @@ void pointAt(QFileDialog* dialog, const QString& path) {
 }
 
 TEST_F(WindowTest, TheDialogKeepsAnsweringWhilePreviewsDecodeAndShowsTheLastSelected) {
-    window.reset();
-    window = std::make_unique<MainWindow>(form);
+    window->showAgain(form().OpenPictureDialog1);
     const std::string flood = dir.file("scan-flood.jpg");
     for (const testing::BadFileCase& c : testing::badFileCases())
         if (c.name == "scan-flood.jpg") testing::createBadFile(c, flood);
     const std::string good = writePicture("good.jpg", 1000, 500, 72);
-    form.OpenPictureDialog1.setFileName(good);
+    form().OpenPictureDialog1.setFileName(good);
 
     // Each round selects the scan flood, then the good file, as fast as a
     // user's keys go, and starts a 10 ms timer. A decoding on the interface
@@ -1235,7 +1234,7 @@ TEST_F(WindowTest, TheDialogKeepsAnsweringWhilePreviewsDecodeAndShowsTheLastSele
     });
     answer.start();
 
-    ASSERT_TRUE(form.OpenPictureDialog1.execute());
+    ASSERT_TRUE(form().OpenPictureDialog1.execute());
     QStringList expectedAsked;
     for (int i = 0; i < kRounds; ++i) expectedAsked << qstr(flood) << qstr(good);
     EXPECT_EQ(previewsAsked, expectedAsked);
@@ -1245,7 +1244,7 @@ TEST_F(WindowTest, TheDialogKeepsAnsweringWhilePreviewsDecodeAndShowsTheLastSele
         << "the dialog stopped handling its events in every round";
     ASSERT_EQ(shown.size(), QSize(200, 100)) << "the good file's preview";
     EXPECT_TRUE(nearColour(shown.pixel(100, 50), 0x30a050));
-    EXPECT_EQ(form.OpenPictureDialog1.fileName(), good);
+    EXPECT_EQ(form().OpenPictureDialog1.fileName(), good);
 }
 
 TEST(PicturePreview, DecodesAtAReducedScaleAndNothingForBrokenFiles) {
@@ -1293,7 +1292,7 @@ protected:
         return h;
     }
     QString exportTo(const std::optional<std::string>& path) {
-        form.SaveResultsDialog.chooser = [path](const std::string&) { return path; };
+        window->answer(form().SaveResultsDialog, [path](const std::string&) { return path; });
         QTest::mouseClick(child<QPushButton>("ExportResultsButton"), Qt::LeftButton);
         if (!path) return {};
         QFile file(QString::fromStdString(*path));
@@ -1316,13 +1315,13 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(button->isChecked());
-    EXPECT_TRUE(form.ResultsButton.down());
+    EXPECT_TRUE(form().ResultsButton.down());
     ASSERT_TRUE(panel->isVisible());
     // The splitter's handle between them.
     const int handle = child<QSplitter>("ResultsSplitter")->handle(1)->width();
     EXPECT_EQ(inWindow("ScrollBox1"), QRect(0, 233, 1454 - kResultsPanelWidth - handle, 610));
     EXPECT_EQ(inWindow("ResultsPanel"), QRect(1454 - kResultsPanelWidth, 233, kResultsPanelWidth, 610));
-    EXPECT_EQ(form.ScrollBox1.clientWidth(), child<QScrollArea>("ScrollBox1")->viewport()->width());
+    EXPECT_EQ(form().ScrollBox1.clientWidth(), child<QScrollArea>("ScrollBox1")->viewport()->width());
     for (std::size_t i = 0; i < kLayout.size(); ++i) {
         if (kLayout[i].name == "ScrollBox1") continue;
         EXPECT_EQ(child(std::string(kLayout[i].name).c_str())->geometry(), before[i]) << kLayout[i].name;

@@ -1,13 +1,16 @@
 // The hand-over of decoded rows from the decoding thread to the thread that
 // shows them, built with ThreadSanitizer: every row read while the decoder
-// runs must be one it published, and abandoning must stop it cleanly.
+// runs must be one it published, the picture handed over at the end must be
+// out of the decoder's reach, and abandoning must stop it cleanly.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "picture/streaming_decode.h"
+#include "session/opening.h"
 #include "support/jpeg_writer.h"
 
 namespace tolvara {
@@ -65,6 +68,33 @@ TEST(DecodeHandOver, RowsReadWhileDecodingAreTheFinalOnes) {
             EXPECT_GE(decode.scanViewsPublished(), 1);
         }
     }
+}
+
+// An opening shown while it decodes: its paints read the rows published so
+// far; asked for the picture halfway, it hands it over whole once the
+// decoder is done with it, and the reader then owns every byte.
+TEST(DecodeHandOver, AnOpeningPaintedWhileItDecodesHandsOverThePicture) {
+    testing::TempDir dir;
+    const Picture picture = writtenPicture(dir, testing::JpegColor::Cmyk);
+    const Bitmap reference = picture.decode();
+    const std::size_t width = reference.bytesPerLine();
+    Opening opening("p.jpg", picture, std::nullopt);
+    while (!opening.covers(1) && !opening.decodingStopped()) std::this_thread::yield();
+    opening.show();
+    int checked = 0;
+    while (!opening.decodingStopped() && checked < reference.height() / 2) {
+        const Opening::Painting painting(opening);
+        for (; checked < painting.rows(); ++checked)
+            ASSERT_EQ(std::memcmp(opening.bitmap().scanLine(checked), reference.scanLine(checked), width), 0)
+                << "row " << checked;
+    }
+    Bitmap whole = opening.finish();
+    ASSERT_EQ(whole.height(), reference.height());
+    for (int y = 0; y < whole.height(); ++y) {
+        // Written over here: a write of the decoder's still under way would race.
+        std::memset(whole.scanLine(y), 0, width);
+    }
+    EXPECT_EQ(opening.state(), Opening::State::Done);
 }
 
 TEST(DecodeHandOver, AbandonedFromTheReaderItStops) {

@@ -2,15 +2,15 @@
 
 namespace tolvara {
 
-TFileDialog::TFileDialog(std::string name, std::string filter)
-    : name_(std::move(name)), filter_(std::move(filter)) {}
+TFileDialog::TFileDialog(std::string name, std::string filter, FileChooser* chooser)
+    : name_(std::move(name)), filter_(std::move(filter)), chooser_(chooser) {}
 
 bool TFileDialog::execute() {
-    if (!chooser) return false;
+    if (!chooser_) return false;
     std::string initial = fileName_;
     if (fileName_.find('/') == std::string::npos && !folder_.empty())
         initial = (folder_.back() == '/' ? folder_ : folder_ + "/") + fileName_;
-    std::optional<std::string> chosen = chooser(initial);
+    std::optional<std::string> chosen = chooser_->chooseFile(*this, initial);
     if (!chosen) return false;
     fileName_ = std::move(*chosen);
     if (const std::size_t slash = fileName_.rfind('/'); slash != std::string::npos)

@@ -2,15 +2,29 @@
 // The window's file dialogs. The open-picture dialog remembers the file name
 // last accepted and opens on it; the save dialog opens on the name the form
 // proposes. The choosing itself is the view's (a file dialog) or a test's.
-#include <functional>
 #include <optional>
 #include <string>
 
 namespace tolvara {
 
+class TFileDialog;
+
+// Who shows a file dialog: the view (a file dialog), or a test.
+class FileChooser {
+public:
+    // Shows `dialog`, modal, opening on `initialFileName`; the chosen file's
+    // full name, or nothing when the user cancels.
+    virtual std::optional<std::string> chooseFile(const TFileDialog& dialog, const std::string& initialFileName) = 0;
+
+protected:
+    ~FileChooser() = default;
+};
+
 class TFileDialog {
 public:
-    TFileDialog(std::string name, std::string filter);
+    // Shown by `chooser`, which must outlive the dialog; without one, every
+    // execute() is a cancel.
+    TFileDialog(std::string name, std::string filter, FileChooser* chooser = nullptr);
     TFileDialog(const TFileDialog&) = delete;
     TFileDialog& operator=(const TFileDialog&) = delete;
 
@@ -28,14 +42,11 @@ public:
     const std::string& folder() const { return folder_; }
     void setFolder(std::string folder) { folder_ = std::move(folder); }
 
-    // Shows the dialog, modal, opening on fileName() (in folder() when the
-    // name has no folder: "folder/" alone when it is empty). Receives it and returns
-    // the chosen file's full name, or nothing when the user cancels. Set by
-    // the view; unset, every execute() is a cancel.
-    std::function<std::optional<std::string>(const std::string& initialFileName)> chooser;
-
-    // True, and the chosen name stored, when the user accepts; false, and
-    // the previous name kept, on cancel. Errors of the chooser propagate.
+    // Shows the dialog through its chooser, opening on fileName() (in
+    // folder() when the name has no folder: "folder/" alone when it is
+    // empty). True, and the chosen name stored, when the user accepts;
+    // false, and the previous name kept, on cancel. Errors of the chooser
+    // propagate.
     bool execute();
 
 private:
@@ -43,6 +54,7 @@ private:
     std::string filter_;
     std::string fileName_;
     std::string folder_;
+    FileChooser* chooser_;
 };
 
 class TOpenPictureDialog : public TFileDialog {

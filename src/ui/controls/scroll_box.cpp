@@ -57,6 +57,12 @@ bool TScrollBox::clientContains(TPoint p) const {
     return p.X >= 0 && p.Y >= 0 && p.X < clientWidth_ && p.Y < clientHeight_;
 }
 
+std::optional<TPoint> TScrollBox::clientPointAt(TPoint screenPoint) const {
+    const TPoint p = screenToClient ? screenToClient(screenPoint) : screenPoint;
+    if (!clientContains(p)) return std::nullopt;
+    return p;
+}
+
 bool TScrollBox::userWheel(int delta, TPoint screenPos) {
     bool handled = false;
     runUserAction([&] {

@@ -2,6 +2,7 @@
 // The scroll box: a client area showing part of its children (the paint
 // box), scrolled by lines of 8 pixels, vertically and sideways.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/point.h"
@@ -53,6 +54,9 @@ public:
     // True when `clientPoint` lies in the client rectangle (right and bottom
     // edges excluded).
     bool clientContains(TPoint clientPoint) const;
+    // The client point at `screenPoint` when it lies in the client
+    // rectangle: where a wheel turned there points; none outside it.
+    std::optional<TPoint> clientPointAt(TPoint screenPoint) const;
 
     // Screen to client coordinates, for the wheel handler; set by the view.
     // Identity until then.

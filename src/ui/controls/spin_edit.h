@@ -3,7 +3,6 @@
 // buttons. The number is always read back from the text, so what the user
 // typed is what the program reads, in range or not.
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "ui/controls/control.h"
@@ -52,9 +51,6 @@ public:
     // A keystroke the box takes: a digit, "+", "-" or the decimal separator
     // (decimalSeparator(), one character of UTF-8).
     static bool acceptsKeystroke(const std::string& character);
-    // The reading rule of value(): the number of `text`, or none when it is
-    // not a decimal integer with an optional sign fitting 32 bits.
-    static std::optional<int> readInteger(const std::string& text);
 
 private:
     void changeText(const std::string& text);

@@ -10,11 +10,11 @@ namespace tolvara {
 
 namespace {
 
-void deliver(const std::function<void(const std::string&)>& report, const std::string& message) {
+void deliver(ErrorReport* report, const std::string& message) {
     if (!report) return;
     // A failing report must not turn a reported error into a crash.
     try {
-        report(message);
+        report->reportError(message);
     } catch (...) {
     }
 }
@@ -33,9 +33,9 @@ void UserActionGuard::run(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& e) {
-        deliver(report, e.what());
+        deliver(report_, e.what());
     } catch (...) {
-        deliver(report, "Exception inconnue");
+        deliver(report_, "Exception inconnue");
     }
     if (const auto after = afterAction) {
         try {

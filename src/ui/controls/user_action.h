@@ -9,24 +9,41 @@
 
 namespace tolvara {
 
+// Where a guard sends the errors it catches: a message box in the program, a
+// recorder in tests.
+class ErrorReport {
+public:
+    // Receives the error's own text (what()); errorReportText() gives the
+    // text the box shows.
+    virtual void reportError(const std::string& message) = 0;
+
+protected:
+    ~ErrorReport() = default;
+};
+
 class UserActionGuard {
 public:
-    // The error report: a message box in the program, a recorder in tests.
-    // Receives the error's own text (what()); errorReportText() gives the
-    // text the box shows. May be empty: errors are then still caught.
-    std::function<void(const std::string& message)> report;
+    // A guard whose errors go to `report`, which must outlive it; without
+    // one, errors are still caught.
+    UserActionGuard() = default;
+    explicit UserActionGuard(ErrorReport& report) : report_(&report) {}
+    UserActionGuard(const UserActionGuard&) = delete;
+    UserActionGuard& operator=(const UserActionGuard&) = delete;
 
     // Runs after each action, however it ended (the window's kept settings
     // follow the user's changes from here). Its own errors are dropped.
     std::function<void()> afterAction;
 
-    // Runs `action`. A std::exception escaping it goes to `report` with its
+    // Runs `action`. A std::exception escaping it goes to the report with its
     // what() text; anything else thrown is reported as "Exception inconnue".
     // Nothing escapes, the report's own errors included.
     void run(const std::function<void()>& action);
 
     // A guard without a report: what a control uses until its form gives it one.
     static UserActionGuard& silent();
+
+private:
+    ErrorReport* report_ = nullptr;
 };
 
 // The text shown in the error report: the message, followed by "." unless it

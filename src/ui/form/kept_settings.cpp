@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/integer_text.h"
 #include "ui/form/layout.h"
 #include "ui/form/unit1.h"
 
@@ -34,7 +35,7 @@ const std::string* find(const SettingsValues& values, const std::string& key) {
 std::optional<int> integer(const SettingsValues& values, const std::string& key, int min, int max) {
     const std::string* text = find(values, key);
     if (!text) return std::nullopt;
-    const std::optional<int> n = TSpinEdit::readInteger(*text);
+    const std::optional<int> n = readInteger(*text);
     if (!n || *n < min || *n > max) return std::nullopt;
     return n;
 }
@@ -81,7 +82,7 @@ ReadSettings readKeptSettings(TForm1& form, const SettingsValues& values) {
     // A later version may have changed what its keys mean: none is used. A
     // version that does not read as one is damage like any other value's.
     if (const std::string* version = find(values, "version")) {
-        const std::optional<int> n = TSpinEdit::readInteger(*version);
+        const std::optional<int> n = readInteger(*version);
         if (n && *n > kSettingsVersion) {
             read.newerVersion = true;
             return read;

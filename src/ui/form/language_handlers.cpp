@@ -31,7 +31,7 @@ void TForm1::changelangue() {
     // A result on display is replaced by the bare prefix, and the table
     // speaks the language.
     session.showLanguage();
-    if (const auto shown = languageShown) shown();
+    desktop_.languageShown(session.state().langue);
 }
 
 void TForm1::RadioGroup2Click() {

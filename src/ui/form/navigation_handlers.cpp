@@ -34,24 +34,24 @@ void TForm1::bindNavigation() {
 }
 
 void TForm1::FitButtonClick() {
-    if (session.bitmap().empty()) return;
-    TrackBar1.setPosition(fitZoom(session.bitmap().width(), session.bitmap().height(), ScrollBox1.areaWidth(), ScrollBox1.areaHeight()));
+    if (shownPicture().empty()) return;
+    TrackBar1.setPosition(fitZoom(shownPicture().width(), shownPicture().height(), ScrollBox1.areaWidth(), ScrollBox1.areaHeight()));
 }
 
 void TForm1::zoomActualSize() {
-    if (session.bitmap().empty()) return;
+    if (shownPicture().empty()) return;
     TrackBar1.setPosition(kMaxNavigationZoom);
 }
 
 void TForm1::zoomStep(int steps) {
-    if (session.bitmap().empty()) return;
+    if (shownPicture().empty()) return;
     TrackBar1.setPosition(steppedZoom(TrackBar1.position(), steps, kKeyZoomStep));
 }
 
 void TForm1::ScrollBox1ZoomWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
-    const TPoint pointer = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
-    Handled = ScrollBox1.clientContains(pointer);
-    if (!Handled || session.bitmap().empty()) return;
+    const std::optional<TPoint> pointer = ScrollBox1.clientPointAt(MousePos);
+    Handled = pointer.has_value();
+    if (!Handled || shownPicture().empty()) return;
     // Whole notches; a fine wheel's small deltas add up to one.
     zoomWheelRest_ += WheelDelta;
     const int notches = zoomWheelRest_ / kWheelNotch;
@@ -65,17 +65,16 @@ void TForm1::ScrollBox1ZoomWheel(int WheelDelta, TPoint MousePos, bool& Handled)
     TrackBar1.setPosition(after);
     // The ranges of the new zoom, the scroll bars of the new size in place.
     const ScrollOffset kept =
-        zoomAtPointScroll(before, after, pointer, scrolled, {ScrollBox1.horzRange(), ScrollBox1.vertRange()});
+        zoomAtPointScroll(before, after, *pointer, scrolled, {ScrollBox1.horzRange(), ScrollBox1.vertRange()});
     ScrollBox1.setHorzPosition(kept.x);
     ScrollBox1.setVertPosition(kept.y);
     loupeFollow();
 }
 
 void TForm1::ScrollBox1SideWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
-    const TPoint p = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
-    Handled = ScrollBox1.clientContains(p);
+    Handled = ScrollBox1.clientPointAt(MousePos).has_value();
     if (!Handled) return;
-    for (int i = 0; i < wheelScrollLines; ++i) {
+    for (int i = 0, lines = desktop_.wheelScrollLines(); i < lines; ++i) {
         if (WheelDelta > 0)
             ScrollBox1.scrollLineLeft();
         else
@@ -97,7 +96,7 @@ void TForm1::PaintBox1MouseLeave() {
 }
 
 void TForm1::loupeFollow() {
-    if (!LoupeButton.down() || session.bitmap().empty() || !loupePointer_) {
+    if (!LoupeButton.down() || shownPicture().empty() || !loupePointer_) {
         Loupe.hide();
         return;
     }
@@ -117,8 +116,9 @@ void TForm1::loupeFollow() {
 void TForm1::LoupePaint(Canvas& canvas) {
     if (!Loupe.visible()) return;
     // A picture shown while it decodes: only its rows decoded by now.
-    const int rows = opening_ && opening_->before ? opening_->decode->rowsReady() : -1;
-    paintLoupe(canvas, LoupeInputs{session.state(), session.bitmap(), session.mode(), SpinEdit3.value(), Loupe.centre(), rows});
+    const bool decoding = opening_ && opening_->opening.state() == Opening::State::Shown;
+    const int rows = decoding ? opening_->opening.rowsReady() : -1;
+    paintLoupe(canvas, LoupeInputs{session.state(), shownPicture(), session.mode(), SpinEdit3.value(), Loupe.centre(), rows});
 }
 
 }  // namespace tolvara

@@ -19,23 +19,17 @@ bool TForm1::userAdvanceOpening(bool refresh) {
 
 bool TForm1::advanceOpening(bool refresh) {
     if (!opening_) return false;
-    PictureOpening& opening = *opening_;
-    const bool rowByRow = opening.image.decodesRowByRow();
-    const bool ended = opening.decode->finished();
-    if (!ended) {
-        if (!rowByRow) return true;
-        if (!opening.before) {
-            if (openingCoversView()) showOpening(opening.decode->takeBitmap());
+    Opening& opening = opening_->opening;
+    if (!opening.decodingStopped()) {
+        if (opening.state() == Opening::State::Decoding) {
+            if (opening.showsWhileDecoding() && opening.covers(openingRowsInView())) showOpening();
             return true;
         }
         // Repainted only when rows the view shows came since its last paint:
         // the caller says when a refresh is due, and rows below the view cost
         // no paint (a paint takes the interface thread's time from the
         // decoding's second core).
-        if (!refresh) return true;
-        const bool newRowsInView =
-            opening.decode->rowsReady() > opening.rowsPainted && opening.rowsPainted < openingRowsInView();
-        if (newRowsInView || opening.decode->scanViewsPublished() > opening.scanViewsPainted) PaintBox1.repaint();
+        if (refresh && opening.paintWouldShowMore(openingRowsInView())) PaintBox1.repaint();
         return true;
     }
 
@@ -43,25 +37,25 @@ bool TForm1::advanceOpening(bool refresh) {
     std::unique_ptr<PictureOpening> ending = std::move(opening_);
     Bitmap whole;
     try {
-        whole = ending->decode->finish();
+        whole = ending->opening.finish();
     } catch (...) {
-        if (ending->before) {
-            ending->decode.reset();
-            restoreWindow(std::move(*ending->before));
-        }
+        if (ending->before) restoreWindow(std::move(*ending->before));
         throw;
     }
-    if (!ending->before)
-        adoptPicture(ending->fileName, std::move(ending->image), ending->statedDpi,
-                     rowByRow ? ending->decode->takeBitmap() : std::move(whole));
-    else
+    const Opening& ended = ending->opening;
+    if (!ending->before) {
+        adoptPicture(ended.fileName(), ended.picture(), ended.statedDpi(), std::move(whole));
+    } else {
+        // The pixels shown as they came become the session's, whole.
+        session.showPicture(ended.fileName(), std::move(whole));
         PaintBox1.repaint();
+    }
     return false;
 }
 
 void TForm1::finishOpening() {
     while (opening_) {
-        if (!opening_->decode->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!opening_->opening.decodingStopped()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         advanceOpening();
     }
 }
@@ -69,13 +63,17 @@ void TForm1::finishOpening() {
 void TForm1::abandonOpening() {
     if (!opening_) return;
     std::unique_ptr<PictureOpening> abandoned = std::move(opening_);
-    // The thread is stopped before the bitmap it writes is given up.
-    abandoned->decode.reset();
+    abandoned->opening.abandon();
     if (abandoned->before) restoreWindow(std::move(*abandoned->before));
 }
 
+const Bitmap& TForm1::shownPicture() const {
+    if (opening_ && opening_->opening.state() == Opening::State::Shown) return opening_->opening.bitmap();
+    return session.bitmap();
+}
+
 int TForm1::openingRowsInView() const {
-    const int height = opening_->image.height();
+    const int height = opening_->opening.picture().height();
     const int viewHeight = zoomedLength(height, TrackBar1.position());
     if (viewHeight <= 0) return height;
     // The view's lowest visible row once the picture is shown, the scroll
@@ -87,19 +85,12 @@ int TForm1::openingRowsInView() const {
     return static_cast<int>(std::min<std::int64_t>(needed, height));
 }
 
-bool TForm1::openingCoversView() const {
-    // A picture in several scans covers the whole view with its first one.
-    if (opening_->decode->scanViewsPublished() > 0) return true;
-    const int rows = opening_->decode->rowsReady();
-    return rows > 0 && rows >= openingRowsInView();
-}
-
-void TForm1::showOpening(Bitmap picture) {
-    PictureOpening& opening = *opening_;
-    opening.before = windowBeforeOpening();
-    opening.rowsPainted = opening.decode->rowsReady();
-    opening.scanViewsPainted = opening.decode->scanViewsPublished();
-    adoptPicture(opening.fileName, opening.image, opening.statedDpi, std::move(picture));
+void TForm1::showOpening() {
+    PictureOpening& shown = *opening_;
+    shown.before = windowBeforeOpening();
+    shown.opening.show();
+    // The picture is the opening's until its decoding ends: the window holds none meanwhile.
+    adoptPicture(shown.opening.fileName(), shown.opening.picture(), shown.opening.statedDpi(), Bitmap());
 }
 
 WindowBeforeOpening TForm1::windowBeforeOpening() {

@@ -1,5 +1,6 @@
 // The results drawn on the picture: the button that shows them, a press on a
 // label that selects its row, and the picture exported with them.
+#include "common/file_name.h"
 #include "ui/form/language.h"
 #include "ui/form/unit1.h"
 #include "view/zoom.h"
@@ -7,11 +8,6 @@
 namespace tolvara {
 
 namespace {
-
-std::string withoutFolder(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The view's marks: thin lines, labels of a fixed size whatever the zoom,
 // placed within the picture as the view shows it.
@@ -36,7 +32,7 @@ void TForm1::bindPictureExport() {
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (session.picturePath().empty()) return {};
     const MeasureResults& results = session.results();
-    std::vector<ResultMark> marks = resultMarks(results, withoutFolder(session.picturePath()), ResultsTable.selectedRows(),
+    std::vector<ResultMark> marks = resultMarks(results, fileNameOf(session.picturePath()), ResultsTable.selectedRows(),
                                                 captionsFor(session.state().langue).results, session.unit());
     // The same file shown turned otherwise: its rows' pixels are not this picture's.
     std::erase_if(marks, [&](const ResultMark& mark) {
@@ -54,7 +50,7 @@ void TForm1::ResultsTableSelectionChange() {
 bool TForm1::pressOnResultLabel(int X, int Y) {
     if (!ShowResultsButton.down()) return false;
     const std::vector<ResultMark> marks = shownResultMarks();
-    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(session.bitmap(), TrackBar1.position()), X, Y);
+    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(shownPicture(), TrackBar1.position()), X, Y);
     if (!hit) return false;
     ResultsTable.setSelectedRows({marks[*hit].rowIndex});
     PaintBox1.repaint();
@@ -63,11 +59,7 @@ bool TForm1::pressOnResultLabel(int X, int Y) {
 
 std::string TForm1::proposedPictureExportName() const {
     const std::string_view suffix = pictureExportCaptionsFor(session.state().langue).proposedNameSuffix;
-    const std::string& path = session.picturePath();
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? path.substr(0, dot) : path) + std::string(suffix);
+    return withoutExtension(session.picturePath()) + std::string(suffix);
 }
 
 void TForm1::ExportPictureButtonClick() {
@@ -75,15 +67,19 @@ void TForm1::ExportPictureButtonClick() {
     // failure then puts the window back and is reported instead).
     finishOpening();
     // Nothing to export before a picture is shown.
-    if (session.bitmap().empty()) return;
+    if (shownPicture().empty()) return;
     SavePictureDialog.setFileName(proposedPictureExportName());
     if (!SavePictureDialog.execute()) return;
     // The picture is for a report: the table's selection is no part of it.
-    PictureExportJob job{session.bitmap(), shownResultMarks(), session.state().echelle, session.unit()};
+    PictureExportJob job{shownPicture(), shownResultMarks(), session.state().echelle, session.unit()};
     for (ResultMark& mark : job.marks) mark.selected = false;
     const std::string progressText(pictureExportCaptionsFor(session.state().langue).exportProgress);
-    const ExportProgress progress = startExportProgress ? startExportProgress(progressText) : ExportProgress{};
-    exportPicture(SavePictureDialog.fileName(), job, pictureBandCanvas, progress);
+    const ExportProgress progress = desktop_.startExportProgress(progressText);
+    exportPicture(SavePictureDialog.fileName(), job,
+                  [this](std::uint8_t* band, std::size_t stride, int width, int rowCount, int firstRow) {
+                      return desktop_.pictureBandCanvas(band, stride, width, rowCount, firstRow);
+                  },
+                  progress);
 }
 
 }  // namespace tolvara

@@ -13,17 +13,13 @@ namespace {
 // Shows the busy pointer for the life of the scope.
 class BusyScope {
 public:
-    explicit BusyScope(const std::function<void(bool)>& indicator) : indicator_(indicator) {
-        if (indicator_) indicator_(true);
-    }
-    ~BusyScope() {
-        if (indicator_) indicator_(false);
-    }
+    explicit BusyScope(Desktop& desktop) : desktop_(desktop) { desktop_.showBusy(true); }
+    ~BusyScope() { desktop_.showBusy(false); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    const std::function<void(bool)>& indicator_;
+    Desktop& desktop_;
 };
 }  // namespace
 
@@ -40,7 +36,7 @@ void TForm1::openPicture(std::string fileName) {
     // First, so that a file that fails to open is still the dialog's file, as
     // a failed choice in the dialog is: the dialog starts there next time.
     OpenPictureDialog1.setFileName(fileName);
-    BusyScope busy(busyIndicator);
+    BusyScope busy(desktop_);
 
     // A picture still decoding gives way: the window goes back to what it
     // was before it.
@@ -52,14 +48,11 @@ void TForm1::openPicture(std::string fileName) {
     Picture image;
     const FileOrientation orientation = OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored;
     const std::optional<int> stated = image.loadFromFile(fileName, orientation).statedDensityDpi;
-    if (onOpeningStarted) {
-        auto opening = std::make_unique<PictureOpening>();
-        opening->decode = std::make_unique<StreamingDecode>(image, openingDecoder, onOpeningFinished);
-        opening->fileName = std::move(fileName);
-        opening->image = std::move(image);
-        opening->statedDpi = stated;
-        opening_ = std::move(opening);
-        onOpeningStarted();
+    if (desktop_.showsPicturesWhileDecoding()) {
+        opening_ = std::make_unique<PictureOpening>(std::move(fileName), std::move(image), stated,
+                                                    desktop_.openingDecoder(),
+                                                    [&desktop = desktop_] { desktop.openingDecodingStopped(); });
+        desktop_.openingStarted();
         return;
     }
     Bitmap decoded = image.decode();
@@ -94,16 +87,15 @@ std::string TForm1::caption() const {
 void TForm1::TrackBar1Change() {
     const int position = TrackBar1.position();
     Label1.setCaption("Zoom : " + std::to_string(position) + " %");
-    const Bitmap& picture = session.bitmap();
+    const Bitmap& picture = shownPicture();
     PaintBox1.setSize(zoomedLength(picture.width(), position), zoomedLength(picture.height(), position));
     PaintBox1.repaint();
 }
 
 void TForm1::ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled) {
-    const TPoint p = ScrollBox1.screenToClient ? ScrollBox1.screenToClient(MousePos) : MousePos;
-    Handled = ScrollBox1.clientContains(p);
+    Handled = ScrollBox1.clientPointAt(MousePos).has_value();
     if (!Handled) return;
-    const int lines = wheelScrollLines;
+    const int lines = desktop_.wheelScrollLines();
     if (lines < 1) return;
     for (int i = 0; i < lines; ++i) {
         if (WheelDelta > 0)

@@ -1,16 +1,16 @@
 #pragma once
-// A picture being opened while it decodes: the file, its header, the
-// decoding on its own thread, and the window as it was before the picture was
-// first shown, which a failed decoding puts back.
+// A picture being opened while it decodes, and the window as it was before
+// the picture was first shown, which a failed decoding puts back.
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "measure/results.h"
 #include "picture/bitmap.h"
 #include "picture/picture.h"
-#include "picture/streaming_decode.h"
 #include "session/measure_session.h"
+#include "session/opening.h"
 
 namespace tolvara {
 
@@ -24,17 +24,15 @@ struct WindowBeforeOpening {
     bool calibrationChecked = false;
 };
 
+// An opening driven by the window: the opening itself, and once it is shown
+// the window from before, to put back.
 struct PictureOpening {
-    std::string fileName;
-    Picture image;
-    std::optional<int> statedDpi;
-    std::unique_ptr<StreamingDecode> decode;
-    // Set once the picture is shown: the window from before, to put back.
+    template <typename... Args>
+    explicit PictureOpening(Args&&... args) : opening(std::forward<Args>(args)...) {}
+
+    Opening opening;
+    // Set as the opening is shown.
     std::optional<WindowBeforeOpening> before;
-    // The rows the view showed at its last paint, and how many scan views
-    // had come by then.
-    int rowsPainted = 0;
-    int scanViewsPainted = 0;
 };
 
 }  // namespace tolvara

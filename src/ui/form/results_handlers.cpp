@@ -33,12 +33,7 @@ void TForm1::ClearResultsButtonClick() { session.clearMeasurements(); }
 std::string TForm1::proposedExportName() const {
     const std::string& path = session.picturePath();
     if (path.empty()) return "results.csv";
-    // Where the file's name starts, and the dot of its extension: a dot that
-    // starts the name does not count, but for a name without folder.
-    const std::size_t name = path.size() - fileNameOf(path).size();
-    const std::size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (name == 0 || dot > name);
-    std::string proposed = (hasExtension ? path.substr(0, dot) : path) + ".csv";
+    const std::string proposed = withoutExtension(path) + ".csv";
     // Once a folder was exported to (in this session or an earlier one), the
     // dialog opens there with the picture's name.
     return SaveResultsDialog.folder().empty() ? proposed : fileNameOf(proposed);

@@ -26,8 +26,9 @@ std::vector<std::string> texts(const std::array<std::string_view, N>& captions) 
 }
 }  // namespace
 
-TForm1::TForm1(MeasureSession& session_)
-    : Panel1("Panel1"),
+TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
+    : guard(desktop),
+      Panel1("Panel1"),
       Button1("Button1", text(french().button1)),
       Button2("Button2", text(french().button2)),
       Label4("Label4", text(kStartLabel4)),
@@ -46,17 +47,19 @@ TForm1::TForm1(MeasureSession& session_)
       RadioGroup2("RadioGroup2", text(french().radioGroup2), texts(french().radioGroup2Items), 1),
       ScrollBox1("ScrollBox1"),
       PaintBox1("PaintBox1"),
-      OpenPictureDialog1("OpenPictureDialog1", std::string(kOpenDialogFilter)),
+      OpenPictureDialog1("OpenPictureDialog1", std::string(kOpenDialogFilter), &desktop),
       ResultsButton("ResultsButton", text(french().resultsButton)),
       ResultsTable("ResultsTable"),
       ClearResultsButton("ClearResultsButton", text(french().clearResultsButton)),
       ExportResultsButton("ExportResultsButton", text(french().exportResultsButton)),
-      SaveResultsDialog("SaveResultsDialog", std::string(kExportDialogFilter)),
+      SaveResultsDialog("SaveResultsDialog", std::string(kExportDialogFilter), &desktop),
       FitButton("FitButton", "Ajuster"),
       LoupeButton("LoupeButton", "Loupe"),
       Loupe("Loupe"),
+      SavePictureDialog("SavePictureDialog", std::string(kPictureExportFilter), &desktop),
       UnitBox("UnitBox", unitBoxItems(), unitIndex(LengthUnit::Millimetre)),
       session(session_),
+      desktop_(desktop),
       controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
                 &RadioButton1, &RadioButton2, &SpinEdit1, &Label2, &SpinEdit2, &Label3,    &Label5,
                 &SpinEdit3, &RadioGroup1,  &RadioGroup2,  &ScrollBox1, &PaintBox1, &ResultsButton} {
@@ -118,7 +121,7 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
         Label3.setCaption(session.scaleText().value_or(startScaleText(session.unit())));
     }
     if (changes.measurements) showResults();
-    if (changes.picture && captionChanged) captionChanged();
+    if (changes.picture) desktop_.captionChanged();
     if (changes.scale) showDefaultDensityMark();
 }
 
@@ -170,19 +173,12 @@ void TForm1::PaintBox1EnterKey() {
 void TForm1::PaintBox1Paint(Canvas& canvas) {
     // A picture shown while it decodes: only its rows decoded by now, read
     // once, over the latest view of its scans (kept alive through the paint).
-    int rows = -1;
-    std::shared_ptr<const ScanView> scanView;
-    std::optional<StreamingDecode::Painting> painting;
-    if (opening_ && opening_->before) {
-        painting.emplace(*opening_->decode);
-        opening_->scanViewsPainted = opening_->decode->scanViewsPublished();
-        scanView = opening_->decode->scanView();
-        rows = opening_->rowsPainted = opening_->decode->rowsReady();
-    }
+    std::optional<Opening::Painting> painting;
+    if (opening_ && opening_->opening.state() == Opening::State::Shown) painting.emplace(opening_->opening);
     const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
-    paintOverlay(canvas, OverlayInputs{session.state(), session.bitmap(), session.mode(), SpinEdit3.value(),
-                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks, rows,
-                                       scanView.get()});
+    paintOverlay(canvas, OverlayInputs{session.state(), shownPicture(), session.mode(), SpinEdit3.value(),
+                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks,
+                                       painting ? painting->rows() : -1, painting ? painting->scanView() : nullptr});
 }
 
 void TForm1::SpinEdit3Change() { PaintBox1.repaint(); }

@@ -3,7 +3,6 @@
 // and the event handlers bound to them. The Qt window mirrors these controls
 // into widgets and feeds the user's actions back; tests drive them directly.
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "measure/state.h"
 #include "session/measure_session.h"
 #include "ui/controls/controls.h"
+#include "ui/form/desktop.h"
 #include "ui/form/picture_opening.h"
 #include "ui/form/picture_export_captions.h"
 #include "view/picture_export.h"
@@ -23,13 +23,14 @@ namespace tolvara {
 // commands, and show what the session tells has changed.
 class TForm1 : private SessionListener {
 public:
-    // Builds the window from its layout, with the start-up values; no handler runs.
-    explicit TForm1(MeasureSession& session);
+    // Builds the window from its layout, with the start-up values; no handler
+    // runs. `session` and `desktop` must outlive the form.
+    TForm1(MeasureSession& session, Desktop& desktop);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    // Where the user's actions enter: an error escaping a handler goes to its report.
+    // Where the user's actions enter: an error escaping a handler goes to the desktop's report.
     UserActionGuard guard;
 
     TPanel Panel1;              // the top panel holding every control but the view
@@ -65,12 +66,7 @@ public:
     // The results drawn on the picture, and the picture exported with them.
     TToggleButton ShowResultsButton{"ShowResultsButton", "Sur l'image"};     // draws the rows while down
     TButton ExportPictureButton{"ExportPictureButton", "Exporter l'image…"};  // writes the picture with them
-    TSaveDialog SavePictureDialog{"SavePictureDialog", std::string(kPictureExportFilter)};
-    // Given by the view: a canvas on a band of the exported picture, and the
-    // progress of an export shown with the text given (its callback ends the
-    // progress when destroyed).
-    BandCanvasFactory pictureBandCanvas;
-    std::function<ExportProgress(const std::string& text)> startExportProgress;
+    TSaveDialog SavePictureDialog;    // where the picture is exported
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
@@ -98,11 +94,6 @@ public:
     // Writes the session's measurements into ResultsTable in the current language.
     void showResults();
 
-    // Lines scrolled per wheel notch: the desktop's setting, given by the view.
-    int wheelScrollLines = 3;
-    // Shows (true) or hides (false) the busy pointer while a picture loads.
-    std::function<void(bool busy)> busyIndicator;
-
     // Runs FormActivate the first time the window is shown, and never again.
     void userActivate();
     bool activated() const { return activated_; }
@@ -116,28 +107,22 @@ public:
     void openPicture(std::string fileName);
     void userOpenPicture(const std::string& fileName);
 
-    // Set by a window that shows pictures as they decode: openPicture then
-    // returns once the file's header is read, the decoding goes on on a thread
-    // of its own, and this is called; the window then calls
-    // userAdvanceOpening() every few milliseconds until it returns false,
-    // letting it refresh the view every few tens of them. Unset, openPicture
-    // decodes the whole picture before it returns.
-    std::function<void()> onOpeningStarted;
-    // Called on the decoding's thread when an opening's decoding stops, so
-    // that the window advances the opening at once rather than at its next
-    // look. Must be safe to call from there.
-    std::function<void()> onOpeningFinished;
-    // The decoding of an opening (tests give their own); unset: the picture's.
-    StreamingDecode::RowDecoder openingDecoder;
-    // Shows the picture once the rows in view are decoded (or the first scan
-    // of a progressive picture), then, when `refresh`, repaints if rows in
-    // view or scans arrived; when the decoding ends, it completes the opening
-    // or, on an error, puts the window back as it was before the picture was
-    // shown (presses on it included) and throws the error. False once no
-    // opening is in progress.
+    // On a desktop that shows pictures as they decode, openPicture returns
+    // once the file's header is read, the decoding goes on on a thread of its
+    // own, and the desktop calls userAdvanceOpening() every few milliseconds
+    // until it returns false, letting it refresh the view every few tens of
+    // them (see Desktop). advanceOpening shows the picture once the rows in
+    // view are decoded (or the first scan of a progressive picture), then,
+    // when `refresh`, repaints if rows in view or scans arrived; when the
+    // decoding ends, it completes the opening or, on an error, puts the
+    // window back as it was before the picture was shown (presses on it
+    // included) and throws the error. False once no opening is in progress.
     bool advanceOpening(bool refresh = true);
     bool userAdvanceOpening(bool refresh = true);
     bool openingInProgress() const { return opening_ != nullptr; }
+    // The picture on display: the opening's while it is shown decoding,
+    // otherwise the session's (empty before the first).
+    const Bitmap& shownPicture() const;
     // Stops the decoding in progress, if any, and puts the window back as it
     // was before the picture was shown.
     void abandonOpening();
@@ -156,17 +141,12 @@ public:
     // Whether closing now would lose results: the table holds a row never
     // exported nor copied as it is now.
     bool resultsAtRisk() const { return session.measurementsAtRisk(); }
-    // Called each time changelangue has written a language's captions: the
-    // view makes the toolkit's own texts follow.
-    std::function<void()> languageShown;
-
     // The window's title: the name of the picture on display (without its
     // folder), " — " and the program's name; the program's name alone
     // before any picture. Follows the picture shown while it decodes, and
-    // the one put back when an opening fails.
+    // the one put back when an opening fails; the desktop is told each time
+    // it may have changed.
     std::string caption() const;
-    // Called each time the picture on display changes, so its title may have.
-    std::function<void()> captionChanged;
 
     // Event handlers.
     void FormActivate();
@@ -238,6 +218,8 @@ public:
     MeasureSession& session;
 
 private:
+    Desktop& desktop_;
+
     // The session's notification: the labels and the table follow it.
     void sessionChanged(const SessionChanges& changes) override;
     // Shows DefaultDensityLabel while the scale in force is the default
@@ -257,11 +239,10 @@ private:
 
     // The steps of an opening once its picture is decoded, or shown decoding.
     void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
-    // Whether the rows decoded so far fill the view at its zoom and scroll.
-    bool openingCoversView() const;
     // The picture rows the view shows at its zoom and scroll.
     int openingRowsInView() const;
-    void showOpening(Bitmap picture);
+    // Shows the opening's picture as it decodes, the window before it kept.
+    void showOpening();
     WindowBeforeOpening windowBeforeOpening();
     void restoreWindow(WindowBeforeOpening before);
 

@@ -113,17 +113,20 @@ void applySystemDecimalSeparator() {
     setDecimalSeparator(point.toStdString());
 }
 
-MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+MainWindow::MainWindow(MeasureSession& session, QWidget* parent)
+    : QWidget(parent),
+      wheelScrollLines_(QApplication::wheelScrollLines()),
+      openingWatcher_([this](bool refresh) { return form_.userAdvanceOpening(refresh); }),
+      form_(session, *this) {
     setObjectName(QStringLiteral("Form1"));
     // Follows the picture on display.
     setWindowTitle(qstr(form_.caption()));
-    form_.captionChanged = [this] { setWindowTitle(qstr(form_.caption())); };
     setFont(windowFont());
     buildWidgets();
     buildNavigation();
     layOutPanel();
     setTabOrders();
-    bindDesktop();
+    applySystemDecimalSeparator();
     bindShortcuts();
     bindNavigationKeys();
     // A drop goes to the widget under the pointer that takes drops, or up to
@@ -134,18 +137,8 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
 }
 
 MainWindow::~MainWindow() {
-    form_.guard.report = nullptr;
-    form_.OpenPictureDialog1.chooser = nullptr;
-    form_.SaveResultsDialog.chooser = nullptr;
-    form_.SavePictureDialog.chooser = nullptr;
-    form_.startExportProgress = nullptr;
-    form_.pictureBandCanvas = nullptr;
-    form_.busyIndicator = nullptr;
-    form_.languageShown = nullptr;
-    form_.captionChanged = nullptr;
-    // The watcher unbinds itself; a decoding still running is the form's,
-    // which stops it when it goes.
-    qDeleteAll(findChildren<OpeningWatcher*>(Qt::FindDirectChildrenOnly));
+    // A decoding still running is the form's, which stops it when it goes,
+    // after this.
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     for (Control* control : form_.fileFactsControls()) control->onViewUpdate = nullptr;
     unbindNavigation();
@@ -373,55 +366,48 @@ void MainWindow::setTabOrders() {
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void MainWindow::bindDesktop() {
-    form_.guard.report = [this](const std::string& message) { showErrorReport(this, message); };
-    form_.wheelScrollLines = QApplication::wheelScrollLines();
-    // Pictures are shown as they decode.
-    new OpeningWatcher(form_, this);
-    form_.busyIndicator = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
-    form_.OpenPictureDialog1.chooser = [this](const std::string& initial) -> std::optional<std::string> {
-        PictureFileDialog dialog(this, QString::fromStdString(form_.OpenPictureDialog1.filter()),
-                                 form_.OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored);
-        const QString chosen = dialog.choose(QFile::decodeName(initial.c_str()));
+void MainWindow::reportError(const std::string& message) { showErrorReport(this, message); }
+
+std::optional<std::string> MainWindow::chooseFile(const TFileDialog& dialog, const std::string& initialFileName) {
+    // File names come from the core, and go back to it, in the file system's own encoding.
+    const QString initial = QFile::decodeName(initialFileName.c_str());
+    if (&dialog == &form_.OpenPictureDialog1) {
+        PictureFileDialog open(this, QString::fromStdString(dialog.filter()),
+                               form_.OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored);
+        const QString chosen = open.choose(initial);
         if (chosen.isEmpty()) return std::nullopt;
-        // File names go to the core in the file system's own encoding.
         return QFile::encodeName(chosen).toStdString();
-    };
-    bindSaveDialog(form_.SaveResultsDialog, QStringLiteral("csv"));
-    bindPictureExport();
-    applySystemDecimalSeparator();
-    form_.languageShown = [this] {
-        qtTexts_.follow(form_.session.state().langue);
-        // The captions of the other language need their own room.
-        layOutPanel();
-    };
+    }
+    QFileDialog save(this);
+    // Qt's own dialog, as the open dialog: its texts follow the window's language.
+    save.setOption(QFileDialog::DontUseNativeDialog, true);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    save.setNameFilters(qtNameFilters(QString::fromStdString(dialog.filter())));
+    save.setDefaultSuffix(&dialog == &form_.SaveResultsDialog ? QStringLiteral("csv") : QStringLiteral("png"));
+    save.selectFile(initial);
+    if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) return std::nullopt;
+    return QFile::encodeName(save.selectedFiles().constFirst()).toStdString();
 }
 
-void MainWindow::bindSaveDialog(TSaveDialog& control, const QString& defaultSuffix) {
-    control.chooser = [this, &control, defaultSuffix](const std::string& proposed) -> std::optional<std::string> {
-        QFileDialog dialog(this);
-        // Qt's own dialog, as the open dialog: its texts follow the window's language.
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters(qtNameFilters(QString::fromStdString(control.filter())));
-        dialog.setDefaultSuffix(defaultSuffix);
-        dialog.selectFile(QFile::decodeName(proposed.c_str()));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        // File names go to the core in the file system's own encoding.
-        return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
-    };
+void MainWindow::languageShown(int language) {
+    qtTexts_.follow(language);
+    // The captions of the other language need their own room.
+    layOutPanel();
 }
 
-void MainWindow::bindPictureExport() {
-    bindSaveDialog(form_.SavePictureDialog, QStringLiteral("png"));
-    form_.pictureBandCanvas = makeBandCanvas;
-    form_.startExportProgress = [this](const std::string& text) { return startExportProgressDialog(this, text); };
+void MainWindow::showBusy(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
+
+std::unique_ptr<Canvas> MainWindow::pictureBandCanvas(std::uint8_t* band, std::size_t stride, int width, int rowCount,
+                                                      int firstRow) {
+    return makeBandCanvas(band, stride, width, rowCount, firstRow);
+}
+
+ExportProgress MainWindow::startExportProgress(const std::string& text) { return startExportProgressDialog(this, text); }
 
 void MainWindow::bindShortcuts() {
     // Window-wide: whichever control has the keyboard.

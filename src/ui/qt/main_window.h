@@ -4,9 +4,10 @@
 // layout table; the control's changes are copied into its widget (signals
 // blocked, so nothing comes back), and the user's actions on a widget go to
 // the control's user...() methods, which run the handlers under the form's
-// guard. The window supplies what the form needs from the desktop: the error
-// report box, the open dialog, the busy pointer, the wheel setting and the
-// decimal separator. It also takes what the desktop hands it: files dropped
+// guard. The window is the form's desktop: the error report box, the file
+// dialogs, the busy pointer, the wheel setting, Qt's own texts, pictures
+// shown as they decode, the exported picture's painter and progress; and it
+// sets the decimal separator. It also takes what the desktop hands it: files dropped
 // on it, a file named on the command line, and its keyboard shortcuts
 // (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
 // keyboard). Closing asks first when results would be lost, and Qt's own
@@ -25,26 +26,49 @@ class QRadioButton;
 class QSplitter;
 class QVBoxLayout;
 
+#include "ui/form/desktop.h"
+#include "ui/form/unit1.h"
+#include "ui/qt/opening_watcher.h"
 #include "ui/qt/qt_texts.h"
 
 namespace tolvara {
 
-class TForm1;
 class TButton;
 class TGroupBox;
 class TLabel;
 class TRadioButton;
-class TSaveDialog;
 class TToggleButton;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public Desktop {
     Q_OBJECT
 public:
-    // Builds the widgets for `form`'s controls and binds them. Runs no handler:
-    // the form activates when the window is first shown. The form must
-    // outlive the window; the window unbinds itself when destroyed.
-    explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
+    // Builds the form over `session`, with this window as its desktop, and
+    // the widgets for its controls, bound. Runs no handler: the form
+    // activates when the window is first shown. `session` must outlive the
+    // window.
+    explicit MainWindow(MeasureSession& session, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    TForm1& form() { return form_; }
+    const TForm1& form() const { return form_; }
+
+    // The form's desktop.
+    void reportError(const std::string& message) override;
+    // Qt's own dialogs: the open dialog with its preview, the save dialogs
+    // adding their file type's suffix.
+    std::optional<std::string> chooseFile(const TFileDialog& dialog, const std::string& initialFileName) override;
+    void showBusy(bool busy) override;
+    // The desktop's setting when the window was made.
+    int wheelScrollLines() const override { return wheelScrollLines_; }
+    // Qt's own texts follow, and the panel makes room for the new captions.
+    void languageShown(int language) override;
+    void captionChanged() override { setWindowTitle(QString::fromStdString(form_.caption())); }
+    bool showsPicturesWhileDecoding() const override { return true; }
+    void openingStarted() override { openingWatcher_.start(); }
+    void openingDecodingStopped() override { openingWatcher_.wake(); }
+    std::unique_ptr<Canvas> pictureBandCanvas(std::uint8_t* band, std::size_t stride, int width, int rowCount,
+                                              int firstRow) override;
+    ExportProgress startExportProgress(const std::string& text) override;
 
     // Opens `fileName` (in the file system's encoding) as the open dialog's
     // choice would, once the window has been shown and activated for the
@@ -91,11 +115,6 @@ private:
     QPushButton* addToggleButton(TToggleButton& control);
     QRadioButton* addRadioButton(TRadioButton& control);
     QGroupBox* addGroupBox(TGroupBox& control);
-    void bindDesktop();
-    // The export of the picture with the results: its dialog, its bands' canvas, its progress.
-    void bindPictureExport();
-    // Lets `control` ask for a file name to save to in Qt's own dialog.
-    void bindSaveDialog(TSaveDialog& control, const QString& defaultSuffix);
     void bindShortcuts();
     void setTabOrders();
     // Moving about the picture (main_window_navigation.cpp): the fit and
@@ -113,16 +132,21 @@ private:
     // too small for it, as large as the area allows, the title bar on screen.
     void placeOnScreen();
 
-    TForm1& form_;
+    // Gives the results panel its width in the splitter.
+    void showResultsWidth();
+
+    // Qt's own texts follow the form's language.
+    QtOwnTexts qtTexts_;
+    const int wheelScrollLines_;
+    OpeningWatcher openingWatcher_;
+    // After what it calls on as its desktop, so that it goes first: the
+    // decoding it stops as it goes still finds the watcher to tell.
+    TForm1 form_;
     QHash<QString, QWidget*> widgets_;
     std::optional<std::string> fileToOpenWhenShown_;
     // The view and the results panel beside it, the panel's width the user's.
     QSplitter* viewSplitter_ = nullptr;
     int resultsWidth_ = 0;
-    // Gives the results panel its width in the splitter.
-    void showResultsWidth();
-    // Qt's own texts follow the form's language.
-    QtOwnTexts qtTexts_;
 };
 
 // Reads the decimal separator from the system's regional settings into the

@@ -13,9 +13,9 @@
 
 #include "ui/form/layout.h"
 #include "ui/form/unit1.h"
+#include "ui/form/window_placement.h"
 #include "ui/qt/loupe_widget.h"
 #include "ui/qt/main_window.h"
-#include "view/navigation.h"
 
 namespace tolvara {
 
