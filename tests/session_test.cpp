@@ -329,6 +329,49 @@ TEST(SessionOpening, PutsBackAllOrNothing) {
     }
 }
 
+// The session owns a picture being opened until it hands it over; shown, it
+// keeps what the picture replaced, for putting back should the decoding fail.
+TEST(SessionOpening, OwnsTheOpeningUntilItHandsItOver) {
+    for (const bool shown : {false, true}) {
+        const std::string what = shown ? "shown" : "not shown";
+        Session w;
+        w.open("a.jpg", 40, 30, 127);
+        w.press(kSegmentMode, {{0, 0}, {30, 0}});
+        const SessionSnapshot before = w.s.snapshot();
+        testing::JpegRecipe recipe;
+        recipe.width = 20;
+        recipe.height = 10;
+        const std::string path = w.dir.file("b.jpg");
+        testing::writeFile(path, testing::makeJpeg(recipe));
+        Picture picture;
+        (void)picture.loadFromFile(path);
+        w.s.startOpening(path, std::move(picture), std::nullopt, {}, {});
+        ASSERT_NE(w.s.opening(), nullptr) << what;
+        EXPECT_EQ(w.s.opening()->fileName(), path);
+        EXPECT_EQ(&w.s.shownPicture(), &w.s.bitmap()) << what << ": the session's own picture until shown";
+        EXPECT_EQ(w.s.bitmap().width(), 40);
+        if (shown) {
+            w.s.showOpening();
+            EXPECT_EQ(&w.s.shownPicture(), &w.s.opening()->bitmap()) << what;
+            EXPECT_EQ(w.s.shownPicture().width(), 20);
+            EXPECT_TRUE(w.s.bitmap().empty()) << what << ": the old pixels kept for putting back";
+        }
+
+        EndedOpening ended = w.s.takeOpening();
+        EXPECT_EQ(w.s.opening(), nullptr) << what;
+        ASSERT_NE(ended.opening, nullptr);
+        EXPECT_EQ(ended.before.has_value(), shown) << what;
+        ended.opening->abandon();
+        EXPECT_EQ(ended.opening->state(), Opening::State::Abandoned);
+        if (ended.before) {
+            EXPECT_FALSE(w.s.putBack(std::move(*ended.before)));
+        }
+        EXPECT_TRUE(w.s.snapshot() == before) << what;
+        EXPECT_EQ(w.s.bitmap().width(), 40) << what;
+        EXPECT_EQ(w.s.takeOpening().opening, nullptr) << "nothing more to hand over";
+    }
+}
+
 // One notification a command, saying what the window must show again.
 TEST(SessionNotification, OnceACommandWithWhatChanged) {
     const struct {

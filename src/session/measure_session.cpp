@@ -264,6 +264,28 @@ void MeasureSession::resetForPicture(int fieldDpi) {
     notify({});
 }
 
+void MeasureSession::startOpening(std::string fileName, Picture picture, std::optional<int> statedDpi,
+                                  StreamingDecode::RowDecoder decoder, std::function<void()> onDecodingStopped) {
+    opening_ = std::make_unique<Opening>(std::move(fileName), std::move(picture), statedDpi, std::move(decoder),
+                                         std::move(onDecodingStopped));
+}
+
+void MeasureSession::showOpening() {
+    beforeOpening_ = keepBeforeOpening();
+    opening_->show();
+}
+
+const Bitmap& MeasureSession::shownPicture() const {
+    if (opening_ && opening_->state() == Opening::State::Shown) return opening_->bitmap();
+    return bitmap_;
+}
+
+EndedOpening MeasureSession::takeOpening() {
+    EndedOpening ended{std::move(opening_), std::move(beforeOpening_)};
+    beforeOpening_.reset();
+    return ended;
+}
+
 SessionBeforeOpening MeasureSession::keepBeforeOpening() {
     SessionBeforeOpening before;
     before.snapshot = snapshot();

@@ -1,8 +1,11 @@
 #pragma once
-// The model under the window: the picture on display, the measurement state,
-// the scale in force, the measurements made and the history of the presses.
+// The model under the window: the picture on display and the one being
+// opened, the measurement state, the scale in force, the measurements made
+// and the history of the presses.
 // It knows nothing of controls: the window maps its controls to its commands
 // and shows what it tells has changed.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "picture/density_rule.h"
 #include "picture/picture.h"
 #include "session/handed_out_rows.h"
+#include "session/opening.h"
 #include "session/press_history.h"
 #include "view/canvas.h"
 
@@ -45,6 +49,13 @@ struct SessionBeforeOpening {
     Bitmap picture;
     Density density;
     std::string picturePath;
+};
+
+// An opening handed over by the session as it ends: the opening, and what
+// its picture replaced when it was shown (to put back should it fail).
+struct EndedOpening {
+    std::unique_ptr<Opening> opening;
+    std::optional<SessionBeforeOpening> before;
 };
 
 class MeasureSession {
@@ -170,6 +181,25 @@ public:
     // points, no chain, the density's scale, a new history.
     void resetForPicture(int fieldDpi);
 
+    // The picture being opened while it decodes, if any. The session owns it
+    // from startOpening until takeOpening hands it over; once it is shown, the
+    // session keeps what its picture replaced beside it.
+    const Opening* opening() const { return opening_.get(); }
+    Opening* opening() { return opening_.get(); }
+    // Starts opening (see Opening's constructor, whose errors it throws, the
+    // session then unchanged); an opening in progress must have been taken.
+    void startOpening(std::string fileName, Picture picture, std::optional<int> statedDpi,
+                      StreamingDecode::RowDecoder decoder, std::function<void()> onDecodingStopped);
+    // The opening's picture is shown as it decodes: what it replaces is kept
+    // (keepBeforeOpening). The window then shows it as any opened picture.
+    void showOpening();
+    // The picture on display: the opening's while it is shown decoding, else
+    // the session's own.
+    const Bitmap& shownPicture() const;
+    // Hands the opening over, ended or to be ended by the caller (its
+    // finish() or abandon()), with what it replaced when shown; none left.
+    EndedOpening takeOpening();
+
     // Opening a picture: what it replaces, kept (its pixels moved out) for
     // putting back. A language chosen meanwhile stays: putBack says whether
     // the language then differs from the one put back, whose captions the
@@ -217,6 +247,9 @@ private:
     std::optional<std::string> resultText_, scaleText_;
     CanvasPen pen_;
     PressHistory history_;
+    // Last but for the listener: the opening's thread stops before the rest goes.
+    std::unique_ptr<Opening> opening_;
+    std::optional<SessionBeforeOpening> beforeOpening_;
     SessionListener* listener_ = nullptr;
     bool scaleTouched_ = false;
 };

@@ -31,8 +31,9 @@ void TForm1::OrientationButtonClick() {
     // not as the button now says: a user who presses it on a photo lying on
     // its side expects it to stand up. Opened as Open would, so the points
     // start afresh; a picture stored upright stays as it is, points and all.
-    const std::string shown = opening_ ? opening_->opening.fileName() : session.picturePath();
-    const Picture& image = opening_ ? opening_->opening.picture() : session.image();
+    const Opening* opening = session.opening();
+    const std::string shown = opening ? opening->fileName() : session.picturePath();
+    const Picture& image = opening ? opening->picture() : session.image();
     if (shown.empty() || image.facts().orientation == kStoredOrientation) return;
     openPicture(shown);
 }

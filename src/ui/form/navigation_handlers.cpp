@@ -116,8 +116,8 @@ void TForm1::loupeFollow() {
 void TForm1::LoupePaint(Canvas& canvas) {
     if (!Loupe.visible()) return;
     // A picture shown while it decodes: only its rows decoded by now.
-    const bool decoding = opening_ && opening_->opening.state() == Opening::State::Shown;
-    const int rows = decoding ? opening_->opening.rowsReady() : -1;
+    const Opening* opening = session.opening();
+    const int rows = opening && opening->state() == Opening::State::Shown ? opening->rowsReady() : -1;
     paintLoupe(canvas, LoupeInputs{session.state(), shownPicture(), session.mode(), SpinEdit3.value(), Loupe.centre(), rows});
 }
 

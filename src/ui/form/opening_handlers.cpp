@@ -18,34 +18,35 @@ bool TForm1::userAdvanceOpening(bool refresh) {
 }
 
 bool TForm1::advanceOpening(bool refresh) {
-    if (!opening_) return false;
-    Opening& opening = opening_->opening;
-    if (!opening.decodingStopped()) {
-        if (opening.state() == Opening::State::Decoding) {
-            if (opening.showsWhileDecoding() && opening.covers(openingRowsInView())) showOpening();
+    Opening* opening = session.opening();
+    if (!opening) return false;
+    if (!opening->decodingStopped()) {
+        if (opening->state() == Opening::State::Decoding) {
+            if (opening->showsWhileDecoding() && opening->covers(openingRowsInView())) showOpening();
             return true;
         }
         // Repainted only when rows the view shows came since its last paint:
         // the caller says when a refresh is due, and rows below the view cost
         // no paint (a paint takes the interface thread's time from the
         // decoding's second core).
-        if (refresh && opening.paintWouldShowMore(openingRowsInView())) PaintBox1.repaint();
+        if (refresh && opening->paintWouldShowMore(openingRowsInView())) PaintBox1.repaint();
         return true;
     }
 
     // The decoding has ended: the opening is over whatever follows.
-    std::unique_ptr<PictureOpening> ending = std::move(opening_);
+    EndedOpening ending = session.takeOpening();
     Bitmap whole;
     try {
-        whole = ending->opening.finish();
+        whole = ending.opening->finish();
     } catch (...) {
-        if (ending->before) restoreWindow(std::move(*ending->before));
+        if (ending.before) restoreWindow(std::move(*ending.before));
         throw;
     }
-    const Opening& ended = ending->opening;
-    if (!ending->before) {
+    const Opening& ended = *ending.opening;
+    if (!ending.before) {
         adoptPicture(ended.fileName(), ended.picture(), ended.statedDpi(), std::move(whole));
     } else {
+        controlsBeforeOpening_.reset();
         // The pixels shown as they came become the session's, whole.
         session.showPicture(ended.fileName(), std::move(whole));
         PaintBox1.repaint();
@@ -54,26 +55,21 @@ bool TForm1::advanceOpening(bool refresh) {
 }
 
 void TForm1::finishOpening() {
-    while (opening_) {
-        if (!opening_->opening.decodingStopped()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (const Opening* opening = session.opening()) {
+        if (!opening->decodingStopped()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         advanceOpening();
     }
 }
 
 void TForm1::abandonOpening() {
-    if (!opening_) return;
-    std::unique_ptr<PictureOpening> abandoned = std::move(opening_);
-    abandoned->opening.abandon();
-    if (abandoned->before) restoreWindow(std::move(*abandoned->before));
-}
-
-const Bitmap& TForm1::shownPicture() const {
-    if (opening_ && opening_->opening.state() == Opening::State::Shown) return opening_->opening.bitmap();
-    return session.bitmap();
+    EndedOpening abandoned = session.takeOpening();
+    if (!abandoned.opening) return;
+    abandoned.opening->abandon();
+    if (abandoned.before) restoreWindow(std::move(*abandoned.before));
 }
 
 int TForm1::openingRowsInView() const {
-    const int height = opening_->opening.picture().height();
+    const int height = session.opening()->picture().height();
     const int viewHeight = zoomedLength(height, TrackBar1.position());
     if (viewHeight <= 0) return height;
     // The view's lowest visible row once the picture is shown, the scroll
@@ -86,37 +82,30 @@ int TForm1::openingRowsInView() const {
 }
 
 void TForm1::showOpening() {
-    PictureOpening& shown = *opening_;
-    shown.before = windowBeforeOpening();
-    shown.opening.show();
-    // The picture is the opening's until its decoding ends: the window holds none meanwhile.
-    adoptPicture(shown.opening.fileName(), shown.opening.picture(), shown.opening.statedDpi(), Bitmap());
+    controlsBeforeOpening_ = ControlsBeforeOpening{SpinEdit1.text(), RadioButton1.checked(), RadioButton2.checked()};
+    session.showOpening();
+    const Opening& shown = *session.opening();
+    // The picture is the opening's until its decoding ends: the session holds none meanwhile.
+    adoptPicture(shown.fileName(), shown.picture(), shown.statedDpi(), Bitmap());
 }
 
-WindowBeforeOpening TForm1::windowBeforeOpening() {
-    WindowBeforeOpening before;
-    before.session = session.keepBeforeOpening();
-    before.densityText = SpinEdit1.text();
-    before.densityChecked = RadioButton1.checked();
-    before.calibrationChecked = RadioButton2.checked();
-    return before;
-}
-
-void TForm1::restoreWindow(WindowBeforeOpening before) {
+void TForm1::restoreWindow(SessionBeforeOpening before) {
     // Put back as they were, without the handlers a user's change would run:
     // those would start from the new picture's state.
+    const ControlsBeforeOpening controls = std::move(*controlsBeforeOpening_);
+    controlsBeforeOpening_.reset();
     auto densityHandler = std::exchange(SpinEdit1.OnChange, nullptr);
-    SpinEdit1.setText(before.densityText);
+    SpinEdit1.setText(controls.densityText);
     SpinEdit1.OnChange = std::move(densityHandler);
     auto densityClick = std::exchange(RadioButton1.OnClick, nullptr);
     auto calibrationClick = std::exchange(RadioButton2.OnClick, nullptr);
-    RadioButton1.setChecked(before.densityChecked);
-    RadioButton2.setChecked(before.calibrationChecked);
+    RadioButton1.setChecked(controls.densityChecked);
+    RadioButton2.setChecked(controls.calibrationChecked);
     RadioButton1.OnClick = std::move(densityClick);
     RadioButton2.OnClick = std::move(calibrationClick);
 
     // A language chosen meanwhile stays, as the zoom and the mode do.
-    if (session.putBack(std::move(before.session))) changelangue();
+    if (session.putBack(std::move(before))) changelangue();
     TrackBar1Change();
 }
 

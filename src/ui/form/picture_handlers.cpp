@@ -49,9 +49,8 @@ void TForm1::openPicture(std::string fileName) {
     const FileOrientation orientation = OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored;
     const std::optional<int> stated = image.loadFromFile(fileName, orientation).statedDensityDpi;
     if (desktop_.showsPicturesWhileDecoding()) {
-        opening_ = std::make_unique<PictureOpening>(std::move(fileName), std::move(image), stated,
-                                                    desktop_.openingDecoder(),
-                                                    [&desktop = desktop_] { desktop.openingDecodingStopped(); });
+        session.startOpening(std::move(fileName), std::move(image), stated, desktop_.openingDecoder(),
+                             [&desktop = desktop_] { desktop.openingDecodingStopped(); });
         desktop_.openingStarted();
         return;
     }

@@ -113,7 +113,12 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
     session.setListener(this);
 }
 
-TForm1::~TForm1() { session.setListener(nullptr); }
+TForm1::~TForm1() {
+    // A picture still decoding goes with the window: its thread tells the
+    // desktop, which the window's going takes with it.
+    EndedOpening dropped = session.takeOpening();
+    session.setListener(nullptr);
+}
 
 void TForm1::sessionChanged(const SessionChanges& changes) {
     if (changes.labels) {
@@ -174,7 +179,8 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
     // A picture shown while it decodes: only its rows decoded by now, read
     // once, over the latest view of its scans (kept alive through the paint).
     std::optional<Opening::Painting> painting;
-    if (opening_ && opening_->opening.state() == Opening::State::Shown) painting.emplace(opening_->opening);
+    if (Opening* opening = session.opening(); opening && opening->state() == Opening::State::Shown)
+        painting.emplace(*opening);
     const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
     paintOverlay(canvas, OverlayInputs{session.state(), shownPicture(), session.mode(), SpinEdit3.value(),
                                        TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks,

@@ -119,10 +119,10 @@ public:
     // included) and throws the error. False once no opening is in progress.
     bool advanceOpening(bool refresh = true);
     bool userAdvanceOpening(bool refresh = true);
-    bool openingInProgress() const { return opening_ != nullptr; }
+    bool openingInProgress() const { return session.opening() != nullptr; }
     // The picture on display: the opening's while it is shown decoding,
     // otherwise the session's (empty before the first).
-    const Bitmap& shownPicture() const;
+    const Bitmap& shownPicture() const { return session.shownPicture(); }
     // Stops the decoding in progress, if any, and puts the window back as it
     // was before the picture was shown.
     void abandonOpening();
@@ -243,10 +243,13 @@ private:
     int openingRowsInView() const;
     // Shows the opening's picture as it decodes, the window before it kept.
     void showOpening();
-    WindowBeforeOpening windowBeforeOpening();
-    void restoreWindow(WindowBeforeOpening before);
+    // Puts the window back as it was before the opening's picture was shown:
+    // the scale controls as they were, and the session's part `before`.
+    void restoreWindow(SessionBeforeOpening before);
 
-    std::unique_ptr<PictureOpening> opening_;
+    // The scale controls as they were before the picture being opened was
+    // shown; none while no opening is shown.
+    std::optional<ControlsBeforeOpening> controlsBeforeOpening_;
     std::array<Control*, 20> controls_;
     bool activated_ = false;
     // The pointer over the picture view, in ScrollBox1's client pixels; none
