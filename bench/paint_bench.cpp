@@ -21,10 +21,23 @@
 // 100 MP view (808 x 606) is smaller than the exposed region, so the two
 // pictures expose different numbers of view pixels; that ratio is compared
 // per exposed view pixel (the raw ratio is printed beside it).
+//
+// Then a drag of a point with the results drawn on the 100 MP picture at zoom
+// 30, through the window's own handlers (TForm1 over a MeasureSession, its
+// paint box painting into the same target, the exposed part centred on the
+// point dragged):
+//   repaint  one repaint of the view while the drag holds a point of one of
+//            1000 segments, against a repaint of the same view with no rows;
+//            goal: at most 2;
+//   step     one move of the pointer with the button held, to the view
+//            repainted (the point moved, the table's rows and the result
+//            label rewritten, the paint), alternating between two places;
+//            goal: under 8 ms.
 // Exit status 1 when a goal is missed.
 
 #if __has_include(<QPainter>)
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -32,15 +45,21 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "measure/press.h"
 #include "measure/state.h"
+#include "session/measure_session.h"
+#include "support/fake_desktop.h"
+#include "ui/form/unit1.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/qt_canvas.h"
 #include "picture/bitmap.h"
 #include "view/overlay.h"
+#include "view/handles.h"
 #include "view/zoom.h"
 
 namespace {
@@ -149,11 +168,125 @@ Figure measure(const Bitmap& picture, const MeasureState& state, int zoom, QImag
     return f;
 }
 
+// A window over `session`, the results drawn at zoom 30, its paints going into
+// `target` through the exposed part `region` (none: the middle of the view).
+struct DragWindow {
+    DragWindow(MeasureSession& session, QImage& target) : form(session, desktop), target(target) {
+        form.TrackBar1.setPosition(30);
+        form.TrackBar1Change();
+        form.ShowResultsButton.userClick();
+        form.PaintBox1.repaintHook = [this] {
+            QPainter painter(&this->target);
+            aim(painter, region);
+            QtCanvas canvas(painter, form.PaintBox1.pen(), QColor(kBackground));
+            form.PaintBox1.paint(canvas);
+        };
+    }
+    testing::FakeDesktop desktop;
+    TForm1 form;
+    QImage& target;
+    QRect region;
+};
+
+struct DragFigures {
+    double noRowsMs = 0, draggingMs = 0, stepMs = 0, windowStepMs = 0;
+};
+
+// A step of the drag of the end at view pixel `end` in the program's window
+// (offscreen), the results table showing beside the view: the table's rows
+// and the view's paint as the desktop would show them.
+double windowStepMs(MeasureSession& session, TPoint end) {
+    MainWindow window(session);
+    TForm1& form = window.form();
+    window.resize(1600, 1000);
+    window.show();
+    form.ResultsButton.userClick();
+    form.TrackBar1.setPosition(30);
+    form.ShowResultsButton.userClick();
+    QApplication::processEvents();
+    form.PaintBox1.userMouseDown(end.X, end.Y);
+    int step = 0;
+    auto move = [&] {
+        ++step;
+        form.PaintBox1.userMouseMove(end.X + (step % 2 == 0 ? 10 : 20), end.Y + 5);
+    };
+    move();
+    move();
+    const double best = std::min(bestMs(move), bestMs(move));
+    form.PaintBox1.userMouseUp(end.X + 20, end.Y + 5);
+    return best;
+}
+
+DragFigures measureDrag(Bitmap picture, QImage& target) {
+    DragFigures f;
+    const std::vector<tsegment> walk = makeChain(picture.width(), picture.height(), 1000);
+    MeasureSession session;
+    session.activate();
+    session.showPicture("bench.png", std::move(picture));
+    session.resetForPicture(300);
+    session.chooseMode(kSegmentMode);
+    // The end of a row near the middle is dragged, the exposed part around it.
+    TPoint end;
+    auto aimAtEnd = [&](DragWindow& w) {
+        const QRect view(0, 0, w.form.PaintBox1.width(), w.form.PaintBox1.height());
+        w.region = QRect(QPoint(end.X, end.Y) - QPoint(kExposedWidth / 2, kExposedHeight / 2),
+                         QSize(kExposedWidth, kExposedHeight))
+                       .intersected(view);
+    };
+    // Measured with no window listening: nothing to show on the way.
+    for (const tsegment& s : walk) {
+        (void)session.press(100, 10, s.A.X, s.A.Y);
+        (void)session.press(100, 10, s.B.X, s.B.Y);
+    }
+    DragWindow w(session, target);
+    // The first from the middle on whose end no label lies: a press there
+    // takes hold of it.
+    const std::vector<ResultMark> marks = w.form.shownResultMarks();
+    ResultMarksStyle style;
+    style.zoomPosition = 30;
+    std::size_t row = 500;
+    for (;; ++row) {
+        end = correctPoint(walk[row].B, 30);
+        const std::optional<HandleHit> hit = handleAt(session.results(), "bench.png", 1, 30, end.X, end.Y);
+        if (hit && hit->rowIndex == static_cast<int>(row) && !markAtLabel(marks, style, end.X, end.Y)) break;
+    }
+    aimAtEnd(w);
+    w.form.PaintBox1.userMouseDown(end.X, end.Y);
+    int step = 0;
+    auto move = [&] {
+        ++step;
+        w.form.PaintBox1.userMouseMove(end.X + (step % 2 == 0 ? 10 : 20), end.Y + 5);
+    };
+    move();
+    move();
+    // Held: the point follows the pointer.
+    const TPoint moved = pictureOfViewPoint(end.X + 10, end.Y + 5, 30);
+    if (session.results().rows[row].points[1] != moved) {
+        std::printf("the drag did not take hold of the point\n");
+        std::exit(1);
+    }
+    auto repaint = [&] { w.form.PaintBox1.repaint(); };
+    f.draggingMs = bestMs(repaint);
+    f.stepMs = bestMs(move);
+    f.draggingMs = std::min(f.draggingMs, bestMs(repaint));
+    f.stepMs = std::min(f.stepMs, bestMs(move));
+    w.form.PaintBox1.userMouseUp(end.X + 20, end.Y + 5);
+    f.windowStepMs = windowStepMs(session, end);
+    // The same view with no rows.
+    session.clearMeasurements();
+    repaint();
+    f.noRowsMs = std::min(bestMs(repaint), bestMs(repaint));
+    return f;
+}
+
 const char* verdict(double ratio, double goal) { return ratio <= goal ? "PASS" : "FAIL"; }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // The labels of the rows need fonts.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     struct Subject {
         const char* name;
         int width, height;
@@ -163,10 +296,11 @@ int main() {
     target.fill(kBackground);
 
     Figure figures[2][std::size(kZooms)];
+    DragFigures drag;
     for (int s = 0; s < 2; ++s) {
         std::printf("making the %s picture (%d x %d)...\n", subjects[s].name, subjects[s].width, subjects[s].height);
         std::fflush(stdout);
-        const Bitmap picture = makePicture(subjects[s].width, subjects[s].height);
+        Bitmap picture = makePicture(subjects[s].width, subjects[s].height);
         if (wrapBitmap(picture).isNull()) {
             std::printf("the painter cannot wrap a %s picture\n", subjects[s].name);
             return 1;
@@ -176,6 +310,7 @@ int main() {
         state.debut = kChainStarted;
         state.segments = makeChain(subjects[s].width, subjects[s].height, 1000);
         for (std::size_t z = 0; z < std::size(kZooms); ++z) figures[s][z] = measure(picture, state, kZooms[z], target);
+        if (s == 0) drag = measureDrag(std::move(picture), target);
     }
 
     bool ok = true;
@@ -206,6 +341,14 @@ int main() {
         std::printf("%4d%% %12.3f %12.3f %10.2f %14.2f %6s %6s\n", kZooms[z], a.paintMs, b.paintMs, raw, perPixel,
                     "<= 1.5", verdict(judged, 1.5));
     }
+    std::printf("\ndragging a point, 100 MP at 30%%, best of %d\n", 2 * kRuns);
+    const double dragRatio = drag.draggingMs / drag.noRowsMs;
+    ok = ok && dragRatio <= 2 && drag.stepMs < 8;
+    std::printf("repaint: no rows %.3f ms, 1000 rows while dragging %.3f ms, ratio %.2f (goal <= 2) %s\n",
+                drag.noRowsMs, drag.draggingMs, dragRatio, verdict(dragRatio, 2));
+    std::printf("step: pointer move to repainted view %.3f ms (goal < 8 ms) %s\n", drag.stepMs,
+                drag.stepMs < 8 ? "PASS" : "FAIL");
+    std::printf("step in the window, the table beside the view: %.3f ms\n", drag.windowStepMs);
     return ok ? 0 : 1;
 }
 

@@ -28,19 +28,20 @@ fi
 TOLVARA_WITH_FUZZ=1 scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTOLVARA_FUZZ=ON -DTOLVARA_WITH_QT=OFF -DTOLVARA_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_density fuzz_loader fuzz_png fuzz_tiff fuzz_seeds fuzz_picture_seeds
+cmake --build "$build" -j2 --target fuzz_density fuzz_loader fuzz_png fuzz_tiff fuzz_measures fuzz_seeds fuzz_picture_seeds fuzz_measures_seeds
 
-rm -rf "$build/seeds" "$build/seeds-png" "$build/seeds-tiff"
-mkdir -p "$build/seeds" "$build/seeds-png" "$build/seeds-tiff" "$build/findings"
+rm -rf "$build/seeds" "$build/seeds-png" "$build/seeds-tiff" "$build/seeds-measures"
+mkdir -p "$build/seeds" "$build/seeds-png" "$build/seeds-tiff" "$build/seeds-measures" "$build/findings"
 "$build/fuzz/fuzz_seeds" "$build/seeds"
 "$build/fuzz/fuzz_picture_seeds" "$build/seeds-png" "$build/seeds-tiff"
+"$build/fuzz/fuzz_measures_seeds" "$build/seeds-measures"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 # target, seed directories (comma-separated), dictionary. The loader opens
 # every format, so it starts from every seed.
-for run in "density seeds jpeg" "loader seeds,seeds-png,seeds-tiff jpeg" "png seeds-png png" "tiff seeds-tiff tiff"; do
+for run in "density seeds jpeg" "loader seeds,seeds-png,seeds-tiff jpeg" "png seeds-png png" "tiff seeds-tiff tiff" "measures seeds-measures geojson"; do
   read -r target seeds dict <<<"$run"
   seedDirs=()
   for s in ${seeds//,/ }; do seedDirs+=("$build/$s"); done

@@ -5,7 +5,8 @@
 // then the application and the window with its form built from the layout,
 // shown, and the event loop. Closing the window ends the loop; the session
 // goes last. The user's settings are kept between sessions
-// (ui/qt/settings_file.h).
+// (ui/qt/settings_file.h), and the measurements are kept for a crash
+// (ui/qt/recovery_keeper.h).
 //
 // `tolvara [OPTION]... [FILE]` (ui/qt/command_line.h): FILE opens once the
 // window is up, as the open dialog would; --help and --version answer and end
@@ -19,7 +20,9 @@
 
 #include "common/version.h"
 #include "ui/qt/command_line.h"
+#include "session/recovery_file.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/recovery_keeper.h"
 #include "ui/qt/settings_file.h"
 #include "ui/form/unit1.h"
 
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
     tolvara::MainWindow window(session);
     // The user's settings of the last session, put back once the window activates.
     tolvara::SettingsKeeper settings(window, window.form());
+    // The measurements written shortly after each change, offered back after a crash.
+    tolvara::RecoveryKeeper recovery(window, window.form(), tolvara::recoveryFilePath(std::getenv));
     if (!line.fileToOpen.empty()) window.openWhenShown(line.fileToOpen);
     window.show();
     return QApplication::exec();

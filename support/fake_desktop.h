@@ -73,6 +73,12 @@ public:
     }
     // No window, no title to follow.
     void captionChanged() override {}
+    // The warnings shown, in turn.
+    std::vector<std::string> warnings;
+    void showWarning(const std::string& text) override { warnings.push_back(text); }
+    // How many times the measurements changed.
+    int measurementChanges = 0;
+    void measurementsChanged() override { ++measurementChanges; }
 };
 
 }  // namespace tolvara::testing

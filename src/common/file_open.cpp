@@ -1,5 +1,6 @@
 #include "common/file_open.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -54,6 +55,21 @@ ssize_t readAt(int fd, void* buffer, std::size_t count, std::uint64_t offset) {
         n = ::pread(fd, buffer, count, static_cast<off_t>(offset));
     } while (n < 0 && errno == EINTR);
     return n;
+}
+
+std::optional<std::string> readFileIfPresent(const std::string& path, std::size_t maxBytes) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;
+    ReadOnlyFile file(path);
+    std::string text(static_cast<std::size_t>(std::min<long long>(file.size(), static_cast<long long>(maxBytes))), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const std::size_t n = file.read(text.data() + got, text.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    text.resize(got);
+    return text;
 }
 
 }  // namespace tolvara

@@ -2,6 +2,7 @@
 // Reading files: a regular file opened for reading, and reads at an offset.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -30,6 +31,11 @@ private:
     long long size_ = 0;
     std::string path_;
 };
+
+// The first `maxBytes` bytes of the regular file `path` (all of it when
+// smaller); none when there is no such file. Anything else that keeps it from
+// being read raises the file-open or the read error.
+std::optional<std::string> readFileIfPresent(const std::string& path, std::size_t maxBytes);
 
 // One pread of up to `count` bytes at `offset` of the open file `fd` (its own
 // position left alone), tried again when a signal interrupts it: the bytes

@@ -65,6 +65,25 @@ std::string inLineResultText(int langue) {
     return std::string(resultPrefix(langue)) + std::string(kindWords(langue).inLine);
 }
 
+std::optional<std::string> kindResultText(int langue, int mode, const std::vector<TPoint>& points, double scale,
+                                          std::string_view decimalSeparator, LengthUnit unit) {
+    const std::string prefix(resultPrefix(langue));
+    switch (mode) {
+        case kAreaMode: {
+            const std::optional<std::string> area = areaValue(points, scale, decimalSeparator);
+            if (!area) return prefix;
+            return areaResultText(langue, *area, *perimeterValue(points, scale, decimalSeparator), unit);
+        }
+        case kCountMode: return countResultText(langue, points.size());
+        case kCircleMode: {
+            if (!circleOf(points)) return inLineResultText(langue);
+            const std::optional<std::string> diameter = diameterValue(points, scale, decimalSeparator);
+            return diameter ? circleResultText(langue, *diameter, unit) : prefix;
+        }
+        default: return std::nullopt;
+    }
+}
+
 std::string measurementDetails(int mode, const std::vector<TPoint>& points, double scale,
                                std::string_view decimalSeparator, const KindWords& words, LengthUnit unit) {
     const std::string name(unitName(unit));

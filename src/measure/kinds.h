@@ -51,6 +51,12 @@ std::string countResultText(int langue, std::size_t count);
 std::string circleResultText(int langue, const std::string& diameter, LengthUnit unit = LengthUnit::Millimetre);
 std::string inLineResultText(int langue);
 
+// The result label of an outline, a count or a circle over `points` at
+// `scale` (in `unit` per pixel), as their presses write it; none for the
+// other modes.
+std::optional<std::string> kindResultText(int langue, int mode, const std::vector<TPoint>& points, double scale,
+                                          std::string_view decimalSeparator, LengthUnit unit = LengthUnit::Millimetre);
+
 // What the results table says of a measurement beside its value: an
 // outline's perimeter ("perimeter 140 mm"), a circle's radius and centre
 // rounded to picture pixels ("radius 20 mm; centre (300, 300)"); empty for

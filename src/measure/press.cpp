@@ -40,7 +40,7 @@ PressResult pressSegment(MeasureState& s, TPoint p, LengthUnit unit) {
     PressResult r;
     if (std::optional<std::string> length =
             measuredValue(kSegmentMode, {s.debut, p}, unitsPerPixel(s.echelle, unit), decimalSeparator()))
-        r = showingResult(std::string(resultPrefix(s.langue)) + *length + " " + std::string(unitName(unit)), length);
+        r = showingResult(resultTextOf(s.langue, kSegmentMode, *length, unit), length);
     s.debut = kUnsetPoint;
     return r;
 }
@@ -59,7 +59,7 @@ PressResult pressAngle(MeasureState& s, TPoint p) {
         s.angle.B = p;
         std::optional<std::string> degrees =
             measuredValue(kAngleMode, {s.angle.A, s.angle.centre, s.angle.B}, s.echelle, decimalSeparator());
-        return showingResult(std::string(resultPrefix(s.langue)) + *degrees + "°", degrees);
+        return showingResult(resultTextOf(s.langue, kAngleMode, *degrees), degrees);
     }
     return {};
 }
@@ -99,12 +99,10 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength, LengthU
         // The scale is written before its inverse is formed: a known length of 0
         // leaves a scale of 0 behind the division error that follows.
         // The known length is read in the unit: the scale stays in mm.
-        s.echelle = ext::toDouble(ext::div(ext::mul(knownLength, mmPerUnit(unit)), d));
+        s.echelle = calibrationMmPerPixel(knownLength, s.s_echelle, unit);
         std::optional<std::string> pixelsPerUnit = measuredValue(
             kManualScaleMode, {s.s_echelle.A, s.s_echelle.B}, unitsPerPixel(s.echelle, unit), decimalSeparator());
-        const std::string name(unitName(unit));
-        return showingScale(" " + name + " / " + twoDecimalText(d) + " = " + *pixelsPerUnit + " pixels / " + name,
-                            pixelsPerUnit);
+        return showingScale(calibrationScaleText(d, *pixelsPerUnit, unit), pixelsPerUnit);
     }
     s.s_echelle = {p, kUnsetPoint};
     return showingScale(uncalibratedScaleText(unit));
@@ -116,6 +114,23 @@ std::string uncalibratedScaleText(LengthUnit unit) { return " " + std::string(un
 
 double calibrationDistance(const tsegment& s_echelle) {
     return ext::toDouble(distance(s_echelle.A, s_echelle.B));
+}
+
+double calibrationMmPerPixel(int knownLength, const tsegment& s_echelle, LengthUnit unit) {
+    return ext::toDouble(ext::div(ext::mul(knownLength, mmPerUnit(unit)), calibrationDistance(s_echelle)));
+}
+
+std::string resultTextOf(int langue, int mode, const std::string& number, LengthUnit unit) {
+    switch (mode) {
+        case kAngleMode: return std::string(resultPrefix(langue)) + number + "°";
+        case kSegmentsMode: return chainResultText(langue, number, unitName(unit));
+        default: return std::string(resultPrefix(langue)) + number + " " + std::string(unitName(unit));
+    }
+}
+
+std::string calibrationScaleText(double pixelDistance, const std::string& pixelsPerUnit, LengthUnit unit) {
+    const std::string name(unitName(unit));
+    return " " + name + " / " + twoDecimalText(pixelDistance) + " = " + pixelsPerUnit + " pixels / " + name;
 }
 
 TPoint pictureOfViewPoint(int x, int y, int zoomPosition) {

@@ -39,6 +39,18 @@ std::string uncalibratedScaleText(LengthUnit unit);
 // holds it (a Double).
 double calibrationDistance(const tsegment& s_echelle);
 
+// The scale of a calibration of `knownLength` (in `unit`) over the ends in
+// `s_echelle`, in mm per pixel. Ends on one pixel raise the division error.
+double calibrationMmPerPixel(int knownLength, const tsegment& s_echelle, LengthUnit unit = LengthUnit::Millimetre);
+
+// The result label reporting `number`, a measurement's value in `mode`
+// (Segment, Angle or Segments) written in `unit`, in interface language `langue`.
+std::string resultTextOf(int langue, int mode, const std::string& number, LengthUnit unit = LengthUnit::Millimetre);
+// The scale label of a calibration over `pixelDistance` pixels reporting
+// `pixelsPerUnit` pixels per `unit`.
+std::string calibrationScaleText(double pixelDistance, const std::string& pixelsPerUnit,
+                                 LengthUnit unit = LengthUnit::Millimetre);
+
 // The picture pixel under view pixel (x, y) at `zoomPosition` percent:
 // Round(x / (position / 100)), the factor formed first, halves to even.
 TPoint pictureOfViewPoint(int x, int y, int zoomPosition);

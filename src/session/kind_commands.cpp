@@ -11,7 +11,8 @@ PressResult MeasureSession::finishKindCommand(SessionSnapshot before, PressResul
         changes.labels = true;
     }
     if (result.number) {
-        addMeasurement(mode);
+        const int number = addMeasurement(mode);
+        if (result.resultText) resultRow_ = number;
         changes.measurements = true;
     }
     history_.record(std::move(before), snapshot());

@@ -63,6 +63,8 @@ void MeasureSession::activate() {
 }
 
 PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y, int radius) {
+    // A drag under way ends first, as its own step.
+    endMove();
     const PressInputs inputs{zoomPosition, mode_, knownLength, radius, unit_};
     SessionSnapshot before = snapshot();
     const double scaleBefore = state_.echelle;
@@ -80,14 +82,18 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         throw;
     }
     SessionChanges changes;
-    if (result.resultText) resultText_ = *result.resultText;
+    if (result.resultText) {
+        resultText_ = *result.resultText;
+        resultRow_.reset();
+    }
     if (result.scaleText) scaleText_ = *result.scaleText;
     changes.labels = result.resultText || result.scaleText;
     // A calibration's number is its pixels per mm: the scale is already the new one.
     if (inputs.mode == kManualScaleMode && result.number)
         setScale(calibrationScale(state_, inputs.knownLength, unit_));
     if (result.number) {
-        addMeasurement(inputs.mode);
+        const int number = addMeasurement(inputs.mode);
+        if (result.resultText) resultRow_ = number;
         changes.measurements = true;
     }
     history_.record(std::move(before), snapshot());
@@ -95,7 +101,7 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
     return result;
 }
 
-void MeasureSession::addMeasurement(int mode) {
+int MeasureSession::addMeasurement(int mode) {
     Measurement m;
     m.mode = mode;
     m.points = pointsOf(state_, mode);
@@ -109,21 +115,31 @@ void MeasureSession::addMeasurement(int mode) {
         // A chain of one segment, or a count of one point, has just started: a new row.
         if ((mode == kSegmentsMode ? state_.segments.size() : state_.counted.size()) == 1) results_.endChain();
         results_.setChain(std::move(m));
-    } else {
-        results_.add(std::move(m));
+        return *results_.chainRow;
     }
+    return results_.add(std::move(m));
 }
 
 bool MeasureSession::undo() {
-    std::optional<SessionSnapshot> before = history_.takeBack();
+    endMove();
+    std::optional<SessionSnapshot> before = history_.takeBack(snapshot());
     if (!before) return false;
     restore(*before);
+    return true;
+}
+
+bool MeasureSession::redo() {
+    endMove();
+    std::optional<SessionSnapshot> after = history_.bringBack(snapshot());
+    if (!after) return false;
+    restore(*after);
     return true;
 }
 
 // Deleting and clearing are steps of the undo history, as presses are: an
 // undo brings the rows back, numbers and all, before it takes presses back.
 void MeasureSession::deleteMeasurements(const std::vector<int>& rows) {
+    endMove();
     SessionSnapshot before = snapshot();
     results_.remove(rows);
     history_.record(std::move(before), snapshot());
@@ -131,6 +147,7 @@ void MeasureSession::deleteMeasurements(const std::vector<int>& rows) {
 }
 
 void MeasureSession::clearMeasurements() {
+    endMove();
     SessionSnapshot before = snapshot();
     results_.clear();
     history_.record(std::move(before), snapshot());
@@ -143,6 +160,7 @@ void MeasureSession::changeScale(int scaleId, Scale scale) {
 }
 
 void MeasureSession::endChain() {
+    endMove();
     SessionSnapshot before = snapshot();
     state_.segments.clear();
     state_.debut = kUnsetPoint;
@@ -171,6 +189,7 @@ void MeasureSession::showLanguage() {
     // A result on display is replaced by the bare prefix; the measurements'
     // texts change language.
     resultText_ = std::string(resultPrefix(state_.langue));
+    resultRow_.reset();
     notify({.measurements = true, .labels = true});
 }
 
@@ -193,6 +212,7 @@ void MeasureSession::densityChosen() {
     results_.endChain();
     state_.unsetPoints();
     resultText_ = "";
+    resultRow_.reset();
     notify({.labels = true});
 }
 
@@ -201,6 +221,7 @@ void MeasureSession::calibrationChosen(bool inForce) {
     // Unlike the DPI button, the chain of Segments mode stays.
     state_.unsetPoints();
     resultText_ = "";
+    resultRow_.reset();
     if (!inForce) {
         notify({.labels = true});
         return;
@@ -253,6 +274,7 @@ void MeasureSession::openFile(Picture image) { image_ = std::move(image); }
 void MeasureSession::showPicture(const std::string& fileName, Bitmap bitmap) {
     bitmap_ = std::move(bitmap);
     picturePath_ = fileName;
+    picturesShown_[fileName] = MeasuredPicture{fileNameOf(fileName), image_.width(), image_.height()};
     notify({.picture = true});
 }
 
@@ -313,7 +335,7 @@ bool MeasureSession::putBack(SessionBeforeOpening before) {
 }
 
 SessionSnapshot MeasureSession::snapshot() const {
-    return SessionSnapshot{state_, scaleText_, resultText_, pen_, results_, scale_, scaleId_};
+    return SessionSnapshot{state_, scaleText_, resultText_, pen_, results_, scale_, scaleId_, resultRow_};
 }
 
 void MeasureSession::restore(const SessionSnapshot& snapshot) {
@@ -329,6 +351,7 @@ void MeasureSession::apply(const SessionSnapshot& snapshot) {
     results_ = snapshot.results;
     scale_ = snapshot.scale;
     scaleId_ = snapshot.scaleId;
+    resultRow_ = snapshot.resultRow;
     scaleTouched_ = true;
 }
 

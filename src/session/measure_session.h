@@ -6,6 +6,7 @@
 // and shows what it tells has changed.
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "picture/picture.h"
 #include "session/handed_out_rows.h"
 #include "session/opening.h"
+#include "session/measures_file.h"
+#include "session/recovery_file.h"
 #include "session/press_history.h"
 #include "view/canvas.h"
 
@@ -105,6 +108,25 @@ public:
     PressResult press(int zoomPosition, int knownLength, int x, int y, int radius = 3);
     // Takes back the newest step of the history: false when there is none.
     bool undo();
+    // Puts back the newest step undone, in the order undone: false when there
+    // is none. Any new step drops the steps there were to redo.
+    bool redo();
+
+    // Editing the finished measurements (point_moves.cpp).
+    //
+    // Moves point `point` of the measurement at `row` to picture pixel `to`,
+    // kept inside the picture: its value follows, and so does the result
+    // label when it reports that measurement. A calibration's end changes its
+    // scale, which every measurement under it follows, and when that scale is
+    // in force, the scale label and the next presses follow too. A calibration
+    // cannot shrink to one pixel: such a move changes nothing. One step of the
+    // history, unless a move is open.
+    void movePoint(int row, int point, TPoint to);
+    // A drag: the moves between these two are one step of the history. Any
+    // other step ends the move first, as a step of its own.
+    void beginMove();
+    void endMove();
+    bool moveOpen() const { return moveStart_.has_value(); }
 
     // The measurements: deleting and clearing are steps of the history.
     void deleteMeasurements(const std::vector<int>& rows);
@@ -207,6 +229,26 @@ public:
     SessionBeforeOpening keepBeforeOpening();
     [[nodiscard]] bool putBack(SessionBeforeOpening before);
 
+    // The measurements kept with the pictures (measures_keeping.cpp).
+    //
+    // The pictures shown in this session by full file name, with their size.
+    const std::map<std::string, MeasuredPicture>& picturesShown() const { return picturesShown_; }
+    // The table indexes of the rows measured on the picture `path`.
+    std::vector<int> rowsOf(const std::string& path) const;
+    // Whether rows put back from the measures file of `path` are still in the table.
+    bool measuresInTable(const std::string& path) const;
+    // Puts back the measurements `loaded` from the file of the picture on
+    // display: after the rows of the table, numbered on from its next number,
+    // in the file's order, under the scales they were saved with (another
+    // tool's rows under the scale in force). Not a step of the history.
+    void addLoaded(const LoadedMeasures& loaded);
+    // What a recovery file keeps: the table, the pictures shown, the one on display.
+    RecoveredSession recoverable() const;
+    // Puts the table and the pictures of `recovered` in place of the
+    // table's, unsaved (closing asks about them); a new history starts. The
+    // rows of a picture opened later are not loaded again from its file.
+    void restoreRecovered(RecoveredSession recovered);
+
     // What a step of the history keeps, and putting it back.
     SessionSnapshot snapshot() const;
     void restore(const SessionSnapshot& snapshot);
@@ -216,8 +258,8 @@ private:
     void setScale(Scale scale);
     void setResultText(std::string text);
     // Adds the measurement of `mode` that the state now holds, or updates
-    // the growing row of a chain or a count.
-    void addMeasurement(int mode);
+    // the growing row of a chain or a count: that row's number.
+    int addMeasurement(int mode);
     // Shows what a command that ends an outline or a count gives, as a press
     // does, and keeps the command as a step of the history.
     PressResult finishKindCommand(SessionSnapshot before, PressResult result, int mode);
@@ -228,6 +270,9 @@ private:
     // Tells the listener what changed, the scale too when it was touched
     // since the last notification: once a command, at its end.
     void notify(SessionChanges changes);
+    // The result label again from the measurement it reports, when it still
+    // reports one (point_moves.cpp).
+    void refreshResultText();
 
     MeasureState state_;
     // The mode group's first item, where the window starts.
@@ -245,12 +290,22 @@ private:
     MeasureResults results_;
     HandedOutRows handedOut_;
     std::optional<std::string> resultText_, scaleText_;
+    // The number of the measurement the result text reports; none when it
+    // reports none.
+    std::optional<int> resultRow_;
+    // The session when the open move began, and the history it began in;
+    // none when no move is open.
+    std::optional<SessionSnapshot> moveStart_;
+    int moveHistory_ = 0;
     CanvasPen pen_;
     PressHistory history_;
     // Last but for the listener: the opening's thread stops before the rest goes.
     std::unique_ptr<Opening> opening_;
     std::optional<SessionBeforeOpening> beforeOpening_;
     SessionListener* listener_ = nullptr;
+    std::map<std::string, MeasuredPicture> picturesShown_;
+    // By picture: the numbers of the rows put back from its measures file.
+    std::map<std::string, std::vector<int>> loadedNumbers_;
     bool scaleTouched_ = false;
 };
 

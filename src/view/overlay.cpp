@@ -54,15 +54,22 @@ void paintOverlay(Canvas& canvas, const OverlayInputs& in) {
         if (in.scanView) canvas.stretchDraw(in.scanView->pixels, 0, 0, in.viewWidth - 1, in.viewHeight - 1);
         canvas.stretchDrawRows(in.picture, in.pictureRows, 0, 0, in.viewWidth - 1, in.viewHeight - 1);
     }
-    if (in.resultMarks && !in.resultMarks->empty()) {
+    const bool still = in.resultMarks && !in.resultMarks->empty();
+    const bool moving = in.movingMarks && !in.movingMarks->empty();
+    if (still || moving) {
         ResultMarksStyle style;
         style.zoomPosition = zoom;
         style.areaWidth = in.viewWidth;
         style.areaHeight = in.viewHeight;
         // Kept by the view between paints: a press, which changes only the
-        // marks in progress, repaints without drawing every row again.
-        canvas.drawLayer(resultMarksKey(*in.resultMarks, style),
-                         [&](Canvas& layer) { drawResultMarks(layer, *in.resultMarks, style); });
+        // marks in progress, repaints without drawing every row again, and
+        // so does each step of a drag, which changes only the row it moves.
+        if (still)
+            canvas.drawLayer(resultMarksKey(*in.resultMarks, style),
+                             [&](Canvas& layer) { drawResultMarks(layer, *in.resultMarks, style); });
+        // The row moving goes over them, its label at its own place: it may
+        // cover another until the drag ends and every label is placed again.
+        if (moving) drawResultMarks(canvas, *in.movingMarks, style);
         // A result comes from a segment drawn before: the pen goes back to the
         // width that segment left it at.
         canvas.setPenWidth(2);

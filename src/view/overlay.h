@@ -25,6 +25,9 @@ struct OverlayInputs {
     // While rows are missing: the whole picture as its scans so far make it,
     // reduced, drawn under the decoded rows; none when null.
     const ScanView* scanView = nullptr;
+    // Rows drawn over the others, apart from them: the row a drag is moving,
+    // which changes at each step while the others stay; none when null.
+    const std::vector<ResultMark>* movingMarks = nullptr;
 };
 
 // The paint handler's body. The picture goes into (0, 0)-(width - 1,

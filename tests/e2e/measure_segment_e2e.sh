@@ -28,11 +28,7 @@ win_y=$Y
 # "Open an image" (Button1 at 32, 24, 105 x 25).
 xdotool mousemove $((win_x + 84)) $((win_y + 36)) click 1
 dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Open' | head -1) || fail "no open dialog"
-xdotool windowfocus --sync "$dialog"
-# The file name field has the focus when the dialog opens.
-xdotool type --delay 10 "$work/picture.jpg"
-xdotool key Return
-wait_for 20 bash -c "! xdotool search --onlyvisible --name '^Open' >/dev/null" || fail "the dialog stayed open"
+accept_in_dialog "$dialog" "$work/picture.jpg" || fail "the dialog stayed open"
 
 # The view lies below Panel1 (233 high), inside the scroll area's frame.
 view_x=$((win_x + 2))

@@ -93,10 +93,7 @@ view_y=$((Y + 233 + 2))
 
 xdotool mousemove $((X + 84)) $((Y + 36)) click 1
 dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Open' | head -1) || fail "no open dialog"
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 10 "$work/picture.jpg"
-xdotool key Return
-wait_for 20 bash -c "! xdotool search --onlyvisible --name '^Open' >/dev/null" || fail "the dialog stayed open"
+accept_in_dialog "$dialog" "$work/picture.jpg" || fail "the dialog stayed open"
 expect_label "Zoom : 30 %"
 
 # Each round: the language's radio button as captioned before the switch, then

@@ -46,6 +46,23 @@ wait_for() {
     return 1
 }
 
+# Types FILE into the open dialog `dialog` (its file name field has the focus
+# when it opens) and accepts it, until the dialog closes. On a loaded machine
+# the dialog may show before it takes keys, and its completer may take the
+# first Return: the field is then typed afresh.
+accept_in_dialog() {
+    local dialog=$1 file=$2
+    for _ in 1 2 3; do
+        xdotool windowfocus --sync "$dialog"
+        xdotool key ctrl+a
+        xdotool type --delay 10 "$file"
+        sleep 0.3
+        xdotool key Return
+        wait_for 8 bash -c "! xdotool search --onlyvisible --name '^Open' >/dev/null" && return 0
+    done
+    return 1
+}
+
 # The screen's pixel at (x, y) as RRGGBB, from a fresh screenshot.
 pixel() {
     import -display "$DISPLAY" -window root "$work/shot.png"
@@ -98,3 +115,6 @@ unset QT_QPA_PLATFORM
 # Its settings are kept in the test's scratch folder: every run starts as at a
 # first start, whatever the user running the tests has set.
 export XDG_CONFIG_HOME=$work/config
+# And its recovery file too: a run the test ends leaves one, which the next
+# test's program would offer back.
+export XDG_STATE_HOME=$work/state

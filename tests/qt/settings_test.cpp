@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,8 +56,8 @@ struct Shown {
 };
 
 // Answers every modal window as it shows: a message box with the next
-// scripted button (OK when none is left; Save for the close question's
-// Export…), recorded; a file dialog through
+// scripted button (OK when none is left; Save and Discard for the close
+// question's Save and Don't save), recorded; a file dialog through
 // `onDialog`, or rejected.
 class ModalAnswerer {
 public:
@@ -74,10 +75,13 @@ public:
                     answer = answers.front();
                     answers.erase(answers.begin());
                 }
-                // Save stands for the question's export, its accepting button.
+                // Save stands for the question's Save, its accepting button;
+                // Discard for its Don't save, its destructive one.
                 QAbstractButton* button = box->button(answer);
-                for (QAbstractButton* b : box->buttons())
+                for (QAbstractButton* b : box->buttons()) {
                     if (answer == QMessageBox::Save && box->buttonRole(b) == QMessageBox::AcceptRole) button = b;
+                    if (answer == QMessageBox::Discard && box->buttonRole(b) == QMessageBox::DestructiveRole) button = b;
+                }
                 if (button)
                     button->click();
                 else
@@ -374,7 +378,7 @@ TEST_F(SettingsTest, ResetSettingsForgetsTheFile) {
     expectFirstStart(s, "after a reset");
 }
 
-// Closing with results never exported nor copied.
+// Closing with results never saved, exported nor copied.
 class CloseQuestionTest : public SettingsTest {
 protected:
     // A session with two segments measured on a picture.
@@ -387,6 +391,8 @@ protected:
         s.window->answer(s.form().OpenPictureDialog1, [this](const std::string&) { return dir.file("photo.jpg"); });
         QTest::mouseClick(s.child<QPushButton>("Button1"), Qt::LeftButton);
         s.window->showAgain(s.form().OpenPictureDialog1);
+        // The presses are on the picture, its measures file looked for first.
+        for (int i = 0; i < 2000 && s.form().openingInProgress(); ++i) QTest::qWait(5);
         s.press(3, 3);
         s.press(33, 3);
         s.press(3, 9);
@@ -395,45 +401,50 @@ protected:
     }
 };
 
-TEST_F(CloseQuestionTest, CancelStaysDiscardClosesExportClosesOnlyWhenItSucceeded) {
+TEST_F(CloseQuestionTest, CancelStaysSaveClosesOnlyOnceEveryRowIsSaved) {
     Session s(settingsFile());
     s.show();
     measure(s);
-    std::optional<std::string> exportTo;
-    s.window->answer(s.form().SaveResultsDialog, [&](const std::string&) { return exportTo; });
+    // The picture's folder cannot take the file: a folder stands in its place.
+    const std::string beside = dir.file("photo.jpg.geojson");
+    std::filesystem::create_directory(beside);
+    std::optional<std::string> saveTo;
+    s.window->answer(s.form().SaveMeasuresDialog, [&](const std::string&) { return saveTo; });
 
     answerer.answers = {QMessageBox::Cancel};
     EXPECT_FALSE(s.window->close());
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].name, "closeQuestion");
     EXPECT_EQ(answerer.boxes[0].title, "Tolvara");
-    EXPECT_EQ(answerer.boxes[0].text,
-              "The table holds results that were neither exported nor copied. Export them before closing?");
-    EXPECT_TRUE(answerer.boxes[0].buttons.contains(QString::fromUtf8("Export…")));
-    EXPECT_TRUE(answerer.boxes[0].buttons.contains("Discard"));
+    EXPECT_EQ(answerer.boxes[0].text, "The table holds measurements that were neither saved, exported nor copied. "
+                                      "Save them beside their pictures before closing?");
+    EXPECT_TRUE(answerer.boxes[0].buttons.contains("Save"));
+    EXPECT_TRUE(answerer.boxes[0].buttons.contains("Don't save"));
     EXPECT_TRUE(answerer.boxes[0].buttons.contains("Cancel"));
     EXPECT_EQ(answerer.boxes[0].buttons.size(), 3);
     EXPECT_TRUE(s.window->isVisible());
 
-    // Export… cancelled in its dialog, then failing: the window stays.
+    // Save failing beside the picture, then cancelled in the dialog of
+    // another place, then failing there too: the window stays.
     answerer.answers = {QMessageBox::Save};
     EXPECT_FALSE(s.window->close());
+    ASSERT_EQ(answerer.boxes.size(), 3u);
+    EXPECT_EQ(answerer.boxes[2].name, "errorReport");
     answerer.answers = {QMessageBox::Save};
-    exportTo = dir.file("missing/out.csv");
+    saveTo = dir.file("missing/photo.jpg.geojson");
     EXPECT_FALSE(s.window->close());
-    ASSERT_EQ(answerer.boxes.size(), 4u);
-    EXPECT_EQ(answerer.boxes[3].name, "errorReport");
+    ASSERT_EQ(answerer.boxes.size(), 6u);
+    EXPECT_EQ(answerer.boxes[5].name, "errorReport");
     EXPECT_TRUE(s.window->isVisible());
     EXPECT_EQ(s.form().session.results().rows.size(), 2u);
 
-    // Export… that succeeds: written, then closed.
+    // Save that succeeds: written beside the picture, then closed.
+    std::filesystem::remove(beside);
     answerer.answers = {QMessageBox::Save};
-    exportTo = dir.file("out.csv");
     EXPECT_TRUE(s.window->close());
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(*exportTo)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(beside));
     EXPECT_FALSE(s.window->isVisible());
-    EXPECT_EQ(answerer.boxes.size(), 5u);
-    EXPECT_EQ(stored("folders/export").toString(), QString::fromStdString(dir.path()));
+    EXPECT_EQ(answerer.boxes.size(), 7u);
 }
 
 TEST_F(CloseQuestionTest, DiscardClosesAndNothingIsAskedOnceEverythingWasCopied) {
@@ -472,9 +483,11 @@ TEST_F(CloseQuestionTest, TheQuestionAndQtsOwnTextsFollowTheLanguage) {
     answerer.answers = {QMessageBox::Cancel};
     EXPECT_FALSE(s.window->close());
     ASSERT_EQ(answerer.boxes.size(), 1u);
-    EXPECT_EQ(answerer.boxes[0].text, QString::fromUtf8("Le tableau contient des résultats qui n'ont été ni exportés "
-                                                        "ni copiés. Les exporter avant de fermer ?"));
-    EXPECT_TRUE(answerer.boxes[0].buttons.contains(QString::fromUtf8("Exporter…")));
+    EXPECT_EQ(answerer.boxes[0].text,
+              QString::fromUtf8("Le tableau contient des mesures qui n'ont été ni enregistrées, ni exportées, ni "
+                                "copiées. Les enregistrer à côté de leurs images avant de fermer ?"));
+    EXPECT_TRUE(answerer.boxes[0].buttons.contains("Enregistrer"));
+    EXPECT_TRUE(answerer.boxes[0].buttons.contains("Ne pas enregistrer"));
     EXPECT_TRUE(answerer.boxes[0].buttons.contains("Annuler"));
     EXPECT_FALSE(answerer.boxes[0].buttons.contains("Discard"));
 
@@ -486,6 +499,7 @@ TEST_F(CloseQuestionTest, TheQuestionAndQtsOwnTextsFollowTheLanguage) {
     answerer.answers = {QMessageBox::Cancel};
     EXPECT_FALSE(s.window->close());
     EXPECT_TRUE(answerer.boxes[1].buttons.contains("Cancel"));
+    EXPECT_TRUE(answerer.boxes[1].buttons.contains("Don't save"));
     // The program's own captions are the language table's, whatever Qt's texts.
     EXPECT_EQ(s.child<QPushButton>("Button1")->text(), "Open an image");
 }

@@ -6,19 +6,21 @@ namespace tolvara {
 
 TPaintBox::TPaintBox(std::string name) : Control(std::move(name)) {}
 
-void TPaintBox::userMouseDown(int x, int y) {
+void TPaintBox::userMouseDown(int x, int y, PointerPress how) {
     if (width() == 0 || height() == 0) return;
+    lastPress_ = how;
     runUserAction([&] {
         if (const auto handler = OnMouseDown) handler(x, y);
     });
 }
 
-void TPaintBox::userDoubleClick(int x, int y) {
+void TPaintBox::userDoubleClick(int x, int y, PointerPress how) {
     if (!OnDoubleClick) {
-        userMouseDown(x, y);
+        userMouseDown(x, y, how);
         return;
     }
     if (width() == 0 || height() == 0) return;
+    lastPress_ = how;
     runUserAction([&] {
         if (const auto handler = OnDoubleClick) handler(x, y);
     });
@@ -34,6 +36,24 @@ void TPaintBox::userMouseLeave() {
     runUserAction([&] {
         if (const auto handler = OnMouseLeave) handler();
     });
+}
+
+void TPaintBox::userMouseUp(int x, int y) {
+    runUserAction([&] {
+        if (const auto handler = OnMouseUp) handler(x, y);
+    });
+}
+
+void TPaintBox::userDeleteKey() {
+    runUserAction([&] {
+        if (const auto handler = OnDeleteKey) handler();
+    });
+}
+
+void TPaintBox::setPointerShape(PointerShape shape) {
+    if (shape == pointerShape_) return;
+    pointerShape_ = shape;
+    viewChanged();
 }
 
 void TPaintBox::userEnterKey() {

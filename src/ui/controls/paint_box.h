@@ -9,6 +9,14 @@
 
 namespace tolvara {
 
+// How a press on the box was made.
+struct PointerPress {
+    bool shift = false;  // Shift held
+};
+
+// The pointer's shape over the box.
+enum class PointerShape { Arrow, Move };
+
 class TPaintBox : public Control {
 public:
     explicit TPaintBox(std::string name);
@@ -27,13 +35,28 @@ public:
     std::function<void()> OnMouseLeave;
     // Enter (or Return) with the keyboard on the box.
     std::function<void()> OnEnterKey;
+    // The button pressed on the box released at (x, y), which may lie
+    // outside it: the box keeps the pointer while a button is held.
+    std::function<void(int x, int y)> OnMouseUp;
+    // Delete with the keyboard on the box.
+    std::function<void()> OnDeleteKey;
+
+    // How the press under way, or the last one, was made.
+    const PointerPress& lastPress() const { return lastPress_; }
+    // The pointer's shape over the box; the view shows it.
+    PointerShape pointerShape() const { return pointerShape_; }
+    void setPointerShape(PointerShape shape);
 
     // User action: a press of any button (a double click is two presses).
     // Ignored when the box has no area (width or height 0): nothing there can
     // be pressed.
-    void userMouseDown(int x, int y);
+    void userMouseDown(int x, int y, PointerPress how = {});
+    // User action: the button released, wherever the pointer is.
+    void userMouseUp(int x, int y);
+    // User action: Delete pressed while the box has the keyboard.
+    void userDeleteKey();
     // User action: the second press of a double click; ignored as a press is.
-    void userDoubleClick(int x, int y);
+    void userDoubleClick(int x, int y, PointerPress how = {});
     // User actions: the pointer moved over the box, or left it.
     void userMouseMove(int x, int y);
     void userMouseLeave();
@@ -74,6 +97,8 @@ private:
     CanvasPen ownPen_;
     CanvasPen* pen_ = &ownPen_;
     int repaintsHeld_ = 0;
+    PointerPress lastPress_;
+    PointerShape pointerShape_ = PointerShape::Arrow;
     bool repaintDue_ = false;
 };
 

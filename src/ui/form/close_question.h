@@ -1,14 +1,16 @@
 #pragma once
-// The question asked when the window closes with results never exported nor
-// copied, in the interface's language. Its other buttons (discard, cancel)
-// are the toolkit's own, translated with it.
+// The question asked when the window closes with measurements never saved,
+// exported nor copied as they are, in the interface's language: Save (every
+// picture's rows beside it), Don't save, or Cancel (the toolkit's own,
+// translated with it).
 #include <string_view>
 
 namespace tolvara {
 
 struct CloseQuestionTexts {
     std::string_view text;
-    std::string_view exportButton;  // the export's caption: it opens the export dialog
+    std::string_view saveButton;     // saves every picture's rows beside it, then closes
+    std::string_view discardButton;  // closes, the rows lost
 };
 
 // langue 0 is French, any other value English.

@@ -29,6 +29,12 @@ public:
     // The window's title (TForm1::caption()) may have changed: the picture
     // on display did.
     virtual void captionChanged() = 0;
+    // A warning for the user (a measures file not read, or read in part),
+    // shown once the handler that gives it is over.
+    virtual void showWarning(const std::string& text) = 0;
+    // The measurements, the picture on display or the rows handed out
+    // changed: what a recovery file keeps.
+    virtual void measurementsChanged() = 0;
 
     // True when the desktop shows pictures as they decode: an opening then
     // goes on after openPicture returns, and openingStarted() is told; the

@@ -87,11 +87,13 @@ void TForm1::LoupeButtonClick() { loupeFollow(); }
 
 void TForm1::PaintBox1MouseMove(int X, int Y) {
     loupePointer_ = TPoint{X - ScrollBox1.horzPosition(), Y - ScrollBox1.vertPosition()};
+    if (!dragHandleTo(X, Y)) hoverHandle(TPoint{X, Y});
     loupeFollow();
 }
 
 void TForm1::PaintBox1MouseLeave() {
     loupePointer_.reset();
+    hoverHandle(std::nullopt);
     loupeFollow();
 }
 

@@ -1,5 +1,7 @@
 // The results drawn on the picture: the button that shows them, a press on a
 // label that selects its row, and the picture exported with them.
+#include <algorithm>
+
 #include "common/file_name.h"
 #include "ui/form/language.h"
 #include "ui/form/unit1.h"
@@ -31,28 +33,45 @@ void TForm1::bindPictureExport() {
 
 std::vector<ResultMark> TForm1::shownResultMarks() const {
     if (session.picturePath().empty()) return {};
-    const MeasureResults& results = session.results();
-    std::vector<ResultMark> marks = resultMarks(results, fileNameOf(session.picturePath()), ResultsTable.selectedRows(),
-                                                captionsFor(session.state().langue).results, session.unit());
     // The same file shown turned otherwise: its rows' pixels are not this picture's.
-    std::erase_if(marks, [&](const ResultMark& mark) {
-        return results.rows[static_cast<std::size_t>(mark.rowIndex)].turn != session.image().turn();
-    });
-    return marks;
+    return marksCache_
+        .marks(session.results(), fileNameOf(session.picturePath()), session.image().turn(),
+               ResultsTable.selectedRows(), captionsFor(session.state().langue).results, std::nullopt, session.unit())
+        .still;
 }
 
-void TForm1::ShowResultsButtonClick() { PaintBox1.repaint(); }
+void TForm1::ShowResultsButtonClick() {
+    // Handles are on the drawn results only.
+    if (!ShowResultsButton.down()) {
+        forgetHandles();
+        session.endMove();
+    }
+    PaintBox1.repaint();
+}
 
 void TForm1::ResultsTableSelectionChange() {
+    // Another row chosen in the table: the handle of the one left goes.
+    if (selectedHandle_) {
+        const std::optional<int> row = rowIndexOf(selectedHandle_->number);
+        const std::vector<int>& selected = ResultsTable.selectedRows();
+        if (!row || std::find(selected.begin(), selected.end(), *row) == selected.end()) selectedHandle_.reset();
+    }
     if (ShowResultsButton.down()) PaintBox1.repaint();
 }
 
-bool TForm1::pressOnResultLabel(int X, int Y) {
-    if (!ShowResultsButton.down()) return false;
+std::optional<int> TForm1::rowOfLabelAt(int X, int Y) const {
+    if (!ShowResultsButton.down()) return std::nullopt;
     const std::vector<ResultMark> marks = shownResultMarks();
-    const std::optional<std::size_t> hit = markAtLabel(marks, viewMarksStyle(shownPicture(), TrackBar1.position()), X, Y);
-    if (!hit) return false;
-    ResultsTable.setSelectedRows({marks[*hit].rowIndex});
+    const std::optional<std::size_t> hit =
+        markAtLabel(marks, viewMarksStyle(shownPicture(), TrackBar1.position()), X, Y);
+    if (!hit) return std::nullopt;
+    return marks[*hit].rowIndex;
+}
+
+bool TForm1::pressOnResultLabel(int X, int Y) {
+    const std::optional<int> row = rowOfLabelAt(X, Y);
+    if (!row) return false;
+    ResultsTable.setSelectedRows({*row});
     PaintBox1.repaint();
     return true;
 }

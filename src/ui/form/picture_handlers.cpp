@@ -73,6 +73,7 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
         // The new picture is measured with its density scale: the DPI button says so,
         // and the old picture's marks are not left painted over the new one.
         RadioButton1.setChecked(true);
+        loadMeasuresOf(fileName);
         PaintBox1.repaint();
     });
 }

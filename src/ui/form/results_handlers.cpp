@@ -15,6 +15,7 @@ void TForm1::showResults() {
     cells.reserve(results.rows.size());
     for (const Measurement& row : results.rows) cells.push_back(results.shownCells(row, texts, session.unit()));
     ResultsTable.setContents(resultHeaders(texts, session.unit()), std::move(cells));
+    keepHandleSelection();
     // The drawn rows follow the table's.
     if (ShowResultsButton.down()) PaintBox1.repaint();
 }
@@ -23,6 +24,8 @@ std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
     std::string text = tabSeparatedText(session.results(), selectedRows, captionsFor(session.state().langue).results,
                                         session.unit());
     session.handOut(selectedRows);
+    // Rows safe now: the recovery file follows.
+    desktop_.measurementsChanged();
     return text;
 }
 
@@ -46,6 +49,7 @@ void TForm1::ExportResultsButtonClick() {
                    csvText(session.results(), captionsFor(session.state().langue).results, decimalSeparator(),
                            session.unit()));
     session.handOut({});
+    desktop_.measurementsChanged();
 }
 
 }  // namespace tolvara

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/file_name.h"
 #include "measure/press.h"
 #include "ui/form/language.h"
 #include "ui/form/layout.h"
@@ -57,6 +58,7 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
       LoupeButton("LoupeButton", "Loupe"),
       Loupe("Loupe"),
       SavePictureDialog("SavePictureDialog", std::string(kPictureExportFilter), &desktop),
+      SaveMeasuresDialog("SaveMeasuresDialog", std::string(kMeasuresFileFilter), &desktop),
       UnitBox("UnitBox", unitBoxItems(), unitIndex(LengthUnit::Millimetre)),
       session(session_),
       desktop_(desktop),
@@ -109,6 +111,8 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
     bindNavigation();
     bindUnit();
     bindPictureExport();
+    bindEditing();
+    bindMeasuresKeeping();
     bindFileFacts();
     session.setListener(this);
 }
@@ -125,8 +129,10 @@ void TForm1::sessionChanged(const SessionChanges& changes) {
         Label4.setCaption(session.resultText().value_or(std::string(kStartLabel4)));
         Label3.setCaption(session.scaleText().value_or(startScaleText(session.unit())));
     }
+    if (changes.picture) forgetHandles();
     if (changes.measurements) showResults();
     if (changes.picture) desktop_.captionChanged();
+    if (changes.measurements || changes.picture) desktop_.measurementsChanged();
     if (changes.scale) showDefaultDensityMark();
 }
 
@@ -142,7 +148,12 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::PaintBox1MouseDown(int X, int Y) {
-    if (pressOnResultLabel(X, Y)) return;
+    // Shift makes any press one of the mode: a new measurement may start on
+    // the point of another.
+    const bool ofTheMode = PaintBox1.lastPress().shift;
+    if (!ofTheMode && pressOnHandle(X, Y)) return;
+    selectedHandle_.reset();
+    if (!ofTheMode && pressOnResultLabel(X, Y)) return;
     // A failed press ends here, without the repaint.
     (void)session.press(TrackBar1.position(), SpinEdit2.value(), X, Y, SpinEdit3.value());
     PaintBox1.repaint();
@@ -181,10 +192,21 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
     std::optional<Opening::Painting> painting;
     if (Opening* opening = session.opening(); opening && opening->state() == Opening::State::Shown)
         painting.emplace(*opening);
-    const std::vector<ResultMark> marks = ShowResultsButton.down() ? shownResultMarks() : std::vector<ResultMark>{};
+    const std::vector<ResultMark> none;
+    const std::vector<ResultMark>* marks = &none;
+    const std::vector<ResultMark>* moving = &none;
+    if (ShowResultsButton.down() && !session.picturePath().empty()) {
+        const ResultMarksCache::Marks drawn = marksCache_.marks(
+            session.results(), fileNameOf(session.picturePath()), session.image().turn(), ResultsTable.selectedRows(),
+            captionsFor(session.state().langue).results, draggedRow(), session.unit());
+        marks = &drawn.still;
+        moving = &drawn.apart;
+    }
     paintOverlay(canvas, OverlayInputs{session.state(), shownPicture(), session.mode(), SpinEdit3.value(),
-                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), &marks,
-                                       painting ? painting->rows() : -1, painting ? painting->scanView() : nullptr});
+                                       TrackBar1.position(), PaintBox1.width(), PaintBox1.height(), marks,
+                                       painting ? painting->rows() : -1, painting ? painting->scanView() : nullptr,
+                                       moving});
+    paintHandles(canvas);
 }
 
 void TForm1::SpinEdit3Change() { PaintBox1.repaint(); }

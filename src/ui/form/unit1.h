@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "measure/press.h"
 #include "measure/results.h"
@@ -13,8 +14,10 @@
 #include "ui/controls/controls.h"
 #include "ui/form/desktop.h"
 #include "ui/form/picture_opening.h"
+#include "ui/form/measures_captions.h"
 #include "ui/form/picture_export_captions.h"
 #include "view/picture_export.h"
+#include "view/result_marks_cache.h"
 #include "view/results_overlay.h"
 
 namespace tolvara {
@@ -67,6 +70,15 @@ public:
     TToggleButton ShowResultsButton{"ShowResultsButton", "Sur l'image"};     // draws the rows while down
     TButton ExportPictureButton{"ExportPictureButton", "Exporter l'image…"};  // writes the picture with them
     TSaveDialog SavePictureDialog;    // where the picture is exported
+
+    // The measurements kept with the picture (measures_handlers.cpp).
+    TButton SaveMeasuresButton{"SaveMeasuresButton", "Enregistrer"};  // also Ctrl+S
+    TSaveDialog SaveMeasuresDialog;  // another place, when the picture's folder cannot take the file
+    // Puts back the measurements of a session that did not end normally, then
+    // opens the picture that was on display (its errors propagate; the rows
+    // stay). userRestoreSession reports them, as a user action.
+    void restoreSession(RecoveredSession recovered);
+    void userRestoreSession(RecoveredSession recovered);
 
     // Every control placed in the window from the layout, in the layout's order.
     const std::array<Control*, 20>& controls() const { return controls_; }
@@ -137,6 +149,32 @@ public:
     // reset, a new picture or a language change starts one), nothing happens.
     void undoPress();
     void userUndoPress();
+    // Puts back what undoPress took back, newest first; nothing once a new
+    // step was made since, or the history started afresh.
+    void redoStep();
+    void userRedoStep();
+
+    // Editing the results drawn on the picture (editing_handlers.cpp). While
+    // ShowResultsButton is down, each point of a finished measurement of the
+    // picture on display is a handle: a press within kHandleReach view
+    // pixels takes hold of the nearest; moving with the button held drags it
+    // (one step of the history, press to release); a release where it was
+    // pressed selects that handle and its row. Shift makes any press one of
+    // the mode.
+    void PaintBox1MouseUp(int X, int Y);
+    // Delete on the view removes the selected rows, as the table's Delete does.
+    void PaintBox1DeleteKey();
+    // Whether a handle is selected: the arrow keys and Escape then act on it.
+    bool handleSelected() const { return selectedHandle_.has_value(); }
+    // Moves the selected handle by (dx, dy) picture pixels, ten times that
+    // when `fast`, kept inside the picture: one step of the history.
+    void nudgeHandle(int dx, int dy, bool fast = false);
+    // No handle selected any more, nor any row.
+    void dropHandleSelection();
+    void userNudgeHandle(int dx, int dy, bool fast) {
+        guard.run([this, dx, dy, fast] { nudgeHandle(dx, dy, fast); });
+    }
+    void userDropHandleSelection() { guard.run([this] { dropHandleSelection(); }); }
 
     // Whether closing now would lose results: the table holds a row never
     // exported nor copied as it is now.
@@ -180,6 +218,19 @@ public:
     void ShowResultsButtonClick();
     void ExportPictureButtonClick();
     void ResultsTableSelectionChange();
+    // Writes the rows of the picture on display to the measures file beside
+    // it, whole or not at all; a folder that cannot be written is reported
+    // and the save dialog proposes another place. Nothing without a picture.
+    void SaveMeasuresButtonClick();
+    // The same for the picture `picturePath` shown in this session: true once
+    // its rows are written, false when the user cancelled the other place.
+    // Errors propagate.
+    bool saveMeasuresOf(const std::string& picturePath);
+    // Saves the rows of every picture shown that has rows, beside it; stops
+    // at the first the user cancels (false). Errors propagate;
+    // userSaveAllMeasures reports them (false), as a user action.
+    bool saveAllMeasures();
+    bool userSaveAllMeasures();
     void OrientationButtonClick();
 
     // The marks of the results measured on the picture on display, the
@@ -234,8 +285,19 @@ private:
     void setFieldToFileDensity(std::optional<int> stated);
     // Binds the results-on-picture controls; run by the constructor.
     void bindPictureExport();
+    // Binds the Save button; run by the constructor.
+    void bindMeasuresKeeping();
+    // Puts back the measurements of the file beside the picture `picturePath`
+    // just shown, unless they are in the table already; a file that cannot be
+    // read is a warning, and is not overwritten without asking.
+    void loadMeasuresOf(const std::string& picturePath);
+    // The measures files that could not be read when their picture opened:
+    // saving over one goes through the save dialog, which asks.
+    std::set<std::string> refusedMeasuresFiles_;
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
+    // The row whose drawn label lies under view pixel (X, Y), the topmost.
+    std::optional<int> rowOfLabelAt(int X, int Y) const;
 
     // The steps of an opening once its picture is decoded, or shown decoding.
     void adoptPicture(const std::string& fileName, Picture image, std::optional<int> statedDpi, Bitmap decoded);
@@ -258,6 +320,44 @@ private:
     // Ctrl+wheel deltas short of a whole notch (fine-grained wheels, touchpads).
     int zoomWheelRest_ = 0;
     void bindNavigation();
+
+    // A handle by its row's number, which stays while other rows go.
+    struct HandleRef {
+        int number = 0;
+        int point = 0;
+        friend bool operator==(const HandleRef&, const HandleRef&) = default;
+    };
+    struct HandleDrag {
+        HandleRef handle;
+        TPoint pressedAt;  // view pixels
+        bool moved = false;
+    };
+    std::optional<HandleRef> hoveredHandle_, selectedHandle_;
+    // The labels of the drawn rows between paints.
+    mutable ResultMarksCache marksCache_;
+    std::optional<HandleDrag> drag_;
+    void bindEditing();
+    // The handle under view pixel (X, Y), when handles are shown and no
+    // label lies over it there.
+    std::optional<HandleRef> handleUnder(int X, int Y) const;
+    // The index of the row numbered `number`; none once it is gone.
+    std::optional<int> rowIndexOf(int number) const;
+    // A press taking hold of a handle: true when there was one.
+    bool pressOnHandle(int X, int Y);
+    // The pointer's move with a handle held: true when one is.
+    bool dragHandleTo(int X, int Y);
+    // The handle under the pointer (none: it left), shown by the pointer's shape.
+    void hoverHandle(std::optional<TPoint> pointer);
+    // The table rewritten: the selected handle's row selected again, or the
+    // handle forgotten with its row.
+    void keepHandleSelection();
+    // Another picture, or the results no longer drawn: no handle hovered,
+    // held or selected.
+    void forgetHandles();
+    // The row a drag is moving, drawn apart from the others, which the view
+    // keeps drawn between the steps of the drag; none before it moves.
+    std::optional<int> draggedRow() const;
+    void paintHandles(Canvas& canvas);
     void bindUnit();
 };
 

@@ -16,24 +16,24 @@ QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), static_cas
 bool mayCloseKeepingResults(QWidget* window, TForm1& form) {
     if (!form.resultsAtRisk()) return true;
     const CloseQuestionTexts& texts = closeQuestionTexts(form.session.state().langue);
-    QMessageBox box(QMessageBox::Question, qstr(kWindowCaption), qstr(texts.text),
-                    QMessageBox::Discard | QMessageBox::Cancel, window);
+    QMessageBox box(QMessageBox::Question, qstr(kWindowCaption), qstr(texts.text), QMessageBox::Cancel, window);
     box.setObjectName(QStringLiteral("closeQuestion"));
-    // The export takes the place of Qt's Save, with the program's caption: a
-    // standard button would be given Qt's "Save" back when the language
-    // changes. Discard and Cancel keep Qt's own texts.
-    QPushButton* exportButton = box.addButton(qstr(texts.exportButton), QMessageBox::AcceptRole);
-    box.setDefaultButton(exportButton);
+    // Save and Don't save take the place of Qt's own, with the program's
+    // captions: standard buttons would be given Qt's texts back when the
+    // language changes. Cancel keeps Qt's own text.
+    QPushButton* saveButton = box.addButton(qstr(texts.saveButton), QMessageBox::AcceptRole);
+    QPushButton* discardButton = box.addButton(qstr(texts.discardButton), QMessageBox::DestructiveRole);
+    box.setDefaultButton(saveButton);
     box.setEscapeButton(QMessageBox::Cancel);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-    if (box.clickedButton() == exportButton) {
-        // As the button does: a failure is reported, a cancel is quiet;
-        // either way the rows are still at risk and the window stays.
-        form.ExportResultsButton.userClick();
+    if (box.clickedButton() == saveButton) {
+        // A failure is reported, a cancel in the dialog is quiet; either way
+        // rows are still at risk and the window stays.
+        form.userSaveAllMeasures();
         return !form.resultsAtRisk();
     }
-    return box.clickedButton() == box.button(QMessageBox::Discard);
+    return box.clickedButton() == discardButton;
 }
 
 }  // namespace tolvara

@@ -36,6 +36,7 @@
 #include "ui/qt/close_question_box.h"
 #include "ui/qt/band_canvas.h"
 #include "ui/qt/error_report.h"
+#include "ui/qt/measures_boxes.h"
 #include "ui/qt/file_drop.h"
 #include "ui/qt/opening_watcher.h"
 #include "ui/qt/paint_box_widget.h"
@@ -91,6 +92,9 @@ constexpr int kLeastViewWidth = 200;
 
 const QKeySequence kOpenKeys(Qt::CTRL | Qt::Key_O);
 const QKeySequence kUndoKeys(Qt::CTRL | Qt::Key_Z);
+const QKeySequence kRedoKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+const QKeySequence kOtherRedoKeys(Qt::CTRL | Qt::Key_Y);
+const QKeySequence kSaveKeys(Qt::CTRL | Qt::Key_S);
 
 // Drops copy: a file manager offering to move the file must not delete it.
 bool acceptDrag(QDropEvent& event) {
@@ -293,7 +297,8 @@ void MainWindow::buildViewAndResults(QVBoxLayout& column) {
     new ViewPanning(*view, *scroll);
 
     auto* results = new ResultsPanel(form_.ResultsTable, form_.ClearResultsButton, form_.ExportResultsButton,
-                                     &form_.ShowResultsButton, &form_.ExportPictureButton, viewSplitter_);
+                                     &form_.ShowResultsButton, &form_.ExportPictureButton, viewSplitter_,
+                                     &form_.SaveMeasuresButton);
     results->setMinimumWidth(kLeastResultsPanelWidth);
     results->hide();
     viewSplitter_->addWidget(results);
@@ -361,7 +366,8 @@ void MainWindow::setTabOrders() {
     }
     // Then the results panel's controls, while it shows.
     for (const char* name :
-         {"ResultsTable", "ClearResultsButton", "ExportResultsButton", "ShowResultsButton", "ExportPictureButton"})
+         {"ResultsTable", "ClearResultsButton", "ExportResultsButton", "SaveMeasuresButton", "ShowResultsButton",
+          "ExportPictureButton"})
         chain.push_back(widgets_.value(QString::fromLatin1(name)));
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -383,10 +389,17 @@ std::optional<std::string> MainWindow::chooseFile(const TFileDialog& dialog, con
     save.setOption(QFileDialog::DontUseNativeDialog, true);
     save.setAcceptMode(QFileDialog::AcceptSave);
     save.setNameFilters(qtNameFilters(QString::fromStdString(dialog.filter())));
-    save.setDefaultSuffix(&dialog == &form_.SaveResultsDialog ? QStringLiteral("csv") : QStringLiteral("png"));
+    save.setDefaultSuffix(&dialog == &form_.SaveResultsDialog    ? QStringLiteral("csv")
+                          : &dialog == &form_.SaveMeasuresDialog ? QStringLiteral("geojson")
+                                                                 : QStringLiteral("png"));
     save.selectFile(initial);
     if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) return std::nullopt;
     return QFile::encodeName(save.selectedFiles().constFirst()).toStdString();
+}
+
+void MainWindow::showWarning(const std::string& text) {
+    // Once the handler is over: an opening may still be under way.
+    QTimer::singleShot(0, this, [this, text] { showMeasuresWarning(this, text); });
 }
 
 void MainWindow::languageShown(int language) {
@@ -415,6 +428,12 @@ void MainWindow::bindShortcuts() {
     connect(open, &QShortcut::activated, this, [this] { form_.Button1.userClick(); });
     auto* undo = new QShortcut(kUndoKeys, this);
     connect(undo, &QShortcut::activated, this, [this] { form_.userUndoPress(); });
+    for (const QKeySequence& keys : {kRedoKeys, kOtherRedoKeys}) {
+        auto* redo = new QShortcut(keys, this);
+        connect(redo, &QShortcut::activated, this, [this] { form_.userRedoStep(); });
+    }
+    auto* save = new QShortcut(kSaveKeys, this);
+    connect(save, &QShortcut::activated, this, [this] { form_.SaveMeasuresButton.userClick(); });
     // An editor asks to keep the keys it handles itself (a spin edit's text
     // undo takes Ctrl+Z); the window's shortcuts win over them.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -424,12 +443,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        if (pressed == kOpenKeys || pressed == kUndoKeys || isNavigationKeys(pressed)) {
+        if (pressed == kOpenKeys || pressed == kUndoKeys || pressed == kRedoKeys || pressed == kOtherRedoKeys ||
+            pressed == kSaveKeys || isNavigationKeys(pressed)) {
             // Left unaccepted and kept from the editor: the shortcut runs.
             event->ignore();
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && editingKey(*static_cast<QKeyEvent*>(event))) return true;
     return QWidget::eventFilter(watched, event);
 }
 

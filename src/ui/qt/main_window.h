@@ -9,8 +9,9 @@
 // shown as they decode, the exported picture's painter and progress; and it
 // sets the decimal separator. It also takes what the desktop hands it: files dropped
 // on it, a file named on the command line, and its keyboard shortcuts
-// (Ctrl+O opens, Ctrl+Z takes the last press back, whichever control has the
-// keyboard). Closing asks first when results would be lost, and Qt's own
+// (Ctrl+O opens, Ctrl+Z takes the last press back, Ctrl+Shift+Z and Ctrl+Y
+// put it back, Ctrl+S saves the measurements beside the picture, whichever
+// control has the keyboard). Closing asks first when results would be lost, and Qt's own
 // texts follow the form's language.
 #include <QHash>
 #include <QKeySequence>
@@ -20,6 +21,7 @@
 #include <string_view>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -63,6 +65,9 @@ public:
     // Qt's own texts follow, and the panel makes room for the new captions.
     void languageShown(int language) override;
     void captionChanged() override { setWindowTitle(QString::fromStdString(form_.caption())); }
+    // A message box with the warning icon, once the handler is over.
+    void showWarning(const std::string& text) override;
+    void measurementsChanged() override { emit measurementsChangedSignal(); }
     bool showsPicturesWhileDecoding() const override { return true; }
     void openingStarted() override { openingWatcher_.start(); }
     void openingDecodingStopped() override { openingWatcher_.wake(); }
@@ -89,9 +94,11 @@ signals:
     void closing();
     // The user has dragged the splitter to a new results panel width.
     void resultsPanelWidthChanged();
+    // The form's measurements changed (see Desktop::measurementsChanged).
+    void measurementsChangedSignal();
 
 protected:
-    // Closing with results never exported nor copied asks first, and may stay open.
+    // Closing with results never saved, exported nor copied asks first, and may stay open.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -124,6 +131,10 @@ private:
     void unbindNavigation();
     void bindNavigationKeys();
     static bool isNavigationKeys(const QKeySequence& keys);
+    // With a handle selected, the arrow keys move it and Escape drops it,
+    // whichever control has the keyboard but a text field
+    // (main_window_editing.cpp): true when `key` did so.
+    bool editingKey(const QKeyEvent& key);
     // The panel's controls where panel_flow puts them for the window's width
     // and their captions now (main_window_layout.cpp): the designed table
     // where it holds. The panel's height and least width follow.

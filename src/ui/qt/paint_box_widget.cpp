@@ -42,6 +42,13 @@ void PaintBoxWidget::updateFromControl() {
     // The position within the scroll box belongs to the scroll area, which
     // moves the widget as it scrolls; only the size comes from the control.
     if (size() != QSize(control_.width(), control_.height())) resize(control_.width(), control_.height());
+    if (control_.pointerShape() != shownShape_) {
+        shownShape_ = control_.pointerShape();
+        if (shownShape_ == PointerShape::Move)
+            setCursor(Qt::SizeAllCursor);
+        else
+            unsetCursor();
+    }
 }
 
 void PaintBoxWidget::paintEvent(QPaintEvent*) {
@@ -53,10 +60,11 @@ void PaintBoxWidget::paintEvent(QPaintEvent*) {
 
 void PaintBoxWidget::press(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
+    const PointerPress how{.shift = (event->modifiers() & Qt::ShiftModifier) != 0};
     if (event->type() == QEvent::MouseButtonDblClick)
-        control_.userDoubleClick(p.x(), p.y());
+        control_.userDoubleClick(p.x(), p.y(), how);
     else
-        control_.userMouseDown(p.x(), p.y());
+        control_.userMouseDown(p.x(), p.y(), how);
     event->accept();
     // The keys that act on the picture come here from now on. A spin edit
     // left for the view keeps its text as typed (SpinEditWidget).
@@ -67,6 +75,12 @@ void PaintBoxWidget::mousePressEvent(QMouseEvent* event) { press(event); }
 
 void PaintBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 
+void PaintBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    control_.userMouseUp(p.x(), p.y());
+    event->accept();
+}
+
 void PaintBoxWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     control_.userMouseMove(p.x(), p.y());
@@ -74,6 +88,11 @@ void PaintBoxWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PaintBoxWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        control_.userDeleteKey();
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         QWidget::keyPressEvent(event);

@@ -85,6 +85,8 @@ void StringGridModel::reload() {
     endResetModel();
 }
 
+void StringGridModel::rowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+
 StringGridView::StringGridView(TStringGrid& grid, QWidget* parent) : QTableView(parent), grid_(grid), model_(grid) {
     setObjectName(qstr(grid.name()));
     setModel(&model_);
@@ -97,16 +99,46 @@ StringGridView::StringGridView(TStringGrid& grid, QWidget* parent) : QTableView(
     // last column is cut to the room left); only a very long list of points
     // is cut, its whole text in the tooltip.
     horizontalHeader()->setMaximumSectionSize(kWidestColumn);
-    auto show = [this] {
-        const int rowsBefore = model_.rowCount();
-        model_.reload();
-        resizeColumnsToContents();
-        // A new result is in sight.
-        if (model_.rowCount() > rowsBefore) scrollToBottom();
-    };
-    show();
-    grid_.onViewUpdate = show;
+    showContents();
+    grid_.onViewUpdate = [this] { showContents(); };
     bindSelection();
+}
+
+void StringGridView::showContents() {
+    const std::vector<std::vector<std::string>>& cells = grid_.cells();
+    if (grid_.headers() == shownHeaders_ && cells.size() == shownCells_.size()) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i] == shownCells_[i]) continue;
+            shownCells_[i] = cells[i];
+            const int row = static_cast<int>(i);
+            model_.rowChanged(row);
+            // Wider texts widen their columns; narrower ones leave them.
+            for (int column = 0; column < model_.columnCount(); ++column) {
+                const int wanted = std::min(kWidestColumn, sizeHintForIndex(model_.index(row, column)).width() +
+                                                               (showGrid() ? 1 : 0));
+                if (wanted > columnWidth(column)) setColumnWidth(column, wanted);
+            }
+        }
+        // New contents select nothing, as the control says.
+        showControlSelection();
+        return;
+    }
+    const int rowsBefore = model_.rowCount();
+    shownHeaders_ = grid_.headers();
+    shownCells_ = cells;
+    model_.reload();
+    resizeColumnsToContents();
+    // A new result is in sight.
+    if (model_.rowCount() > rowsBefore) scrollToBottom();
+}
+
+void StringGridView::showControlSelection() {
+    if (selectedRowIndexes() == grid_.selectedRows()) return;
+    QItemSelection selection;
+    for (int row : grid_.selectedRows())
+        selection.select(model_.index(row, 0), model_.index(row, model_.columnCount() - 1));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!grid_.selectedRows().empty()) scrollTo(model_.index(grid_.selectedRows().front(), 0));
 }
 
 StringGridView::~StringGridView() {
@@ -119,14 +151,7 @@ void StringGridView::bindSelection() {
     // comes back to the view.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { grid_.userSelectRows(selectedRowIndexes()); });
-    grid_.onSelectionViewUpdate = [this] {
-        if (selectedRowIndexes() == grid_.selectedRows()) return;
-        QItemSelection selection;
-        for (int row : grid_.selectedRows())
-            selection.select(model_.index(row, 0), model_.index(row, model_.columnCount() - 1));
-        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-        if (!grid_.selectedRows().empty()) scrollTo(model_.index(grid_.selectedRows().front(), 0));
-    };
+    grid_.onSelectionViewUpdate = [this] { showControlSelection(); };
 }
 
 std::vector<int> StringGridView::selectedRowIndexes() const {
@@ -156,7 +181,7 @@ ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportBu
     : ResultsPanel(table, clear, exportButton, nullptr, nullptr, parent) {}
 
 ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, TToggleButton* showOnPicture,
-                           TButton* exportPicture, QWidget* parent)
+                           TButton* exportPicture, QWidget* parent, TButton* saveMeasures)
     : QWidget(parent) {
     setObjectName(QStringLiteral("ResultsPanel"));
     auto* column = new QVBoxLayout(this);
@@ -165,6 +190,7 @@ ResultsPanel::ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportBu
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new BoundButton(clear));
     buttons->addWidget(new BoundButton(exportButton));
+    if (saveMeasures) buttons->addWidget(new BoundButton(*saveMeasures));
     buttons->addStretch(1);
     column->addLayout(buttons);
     if (showOnPicture || exportPicture) {

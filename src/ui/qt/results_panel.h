@@ -24,6 +24,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // The control's contents changed: everything is read again.
     void reload();
+    // Only the texts of row `row` changed.
+    void rowChanged(int row);
 
 private:
     const TStringGrid& grid_;
@@ -45,9 +47,18 @@ protected:
 
 private:
     void bindSelection();
+    // Shows the control's selection, unless the view shows it already.
+    void showControlSelection();
+    // The control's new contents: the rows that changed alone when only
+    // their texts did (a drag's step changes one row of many), the columns
+    // widened for them; everything again otherwise.
+    void showContents();
 
     TStringGrid& grid_;
     StringGridModel model_;
+    // The headers and cells shown, to tell which rows changed.
+    std::vector<std::string> shownHeaders_;
+    std::vector<std::vector<std::string>> shownCells_;
 };
 
 class ResultsPanel : public QWidget {
@@ -57,9 +68,10 @@ public:
     // must outlive it.
     ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, QWidget* parent = nullptr);
     // With a second row of buttons: the results drawn on the picture, and the
-    // picture exported with them.
+    // picture exported with them; and the measurements saved beside the
+    // picture, after the export.
     ResultsPanel(TStringGrid& table, TButton& clear, TButton& exportButton, TToggleButton* showOnPicture,
-                 TButton* exportPicture, QWidget* parent = nullptr);
+                 TButton* exportPicture, QWidget* parent = nullptr, TButton* saveMeasures = nullptr);
 };
 
 }  // namespace tolvara
