@@ -375,5 +375,32 @@ TEST(KindUndo, ANewPictureForgetsTheKindsInProgress) {
     EXPECT_FALSE(t.s.undo());
 }
 
+// A corner or a rim point moved: the row and the result label that reports it
+// follow, written as the presses write them, in the unit in force.
+TEST(KindMoves, AMovedPointRewritesTheRowAndItsResultLabel) {
+    Session t;
+    // Points move within the picture shown.
+    t.s.showPicture("photo.jpg", Bitmap{1000, 1000, PixelFormat::Rgb24});
+    t.press(kAreaMode, kRectangle);
+    (void)t.s.closeOutline();
+    const int area = static_cast<int>(t.calibrationRows);
+    // The third corner from (500, 350) to (500, 650): a trapezoid of 400 x 300 and 400 x 600 halves.
+    t.s.movePoint(area, 2, {500, 650});
+    t.s.endMove();
+    EXPECT_EQ(t.cells(0)[kValue], "1800");
+    EXPECT_EQ(t.label(), "Metric : 1800 mm²; perimeter " + t.cells(0)[kDetails].substr(10));
+
+    t.press(kCircleMode, {{300, 200}, {400, 300}, {300, 400}});
+    t.s.chooseUnit(LengthUnit::Centimetre);
+    // Points in line: the label says so, the row keeps no number.
+    t.s.movePoint(area + 1, 1, {300, 300});
+    t.s.endMove();
+    EXPECT_EQ(t.label(), "Metric : points in line");
+    EXPECT_EQ(t.cells(1)[kValue], "");
+    t.s.movePoint(area + 1, 1, {200, 300});
+    t.s.endMove();
+    EXPECT_EQ(t.label(), "Metric : diameter 2 cm");
+}
+
 }  // namespace
 }  // namespace tolvara
