@@ -23,6 +23,12 @@ int unitIndex(LengthUnit unit) {
     return 1;
 }
 
+std::optional<LengthUnit> unitNamed(std::string_view name) {
+    for (LengthUnit unit : kLengthUnits)
+        if (unitName(unit) == name) return unit;
+    return std::nullopt;
+}
+
 std::optional<LengthUnit> unitAt(int index) {
     if (index < 0 || index >= static_cast<int>(kLengthUnits.size())) return std::nullopt;
     return kLengthUnits[static_cast<std::size_t>(index)];

@@ -24,6 +24,8 @@ std::string_view unitName(LengthUnit unit);
 std::string squareUnitName(LengthUnit unit);
 // The unit's place in kLengthUnits; the unit at a place (none outside them).
 int unitIndex(LengthUnit unit);
+// The unit of that name; none for another name.
+std::optional<LengthUnit> unitNamed(std::string_view name);
 std::optional<LengthUnit> unitAt(int index);
 
 // Millimetres in one unit: 0.001, 1, 10, 1000, 25.4.
