@@ -66,10 +66,16 @@ inline constexpr std::array<ControlPlacement, 2> kFileFactsLayout{{
     {"OrientationButton", "Panel1", 304, 156, 160, 25},
 }};
 
+// The unit of lengths, in GroupBox1's free space under the circles' radius,
+// in line with the known length it reads.
+inline constexpr std::array<ControlPlacement, 1> kUnitLayout{{
+    {"UnitBox", "GroupBox1", 536, 62, 121, 22},
+}};
+
 // Every table that places controls, for what treats them all alike (the
 // panel's controls make room for one another from these: panel_flow.h).
-inline constexpr std::array<std::span<const ControlPlacement>, 3> kLayoutTables{{kLayout, kNavigationLayout,
-                                                                                     kFileFactsLayout}};
+inline constexpr std::array<std::span<const ControlPlacement>, 4> kLayoutTables{
+    {kLayout, kNavigationLayout, kFileFactsLayout, kUnitLayout}};
 
 // The results panel stands right of the picture view while ResultsButton is
 // down; the view gives up this width, until the user drags the splitter
@@ -85,7 +91,7 @@ inline constexpr std::array<std::string_view, 10> kTabOrderPanel1{"Button1",    
                                                                   "RadioGroup1", "Button2",   "RadioGroup2",
                                                                   "ResultsButton", "FitButton", "LoupeButton",
                                                                   "OrientationButton"};
-inline constexpr std::array<std::string_view, 5> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
-                                                                    "SpinEdit2", "SpinEdit3"};
+inline constexpr std::array<std::string_view, 6> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
+                                                                    "SpinEdit2", "SpinEdit3",    "UnitBox"};
 
 }  // namespace tolvara
