@@ -382,6 +382,45 @@ TEST_F(RadioGroupEvents, RewritingItemsAndSelectingFromCodeRunNoEvent) {
     EXPECT_EQ(seen, (std::vector<int>{0}));
 }
 
+TEST_F(RadioGroupEvents, ColumnsAreAtLeastOneAndShownWhenTheyChange) {
+    EXPECT_EQ(group.columns(), 1);
+    group.setColumns(2);
+    group.setColumns(2);
+    EXPECT_EQ(group.columns(), 2);
+    group.setColumns(0);
+    EXPECT_EQ(group.columns(), 1);
+    EXPECT_EQ(viewUpdates, 2);
+    EXPECT_TRUE(seen.empty());
+}
+
+// ------------------------------------------------------------------ combo box
+
+TEST(ComboBoxEvents, OnlyTheUsersChoiceOfAnotherItemRunsOnChange) {
+    ReportRecorder recorder;
+    TComboBox box{"UnitBox", {"µm", "mm", "cm"}, 1};
+    box.guard = &recorder.guard;
+    std::vector<int> seen;
+    int viewUpdates = 0;
+    box.OnChange = [&] { seen.push_back(box.itemIndex()); };
+    box.onViewUpdate = [&] { ++viewUpdates; };
+    box.userSelect(1);
+    box.userSelect(3);
+    box.userSelect(-1);
+    EXPECT_TRUE(seen.empty()) << "the item selected, or none of the items";
+    box.userSelect(2);
+    EXPECT_EQ(seen, (std::vector<int>{2}));
+    box.setItemIndex(0);
+    box.setItemIndex(9);
+    EXPECT_EQ(box.itemIndex(), 2) << "kept within the items";
+    EXPECT_EQ(seen.size(), 1u) << "code runs no event";
+    EXPECT_EQ(viewUpdates, 3);
+
+    box.OnChange = [] { throw EZeroDivide(); };
+    box.userSelect(0);
+    EXPECT_EQ(recorder.messages.size(), 1u) << "an error of the handler is reported";
+    EXPECT_EQ(box.itemIndex(), 0);
+}
+
 // ------------------------------------------------------------------ track bar
 
 class TrackBarEvents : public ::testing::Test {
@@ -525,6 +564,17 @@ TEST_F(PaintBoxTest, PressesNeedAnArea) {
     box.OnMouseDown = [](int, int) { throw EZeroDivide(); };
     box.userMouseDown(1, 1);
     EXPECT_EQ(recorder.messages.size(), 1u);
+}
+
+TEST_F(PaintBoxTest, ADoubleClickIsOneMorePressUnlessItHasAHandler) {
+    std::vector<std::string> seen;
+    box.OnMouseDown = [&](int x, int y) { seen.push_back("press " + std::to_string(x) + "," + std::to_string(y)); };
+    box.userDoubleClick(3, 4);
+    box.OnDoubleClick = [&](int x, int y) { seen.push_back("double " + std::to_string(x) + "," + std::to_string(y)); };
+    box.userDoubleClick(5, 6);
+    box.setSize(0, 0);
+    box.userDoubleClick(7, 8);
+    EXPECT_EQ(seen, (std::vector<std::string>{"press 3,4", "double 5,6"}));
 }
 
 // ----------------------------------------------------------------- scroll box

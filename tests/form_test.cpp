@@ -580,7 +580,7 @@ TEST_F(Results, EachModeAddsItsRowAsTheWindowShowsIt) {
     ASSERT_EQ(f.Label4.caption(), "Metric : 105.83 mm");
     // The scale with six digits; the copy and the CSV keep all fifteen (below).
     EXPECT_EQ(row(0), (std::vector<std::string>{"1", "Segment", "105.83", "mm", "0.352778",
-                                                "File density: 72 DPI", "photo.jpg", "(10, 20) (310, 20)"}));
+                                                "File density: 72 DPI", "photo.jpg", "(10, 20) (310, 20)", ""}));
 
     f.RadioGroup1.userSelect(kAngleMode);
     press(110, 20);
@@ -612,7 +612,7 @@ TEST_F(Results, EachModeAddsItsRowAsTheWindowShowsIt) {
     ASSERT_EQ(rows(), 4u);
     EXPECT_EQ(row(3), (std::vector<std::string>{"4", "Manual scale", "10", "pixels / mm", "0.1",
                                                 "Manual scale: 10 mm over 100 pixels", "photo.jpg",
-                                                "(10, 10) (110, 10)"}));
+                                                "(10, 10) (110, 10)", ""}));
     press(50, 50);
     EXPECT_EQ(rows(), 4u) << "a new calibration's first point is no result";
 
@@ -807,7 +807,8 @@ TEST_F(Results, TheLanguageRewritesHeadersModesAndSourcesNotNumbers) {
 
     f.RadioGroup2.userSelect(0);
     EXPECT_EQ(f.ResultsTable.headers(), (std::vector<std::string>{"#", "Mode", "Valeur", "Unité", "mm / pixel",
-                                                                  "Origine de l'échelle", "Image", "Points (pixels)"}));
+                                                                  "Origine de l'échelle", "Image", "Points (pixels)",
+                                                                  "Détails"}));
     EXPECT_EQ(row(0)[kMode], "Echelle manuelle");
     EXPECT_EQ(row(0)[kSource], "Echelle manuelle : 10 mm sur 100 pixels");
     EXPECT_EQ(row(0)[kValue], "10");
@@ -839,7 +840,7 @@ TEST_F(Results, CellsFollowAChangeOfTheScaleTheyWereMeasuredUnder) {
     f.session.changeScale(results.rows[0].scaleId, calibrated);
     EXPECT_EQ(row(0), (std::vector<std::string>{"1", "Segment", "30", "mm", "0.1",
                                                 "Manual scale: 10 mm over 100 pixels", "photo.jpg",
-                                                "(10, 20) (310, 20)"}));
+                                                "(10, 20) (310, 20)", ""}));
     EXPECT_EQ(row(1)[kValue], "15");
     EXPECT_EQ(row(2), third) << "measured under the typed density";
     EXPECT_TRUE(f.resultsAtRisk());
@@ -869,8 +870,8 @@ TEST_F(Results, CopyDeleteAndClear) {
         press(30 * i, 0);
     }
     const std::string copied = f.ResultsTable.userCopy({1});
-    EXPECT_EQ(copied, "#\tMode\tValue\tUnit\tmm / pixel\tScale from\tPicture\tPoints (pixels)\n"
-                      "2\tSegment\t70.56\tmm\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(0, 0) (200, 0)\n");
+    EXPECT_EQ(copied, "#\tMode\tValue\tUnit\tmm / pixel\tScale from\tPicture\tPoints (pixels)\tDetails\n"
+                      "2\tSegment\t70.56\tmm\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(0, 0) (200, 0)\t\n");
     const std::string all = f.ResultsTable.userCopy({});
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4) << "none selected: the header and every row";
 
@@ -909,8 +910,8 @@ TEST_F(Results, ExportProposesThePicturesNameAndWritesCsv) {
     f.ExportResultsButton.userClick();
     std::ifstream in(*answer, std::ios::binary);
     const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(csv, "\xEF\xBB\xBF#,Mode,Value,Unit,mm / pixel,Scale from,Picture,Points (pixels)\r\n"
-                   "1,Segment,35.28,mm,0.352777777777778,File density: 72 DPI,photo.jpeg,\"(0, 0) (100, 0)\"\r\n");
+    EXPECT_EQ(csv, "\xEF\xBB\xBF#,Mode,Value,Unit,mm / pixel,Scale from,Picture,Points (pixels),Details\r\n"
+                   "1,Segment,35.28,mm,0.352777777777778,File density: 72 DPI,photo.jpeg,\"(0, 0) (100, 0)\",\r\n");
 
     answer = dir.file("no-such-folder/out.csv");
     f.ExportResultsButton.userClick();

@@ -50,7 +50,7 @@ const SettingsValues kEverySetting{
     {"buttons/OrientationButton", "true"}, {"buttons/KeepScaleButton", "true"},
     {"folders/open", "/photos"},     {"folders/export", "/tables"},
     {"window/left", "40"},   {"window/top", "30"},       {"window/width", "900"},   {"window/height", "700"},
-    {"window/maximized", "false"}, {"results/width", "420"},
+    {"window/maximized", "false"}, {"results/width", "420"}, {"unit", "cm"},
 };
 
 TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
@@ -64,6 +64,7 @@ TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     EXPECT_EQ(read.kept.zoom, 55);
     EXPECT_EQ(read.kept.knownLength, 25);
     EXPECT_EQ(read.kept.radius, 7);
+    EXPECT_EQ(read.kept.unit, unitIndex(LengthUnit::Centimetre));
     EXPECT_EQ(read.kept.toggles, (std::map<std::string, bool>{
                                      {"ResultsButton", true}, {"LoupeButton", true}, {"ShowResultsButton", true},
                                      {"OrientationButton", true}, {"KeepScaleButton", true}}));
@@ -72,6 +73,25 @@ TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     EXPECT_EQ(read.kept.place, (WindowPlace{{40, 30, 900, 700}, false}));
     EXPECT_EQ(read.kept.resultsWidth, 420);
     EXPECT_EQ(settingsValues(read.kept), kEverySetting);
+}
+
+TEST(KeptSettings, EveryModeIsKeptByItsName) {
+    const struct {
+        const char* name;
+        int mode;
+    } modes[] = {{"segment", kSegmentMode}, {"angle", kAngleMode},  {"segments", kSegmentsMode},
+                 {"manual-scale", kManualScaleMode}, {"area", kAreaMode}, {"count", kCountMode},
+                 {"circle", kCircleMode}};
+    MeasureSession session;
+    testing::FakeDesktop desktop;
+    TForm1 f(session, desktop);
+    for (const auto& m : modes) {
+        SettingsValues values = kEverySetting;
+        values["mode"] = m.name;
+        const ReadSettings read = readKeptSettings(f, values);
+        EXPECT_EQ(read.kept.mode, m.mode) << m.name;
+        EXPECT_EQ(settingsValues(read.kept).at("mode"), m.name);
+    }
 }
 
 // Each bad value loses only itself: the others are still used.
@@ -88,6 +108,7 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
         {"folders/open", "photos"}, {"folders/export", ""},     {"window/width", "0"},
         {"window/left", "-100001"}, {"window/height", "tall"},   {"results/width", "239"},
         {"results/width", "10001"}, {"results/width", "wide"},   {"results/width", ""},
+        {"unit", "µm"},            {"unit", "mm²"},            {"unit", "2"},
     };
     MeasureSession session;
     testing::FakeDesktop desktop;
@@ -108,6 +129,7 @@ TEST(KeptSettings, AValueThatCannotBeUsedLeavesItsDefaultAndNothingElse) {
         if (key == "folders/export") expected.exportFolder.reset();
         if (key.rfind("window/", 0) == 0) expected.place.reset();
         if (key == "results/width") expected.resultsWidth.reset();
+        if (key == "unit") expected.unit.reset();
         const ReadSettings read = readKeptSettings(f, values);
         EXPECT_TRUE(read.kept == expected) << c.key << "=" << c.value;
         EXPECT_FALSE(read.newerVersion) << c.key << "=" << c.value;
@@ -157,6 +179,7 @@ TEST(KeptSettings, NoSettingsIsTheFirstStartAndNothingIsWrittenBeforeTheValuesAr
                                             {"zoom", "30"},
                                             {"knownLength", "10"},
                                             {"radius", "3"},
+                                            {"unit", "mm"},
                                             {"buttons/ResultsButton", "false"},
                                             {"buttons/LoupeButton", "false"},
                                             {"buttons/ShowResultsButton", "false"},
@@ -226,6 +249,7 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
         first.f.TrackBar1.userMoveTo(55);
         testing::selectAllAndType(first.f.SpinEdit2, "25");
         testing::selectAllAndType(first.f.SpinEdit3, "7");
+        first.f.UnitBox.userSelect(unitIndex(LengthUnit::Centimetre));
         first.f.ResultsButton.userClick();
         first.f.ShowResultsButton.userClick();
         first.f.KeepScaleButton.userClick();
@@ -248,6 +272,8 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
     EXPECT_EQ(f.PaintBox1.width(), 0) << "the zoom applied to the empty picture";
     EXPECT_EQ(f.SpinEdit2.text(), "25");
     EXPECT_EQ(f.SpinEdit3.text(), "7");
+    EXPECT_EQ(second.session.unit(), LengthUnit::Centimetre) << "UnitBoxChange ran";
+    EXPECT_EQ(f.ResultsTable.headers().at(4), "cm / pixel");
     EXPECT_TRUE(f.ResultsButton.down());
     EXPECT_TRUE(f.ShowResultsButton.down());
     EXPECT_TRUE(f.KeepScaleButton.down());

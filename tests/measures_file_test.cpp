@@ -2,6 +2,8 @@
 // locales, its exact structure, another tool's file, and the files refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <clocale>
 #include <string>
 #include <vector>
@@ -25,9 +27,10 @@ const MeasuredPicture kPicture{"scan.tif", 640, 480};
 Scale density(Scale::Source source, int dpi) { return Density{source, dpi}.scale(dpi); }
 
 // A calibration of `knownLength` mm between `a` and `b`, as a press makes it.
-Scale calibrationBetween(int knownLength, TPoint a, TPoint b) {
+Scale calibrationBetween(int knownLength, TPoint a, TPoint b, LengthUnit unit = LengthUnit::Millimetre) {
     const double d = calibrationDistance({a, b});
-    return Scale::calibration(knownLength, d, static_cast<double>(knownLength / static_cast<long double>(d)));
+    return Scale::calibration(knownLength, d,
+                              static_cast<double>(knownLength * mmPerUnit(unit) / static_cast<long double>(d)), unit);
 }
 
 // Appends a row of `mode` over `points` under the scale of id `scaleId`.
@@ -65,6 +68,19 @@ MeasureResults everyKindAndScale() {
     addRow(t, kManualScaleMode, {{0, 0}, {3, 4}}, orphan);
     addRow(t, kSegmentMode, {{0, 0}, {6, 8}}, orphan);
     t.remove({9});
+    // The outline, the count and the circle, after the others.
+    addRow(t, kAreaMode, {{100, 50}, {500, 50}, {500, 350}, {100, 350}}, file);
+    addRow(t, kCountMode, {{7, 7}}, none);
+    addRow(t, kCountMode, {{1, 2}, {3, 4}, {639, 479}}, typed);
+    addRow(t, kCircleMode, {{300, 200}, {400, 300}, {300, 400}}, calibrated);
+    // Calibrations whose known length was typed in centimetres, one of them deleted.
+    const int inCm = t.addScale(calibrationBetween(2, {0, 0}, {0, 100}, LengthUnit::Centimetre));
+    const int orphanInCm = t.addScale(calibrationBetween(3, {0, 0}, {30, 40}, LengthUnit::Centimetre));
+    addRow(t, kManualScaleMode, {{0, 0}, {0, 100}}, inCm);
+    addRow(t, kSegmentMode, {{0, 0}, {300, 400}}, inCm);
+    addRow(t, kManualScaleMode, {{0, 0}, {30, 40}}, orphanInCm);
+    addRow(t, kSegmentMode, {{0, 0}, {60, 80}}, orphanInCm);
+    t.remove({16});
     return t;
 }
 
@@ -124,6 +140,29 @@ TEST_P(UnderLocale, EveryKindAndScaleComesBackEqual) {
         EXPECT_EQ(value.find(','), std::string::npos) << value;
     }
     EXPECT_EQ(doc["features"][0]["properties"]["value"], "176.39");
+
+    // An outline is a polygon whose ring closes, a count a set of points, a
+    // circle a polygon of 72 points round it with its three points beside.
+    const json& area = doc["features"][10];
+    EXPECT_EQ(area["geometry"]["type"], "Polygon");
+    EXPECT_EQ(area["geometry"]["coordinates"], json::parse("[[[100,50],[500,50],[500,350],[100,350],[100,50]]]"));
+    EXPECT_EQ(area["properties"]["kind"], "area");
+    EXPECT_EQ(area["properties"]["unit"], "mm²");
+    EXPECT_EQ(doc["features"][11]["geometry"]["type"], "MultiPoint");
+    EXPECT_EQ(doc["features"][11]["geometry"]["coordinates"], json::parse("[[7,7]]"));
+    EXPECT_EQ(doc["features"][11]["properties"]["value"], "1");
+    const json& circle = doc["features"][13];
+    EXPECT_EQ(circle["geometry"]["type"], "Polygon");
+    const json& ring = circle["geometry"]["coordinates"][0];
+    ASSERT_EQ(ring.size(), 73u) << "72 points, the first again";
+    EXPECT_EQ(ring.front(), ring.back());
+    for (const json& p : ring)
+        EXPECT_NEAR(std::hypot(p[0].get<double>() - 300, p[1].get<double>() - 300), 100, 1e-9);
+    EXPECT_EQ(circle["properties"]["points"], json::parse("[[300,200],[400,300],[300,400]]"));
+    // 2 cm over 100 pixels: 300 x 400 pixels measure 100 mm.
+    EXPECT_EQ(doc["features"][15]["properties"]["value"], "100");
+    EXPECT_EQ(doc["features"][14]["properties"]["knownLengthUnit"], "cm");
+    EXPECT_FALSE(doc["features"][4]["properties"].contains("knownLengthUnit")) << "millimetres need no name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale,

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "measure/press.h"
 #include "support/recording_canvas.h"
 #include "view/overlay.h"
+#include "view/results_overlay.h"
 #include "view/zoom.h"
 
 namespace tolvara {
@@ -288,6 +293,117 @@ TEST(DrawSegment, SetsTheWideSolidPenEvenWhenAnEndIsUnset) {
     drawSegment(canvas, {kChainStarted, {10, 10}}, kRed, 100);
     ASSERT_EQ(canvas.drawn().size(), 1u);
     EXPECT_EQ(canvas.drawn()[0].x1, -2);
+}
+
+// ---------------------------------------------------- outline, count, circle
+
+TEST_F(OverlayPaint, AreaModeDrawsBlueSidesUnderRedCornersClosedOnceTheOutlineIs) {
+    state.outline = {{100, 100}, {300, 100}, {300, 300}};
+    paint(kAreaMode, 4, 50);
+    EXPECT_EQ(marks(), (std::vector<Mark>{line(50, 50, 150, 50, kBlue), line(150, 50, 150, 150, kBlue),
+                                          circle(50, 50, 4, kRed, 2), circle(150, 50, 4, kRed, 2),
+                                          circle(150, 150, 4, kRed, 2)}));
+    state.outlineClosed = true;
+    paint(kAreaMode, 4, 50);
+    EXPECT_EQ(marks(), (std::vector<Mark>{line(50, 50, 150, 50, kBlue), line(150, 50, 150, 150, kBlue),
+                                          line(150, 150, 50, 50, kBlue), circle(50, 50, 4, kRed, 2),
+                                          circle(150, 50, 4, kRed, 2), circle(150, 150, 4, kRed, 2)}));
+    // Another mode's paint shows none of it.
+    paint(kSegmentMode, 4, 50);
+    EXPECT_TRUE(marks().empty());
+}
+
+TEST_F(OverlayPaint, CountModeNumbersEachRedPointBesideItsCircle) {
+    state.counted = {{100, 100}, {200, 40}};
+    paint(kCountMode, 3, 50);
+    const std::vector<CanvasCall> drawn = canvas.drawn();
+    std::vector<std::string> numbers;
+    int circles = 0;
+    for (const CanvasCall& c : drawn) {
+        if (c.op == CanvasOp::Ellipse) {
+            ++circles;
+            EXPECT_EQ(c.pen.color, kRed);
+        }
+        if (c.op != CanvasOp::Label) continue;
+        numbers.push_back(c.text);
+        EXPECT_EQ(c.pen.color, kRed) << "the number in red";
+        EXPECT_EQ(c.brush, kLabelBackground);
+    }
+    EXPECT_EQ(circles, 2);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2"}));
+    // Right of the second point's circle (view (100, 20), radius 3), across its middle.
+    const CanvasCall& second = drawn.back();
+    EXPECT_EQ(second.x1, 100 + 3 + 2);
+    EXPECT_LT(second.y1, 20);
+    EXPECT_GT(second.y2, 20);
+}
+
+TEST_F(OverlayPaint, CircleModeDrawsTheCircleThroughTheThreePointsAtTheZoom) {
+    // Centre (300, 300), radius 100 pixels.
+    state.rim = {{300, 200}, {400, 300}, {300, 400}};
+    for (int zoom : {100, 30, 7}) {
+        paint(kCircleMode, 3, zoom);
+        const double cx = 300 * zoom / 100.0, r = 100 * zoom / 100.0;
+        int lines = 0, circles = 0;
+        for (const Mark& m : marks()) {
+            if (m.op == CanvasOp::Ellipse) {
+                ++circles;
+                EXPECT_EQ(m.pen, kRed);
+                continue;
+            }
+            ++lines;
+            EXPECT_EQ(m.pen, kBlue);
+            for (auto [x, y] : {std::pair{m.x1, m.y1}, std::pair{m.x2, m.y2}})
+                EXPECT_NEAR(std::hypot(x - cx, y - cx), r, 1.0) << "at " << zoom << " %: (" << x << ", " << y << ")";
+        }
+        EXPECT_GE(lines, 24) << zoom;
+        EXPECT_EQ(circles, 3) << zoom << ": the points over the line";
+    }
+    // Two points, or three in line: the points alone.
+    state.rim = {{0, 0}, {10, 10}, {30, 30}};
+    paint(kCircleMode, 3, 100);
+    EXPECT_EQ(marks().size(), 3u);
+    state.rim.pop_back();
+    paint(kCircleMode, 3, 100);
+    EXPECT_EQ(marks().size(), 2u);
+}
+
+TEST(KindRows, AreDrawnClosedNumberedAndRoundAtTheZoom) {
+    std::vector<ResultMark> marks(3);
+    marks[0].mode = kAreaMode;
+    marks[0].points = {{100, 100}, {300, 100}, {300, 300}};
+    marks[0].label = "1: 200 mm²";
+    marks[1].mode = kCountMode;
+    marks[1].points = {{500, 500}, {600, 500}, {700, 500}};
+    marks[1].label = "2: 3 points";
+    marks[2].mode = kCircleMode;
+    marks[2].points = {{300, 200}, {400, 300}, {300, 400}};
+    marks[2].label = "3: Ø 20 mm";
+    for (int zoom : {100, 30}) {
+        ResultMarksStyle style;
+        style.zoomPosition = zoom;
+        RecordingCanvas canvas;
+        drawResultMarks(canvas, marks, style);
+        auto v = [zoom](int p) { return correctPoint({p, p}, zoom).X; };
+        std::vector<std::string> labels;
+        int dots = 0;
+        bool closingSide = false;
+        int onCircle = 0;
+        const double cx = 300 * zoom / 100.0, r = 100 * zoom / 100.0;
+        for (const CanvasCall& c : canvas.drawn()) {
+            if (c.op == CanvasOp::Label) labels.push_back(c.text);
+            if (c.op == CanvasOp::Ellipse) ++dots;
+            if (c.op != CanvasOp::LineTo) continue;
+            if (c.x1 == v(300) && c.y1 == v(300) && c.x2 == v(100) && c.y2 == v(100)) closingSide = true;
+            if (std::abs(std::hypot(c.x2 - cx, c.y2 - cx) - r) <= 1.0) ++onCircle;
+        }
+        EXPECT_TRUE(closingSide) << zoom << ": the outline's last corner back to its first";
+        EXPECT_EQ(dots, 3) << zoom << ": one dot a counted point";
+        EXPECT_GE(onCircle, 24) << zoom;
+        // Each counted point's number, and every row's label.
+        for (const char* text : {"1", "2", "3", "1: 200 mm²", "2: 3 points", "3: Ø 20 mm"})
+            EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << zoom << ": " << text;
+    }
 }
 
 }  // namespace

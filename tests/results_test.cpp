@@ -131,7 +131,7 @@ TEST(ResultRows, CellsFollowAChangeOfTheirScale) {
     t.setScale(0, calibration(10, 100, ","));  // 0.1 mm per pixel
     EXPECT_EQ(t.cells(t.rows[0], english()),
               (std::vector<std::string>{"1", "Segment", "2", "mm", "0.1", "Manual scale: 10 mm over 100 pixels",
-                                        "photo.jpg", "(0, 0) (20, 0)"}));
+                                        "photo.jpg", "(0, 0) (20, 0)", ""}));
     EXPECT_EQ(value(t, 1), "11") << "the chain's total";
     EXPECT_EQ(value(t, 2), "45") << "an angle has no length to change";
     EXPECT_EQ(t.cells(t.rows[2], english())[4], "0.1");
@@ -189,7 +189,7 @@ TEST(ResultRows, CellsFollowTheHeadersInTheGivenLanguage) {
     r.number = 7;
     EXPECT_EQ(resultCells(r, halfMmPerPixel(), english()),
               (std::vector<std::string>{"7", "Manual scale", "2", "pixels / mm", "0.5", "File density: 72 DPI",
-                                        "photo.jpg", "(120, 40) (415, 212)"}));
+                                        "photo.jpg", "(120, 40) (415, 212)", ""}));
     EXPECT_EQ(resultCells(r, halfMmPerPixel(), french())[1], "Echelle manuelle");
     EXPECT_EQ(resultCells(row(kAngleMode, {{0, 1}, {0, 0}, {1, 0}}), halfMmPerPixel(), english())[3], "°");
     EXPECT_EQ(resultCells(chain({{0, 0}, {0, 1}}), halfMmPerPixel(), english())[3], "mm");
@@ -201,17 +201,17 @@ TEST(ResultRows, CopyTextHasTheHeaderThenTheChosenRowsInTableOrder) {
     t.add(row(kSegmentMode, {{1, 1}, {4, 1}}));
     t.add(row(kAngleMode, {{0, 1}, {0, 0}, {1, 0}}));
     t.add(row(kSegmentMode, {{5, 5}, {5, 11}}));
-    const std::string header = "#\tMode\tValue\tUnit\tmm / pixel\tScale from\tPicture\tPoints (pixels)\n";
-    const std::string first = "1\tSegment\t1.5\tmm\t0.5\tFile density: 72 DPI\tphoto.jpg\t(1, 1) (4, 1)\n";
-    const std::string second = "2\tAngle\t90\t°\t0.5\tFile density: 72 DPI\tphoto.jpg\t(0, 1) (0, 0) (1, 0)\n";
-    const std::string third = "3\tSegment\t3\tmm\t0.5\tFile density: 72 DPI\tphoto.jpg\t(5, 5) (5, 11)\n";
+    const std::string header = "#\tMode\tValue\tUnit\tmm / pixel\tScale from\tPicture\tPoints (pixels)\tDetails\n";
+    const std::string first = "1\tSegment\t1.5\tmm\t0.5\tFile density: 72 DPI\tphoto.jpg\t(1, 1) (4, 1)\t\n";
+    const std::string second = "2\tAngle\t90\t°\t0.5\tFile density: 72 DPI\tphoto.jpg\t(0, 1) (0, 0) (1, 0)\t\n";
+    const std::string third = "3\tSegment\t3\tmm\t0.5\tFile density: 72 DPI\tphoto.jpg\t(5, 5) (5, 11)\t\n";
 
     EXPECT_EQ(tabSeparatedText(t, {2, 0}, english()), header + first + third);
     EXPECT_EQ(tabSeparatedText(t, {}, english()), header + first + second + third) << "none selected: every row";
     EXPECT_EQ(tabSeparatedText(MeasureResults{}, {}, english()), header);
     EXPECT_EQ(tabSeparatedText(t, {1}, french()),
-              "#\tMode\tValeur\tUnité\tmm / pixel\tOrigine de l'échelle\tImage\tPoints (pixels)\n"
-              "2\tAngle\t90\t°\t0.5\tDensité du fichier : 72 DPI\tphoto.jpg\t(0, 1) (0, 0) (1, 0)\n");
+              "#\tMode\tValeur\tUnité\tmm / pixel\tOrigine de l'échelle\tImage\tPoints (pixels)\tDétails\n"
+              "2\tAngle\t90\t°\t0.5\tDensité du fichier : 72 DPI\tphoto.jpg\t(0, 1) (0, 0) (1, 0)\t\n");
 }
 
 TEST(ResultRows, CsvSeparatesFieldsAsTheLocalesSpreadsheetExpects) {
@@ -227,9 +227,9 @@ TEST(ResultRows, CsvSeparatesFieldsAsTheLocalesSpreadsheetExpects) {
 
     // Comma decimals: ";" between fields; the fields holding ";" or quotes are quoted.
     EXPECT_EQ(csvText(t, english(), ","),
-              bom + "#;Mode;Value;Unit;mm / pixel;Scale from;Picture;Points (pixels)\r\n"
+              bom + "#;Mode;Value;Unit;mm / pixel;Scale from;Picture;Points (pixels);Details\r\n"
                     "1;Segment;28,91;mm;0,0846666666666667;Manual scale: 10 mm over 100,5 pixels;"
-                    "\"a \"\"quoted\"\"; name.jpg\";(120, 40) (415, 212)\r\n");
+                    "\"a \"\"quoted\"\"; name.jpg\";(120, 40) (415, 212);\r\n");
 
     // Point decimals: "," between fields; every field holding a comma is quoted.
     r.decimalSeparator = ".";
@@ -240,12 +240,12 @@ TEST(ResultRows, CsvSeparatesFieldsAsTheLocalesSpreadsheetExpects) {
     r.scaleId = t.addScale(calibrated);
     t.add(r);
     EXPECT_EQ(csvText(t, english(), "."),
-              bom + "#,Mode,Value,Unit,mm / pixel,Scale from,Picture,Points (pixels)\r\n"
+              bom + "#,Mode,Value,Unit,mm / pixel,Scale from,Picture,Points (pixels),Details\r\n"
                     "1,Segment,170.74,mm,0.5,Manual scale: 10 mm over 100.5 pixels,\"line\nbreak.jpg\","
-                    "\"(120, 40) (415, 212)\"\r\n");
+                    "\"(120, 40) (415, 212)\",\r\n");
 
     EXPECT_EQ(csvText(MeasureResults{}, french(), "."),
-              bom + "#,Mode,Valeur,Unité,mm / pixel,Origine de l'échelle,Image,Points (pixels)\r\n");
+              bom + "#,Mode,Valeur,Unité,mm / pixel,Origine de l'échelle,Image,Points (pixels),Détails\r\n");
     EXPECT_EQ(csvFieldSeparator("٫"), ",") << "only a comma separator moves the fields to \";\"";
 }
 

@@ -65,6 +65,14 @@ const std::vector<UndoCase>& undoCases() {
         {"calibration on one pixel fails", kManualScaleMode, {{0, 0}, {0, 0}}, "25", {}, 1},
         {"a known length of 0 fails after the scale", kManualScaleMode, {{0, 0}, {30, 0}}, "0", {}, 1},
         {"a calibration press clearing a chain", kManualScaleMode, {{9, 9}}, "25", {{0, 0}, {30, 0}}},
+        {"outline corner", kAreaMode, {{0, 0}, {30, 0}}},
+        {"outline closed on its first corner: its row goes", kAreaMode, {{0, 0}, {30, 0}, {30, 30}, {1, 1}}},
+        {"a new outline after a closed one", kAreaMode, {{0, 0}, {30, 0}, {30, 30}, {1, 1}, {60, 60}}},
+        {"count's first point and its row", kCountMode, {{3, 3}}},
+        {"count: the count before", kCountMode, {{3, 3}, {9, 9}, {15, 15}}},
+        {"circle's third point and its row", kCircleMode, {{30, 0}, {60, 30}, {30, 60}}},
+        {"circle of points in line", kCircleMode, {{0, 0}, {10, 10}, {20, 20}}},
+        {"a new circle after three points", kCircleMode, {{30, 0}, {60, 30}, {30, 60}, {5, 5}}},
     };
     return cases;
 }

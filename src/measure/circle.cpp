@@ -1,6 +1,8 @@
 #include "measure/circle.h"
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace tolvara {
 
@@ -22,6 +24,16 @@ std::optional<Circle> circleThrough(TPoint a, TPoint b, TPoint c) {
     const Extended ux = div(sub(mul(cy, b2), mul(by, c2)), d);
     const Extended uy = div(sub(mul(bx, c2), mul(cx, b2)), d);
     return Circle{RealPoint{add(a.X, ux), add(a.Y, uy)}, sqrt(add(mul(ux, ux), mul(uy, uy)))};
+}
+
+std::vector<RealPoint> pointsOnCircle(const Circle& circle, int count) {
+    std::vector<RealPoint> points;
+    for (int i = 0; i < count; ++i) {
+        const Extended turn = 2 * std::numbers::pi_v<Extended> * i / count;
+        points.push_back(RealPoint{circle.centre.x + circle.radius * std::cos(turn),
+                                   circle.centre.y + circle.radius * std::sin(turn)});
+    }
+    return points;
 }
 
 }  // namespace tolvara

@@ -1,6 +1,7 @@
 #pragma once
 // The circle through three points of the picture.
 #include <optional>
+#include <vector>
 
 #include "common/extended.h"
 #include "common/point.h"
@@ -20,5 +21,9 @@ struct Circle {
 // products that the 64-bit mantissa holds exactly, so points nearly in line
 // still give their (large) circle.
 std::optional<Circle> circleThrough(TPoint a, TPoint b, TPoint c);
+
+// `count` points evenly round `circle`, from the rightmost, the first not
+// repeated at the end.
+std::vector<RealPoint> pointsOnCircle(const Circle& circle, int count);
 
 }  // namespace tolvara

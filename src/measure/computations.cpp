@@ -38,9 +38,9 @@ std::optional<std::string> chainTotalText(const MeasureState& state) {
     return twoDecimalText(chainLength(state));
 }
 
-std::string chainResultText(int langue, const std::optional<std::string>& total) {
+std::string chainResultText(int langue, const std::optional<std::string>& total, std::string_view unit) {
     std::string result(resultPrefix(langue));
-    return total ? result + *total + " mm" : result;
+    return total ? result + *total + " " + std::string(unit) : result;
 }
 
 double chainLength(const MeasureState& state) { return chainLength(state.segments, state.echelle); }

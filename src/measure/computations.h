@@ -20,7 +20,7 @@ std::string angle3Points(const tangle& angle, std::string_view decimalSeparator)
 // scale; and the text it makes, the result prefix, then the total and " mm"
 // when there is one.
 std::optional<std::string> chainTotalText(const MeasureState& state);
-std::string chainResultText(int langue, const std::optional<std::string>& total);
+std::string chainResultText(int langue, const std::optional<std::string>& total, std::string_view unit = "mm");
 
 // The chain's total length in mm with the scale in force: each segment's
 // length times the scale, summed as a Double. Meaningless without a scale.

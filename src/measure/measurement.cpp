@@ -3,6 +3,7 @@
 #include "common/extended.h"
 #include "measure/computations.h"
 #include "measure/distance.h"
+#include "measure/kinds.h"
 #include "measure/number_text.h"
 #include "measure/state.h"
 
@@ -33,6 +34,9 @@ std::optional<std::string> measuredValue(int mode, const std::vector<TPoint>& po
             // The scale a calibration made is what it reports, turned over
             // (a typed known length may make it -1 itself).
             return twoDecimalText(ext::div(1.0L, mmPerPixel), decimalSeparator);
+        case kAreaMode: return areaValue(points, mmPerPixel, decimalSeparator);
+        case kCountMode: return countValue(points);
+        case kCircleMode: return diameterValue(points, mmPerPixel, decimalSeparator);
         default: return std::nullopt;
     }
 }

@@ -30,7 +30,10 @@ struct Measurement {
 // as a two-decimal text with `decimalSeparator`: a segment's length (its two
 // points) and a chain's total (its polyline) in mm, none without a scale; the
 // angle at the second of three points in degrees, whatever the scale; a
-// calibration's pixels per mm. The arithmetic is the press's: an arm of zero
+// calibration's pixels per mm; an outline's area in mm² (three corners or
+// more, with a scale); the number of points counted, whatever the scale; the
+// diameter in mm of the circle through three points, none when they are in
+// line. The arithmetic is the press's: an arm of zero
 // length or a scale of 0 raises its error.
 std::optional<std::string> measuredValue(int mode, const std::vector<TPoint>& points, double mmPerPixel,
                                          std::string_view decimalSeparator);

@@ -2,6 +2,7 @@
 
 #include "measure/computations.h"
 #include "measure/distance.h"
+#include "measure/kind_press.h"
 #include "common/extended.h"
 #include "measure/measurement.h"
 #include "measure/number_text.h"
@@ -28,7 +29,7 @@ Extended distance(TPoint a, TPoint b) {
     return Hypot(static_cast<std::int64_t>(a.X) - b.X, static_cast<std::int64_t>(a.Y) - b.Y);
 }
 
-PressResult pressSegment(MeasureState& s, TPoint p) {
+PressResult pressSegment(MeasureState& s, TPoint p, LengthUnit unit) {
     s.segments.clear();
     s.unsetAngle();
     if (isUnset(s.debut)) {
@@ -37,8 +38,9 @@ PressResult pressSegment(MeasureState& s, TPoint p) {
     }
     s.segment = createSegment(s.debut, p);
     PressResult r;
-    if (std::optional<std::string> length = measuredValue(kSegmentMode, {s.debut, p}, s.echelle, decimalSeparator()))
-        r = showingResult(resultTextOf(s.langue, kSegmentMode, *length), length);
+    if (std::optional<std::string> length =
+            measuredValue(kSegmentMode, {s.debut, p}, unitsPerPixel(s.echelle, unit), decimalSeparator()))
+        r = showingResult(resultTextOf(s.langue, kSegmentMode, *length, unit), length);
     s.debut = kUnsetPoint;
     return r;
 }
@@ -62,7 +64,7 @@ PressResult pressAngle(MeasureState& s, TPoint p) {
     return {};
 }
 
-PressResult pressSegments(MeasureState& s, TPoint p) {
+PressResult pressSegments(MeasureState& s, TPoint p, LengthUnit unit) {
     s.unsetAngle();
     s.unsetSegment();
     if (s.segments.empty()) {
@@ -78,12 +80,13 @@ PressResult pressSegments(MeasureState& s, TPoint p) {
     }
     std::vector<TPoint> chain{s.segments.front().A};
     for (const tsegment& segment : s.segments) chain.push_back(segment.B);
-    std::optional<std::string> total = measuredValue(kSegmentsMode, chain, s.echelle, decimalSeparator());
-    std::string text = chainResultText(s.langue, total);
+    std::optional<std::string> total =
+        measuredValue(kSegmentsMode, chain, unitsPerPixel(s.echelle, unit), decimalSeparator());
+    std::string text = chainResultText(s.langue, total, unitName(unit));
     return showingResult(std::move(text), std::move(total));
 }
 
-PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
+PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength, LengthUnit unit) {
     s.segments.clear();
     s.unsetPoints();
     if (isUnset(s.s_echelle.A)) {
@@ -95,35 +98,39 @@ PressResult pressManualScale(MeasureState& s, TPoint p, int knownLength) {
         const double d = calibrationDistance(s.s_echelle);
         // The scale is written before its inverse is formed: a known length of 0
         // leaves a scale of 0 behind the division error that follows.
-        s.echelle = calibrationMmPerPixel(knownLength, s.s_echelle);
-        std::optional<std::string> pixelsPerMm =
-            measuredValue(kManualScaleMode, {s.s_echelle.A, s.s_echelle.B}, s.echelle, decimalSeparator());
-        return showingScale(calibrationScaleText(d, *pixelsPerMm), pixelsPerMm);
+        // The known length is read in the unit: the scale stays in mm.
+        s.echelle = calibrationMmPerPixel(knownLength, s.s_echelle, unit);
+        std::optional<std::string> pixelsPerUnit = measuredValue(
+            kManualScaleMode, {s.s_echelle.A, s.s_echelle.B}, unitsPerPixel(s.echelle, unit), decimalSeparator());
+        return showingScale(calibrationScaleText(d, *pixelsPerUnit, unit), pixelsPerUnit);
     }
     s.s_echelle = {p, kUnsetPoint};
-    return showingScale(std::string(kUncalibratedScaleText));
+    return showingScale(uncalibratedScaleText(unit));
 }
 
 }  // namespace
+
+std::string uncalibratedScaleText(LengthUnit unit) { return " " + std::string(unitName(unit)) + " "; }
 
 double calibrationDistance(const tsegment& s_echelle) {
     return ext::toDouble(distance(s_echelle.A, s_echelle.B));
 }
 
-double calibrationMmPerPixel(int knownLength, const tsegment& s_echelle) {
-    return ext::toDouble(ext::div(knownLength, calibrationDistance(s_echelle)));
+double calibrationMmPerPixel(int knownLength, const tsegment& s_echelle, LengthUnit unit) {
+    return ext::toDouble(ext::div(ext::mul(knownLength, mmPerUnit(unit)), calibrationDistance(s_echelle)));
 }
 
-std::string resultTextOf(int langue, int mode, const std::string& number) {
+std::string resultTextOf(int langue, int mode, const std::string& number, LengthUnit unit) {
     switch (mode) {
         case kAngleMode: return std::string(resultPrefix(langue)) + number + "°";
-        case kSegmentsMode: return chainResultText(langue, number);
-        default: return std::string(resultPrefix(langue)) + number + " mm";
+        case kSegmentsMode: return chainResultText(langue, number, unitName(unit));
+        default: return std::string(resultPrefix(langue)) + number + " " + std::string(unitName(unit));
     }
 }
 
-std::string calibrationScaleText(double pixelDistance, const std::string& pixelsPerMm) {
-    return " mm / " + twoDecimalText(pixelDistance) + " = " + pixelsPerMm + " pixels / mm";
+std::string calibrationScaleText(double pixelDistance, const std::string& pixelsPerUnit, LengthUnit unit) {
+    const std::string name(unitName(unit));
+    return " " + name + " / " + twoDecimalText(pixelDistance) + " = " + pixelsPerUnit + " pixels / " + name;
 }
 
 TPoint pictureOfViewPoint(int x, int y, int zoomPosition) {
@@ -134,10 +141,13 @@ TPoint pictureOfViewPoint(int x, int y, int zoomPosition) {
 PressResult pressOnPicture(MeasureState& state, const PressInputs& in, int x, int y) {
     const TPoint p = pictureOfViewPoint(x, y, in.zoomPosition);
     switch (in.mode) {
-        case kSegmentMode: return pressSegment(state, p);
+        case kSegmentMode: return pressSegment(state, p, in.unit);
         case kAngleMode: return pressAngle(state, p);
-        case kSegmentsMode: return pressSegments(state, p);
-        case kManualScaleMode: return pressManualScale(state, p, in.knownLength);
+        case kSegmentsMode: return pressSegments(state, p, in.unit);
+        case kManualScaleMode: return pressManualScale(state, p, in.knownLength, in.unit);
+        case kAreaMode: return pressArea(state, p, x, y, in.radius, in.zoomPosition, in.unit);
+        case kCountMode: return pressCount(state, p);
+        case kCircleMode: return pressCircle(state, p, in.unit);
         default: return {};  // no mode selected: only the repaint
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "measure/length_unit.h"
 #include "measure/state.h"
 
 namespace tolvara {
@@ -14,7 +15,9 @@ namespace tolvara {
 struct PressInputs {
     int zoomPosition;  // zoom in percent, 0 ... 100
     int mode;          // selected MeasureMode; -1 when none
-    int knownLength;   // the calibration's known length in mm, as typed
+    int knownLength;   // the calibration's known length in `unit`, as typed
+    int radius = 3;    // the drawing circles' radius in view pixels: a press on an outline's first corner closes it
+    LengthUnit unit = LengthUnit::Millimetre;  // of the lengths reported and of the known length
 };
 
 // What a press changed besides the measurement state: the captions to show
@@ -28,24 +31,25 @@ struct PressResult {
     std::optional<std::string> number;
 };
 
-// The scale label with no calibration made: a first calibration point
-// placed, or the scale reset.
-inline constexpr std::string_view kUncalibratedScaleText = " mm ";
+// The scale label with no calibration made (a first calibration point
+// placed, or the scale reset), naming the unit: " mm ", " cm "...
+std::string uncalibratedScaleText(LengthUnit unit);
 
 // The pixel distance between the two ends of a calibration, as a calibration
 // holds it (a Double).
 double calibrationDistance(const tsegment& s_echelle);
 
-// The scale of a calibration of `knownLength` mm over the ends in
+// The scale of a calibration of `knownLength` (in `unit`) over the ends in
 // `s_echelle`, in mm per pixel. Ends on one pixel raise the division error.
-double calibrationMmPerPixel(int knownLength, const tsegment& s_echelle);
+double calibrationMmPerPixel(int knownLength, const tsegment& s_echelle, LengthUnit unit = LengthUnit::Millimetre);
 
 // The result label reporting `number`, a measurement's value in `mode`
-// (Segment, Angle or Segments), in interface language `langue`.
-std::string resultTextOf(int langue, int mode, const std::string& number);
+// (Segment, Angle or Segments) written in `unit`, in interface language `langue`.
+std::string resultTextOf(int langue, int mode, const std::string& number, LengthUnit unit = LengthUnit::Millimetre);
 // The scale label of a calibration over `pixelDistance` pixels reporting
-// `pixelsPerMm`.
-std::string calibrationScaleText(double pixelDistance, const std::string& pixelsPerMm);
+// `pixelsPerUnit` pixels per `unit`.
+std::string calibrationScaleText(double pixelDistance, const std::string& pixelsPerUnit,
+                                 LengthUnit unit = LengthUnit::Millimetre);
 
 // The picture pixel under view pixel (x, y) at `zoomPosition` percent:
 // Round(x / (position / 100)), the factor formed first, halves to even.

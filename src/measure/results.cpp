@@ -9,9 +9,6 @@ namespace tolvara {
 
 namespace {
 
-std::vector<std::string> headerCells(const ResultsTexts& texts) {
-    return {texts.headers.begin(), texts.headers.end()};
-}
 
 // The rows at `indexes`, in table order; every row when there are none.
 std::vector<const Measurement*> rowsAt(const MeasureResults& table, const std::vector<int>& indexes) {
@@ -51,12 +48,21 @@ std::string csvRecord(const std::vector<std::string>& cells, std::string_view se
 
 }  // namespace
 
-std::string_view resultUnit(int mode) {
+std::string resultUnit(int mode, LengthUnit unit) {
     switch (mode) {
         case kAngleMode: return "°";
-        case kManualScaleMode: return "pixels / mm";
-        default: return "mm";
+        case kManualScaleMode: return "pixels / " + std::string(unitName(unit));
+        case kAreaMode: return squareUnitName(unit);
+        case kCountMode: return "points";
+        default: return std::string(unitName(unit));
     }
+}
+
+std::vector<std::string> resultHeaders(const ResultsTexts& texts, LengthUnit unit) {
+    std::vector<std::string> headers(texts.headers.begin(), texts.headers.end());
+    // The scale's place among the headers.
+    headers[4] = std::string(unitName(unit)) + " / pixel";
+    return headers;
 }
 
 std::string scaleSourceText(const Scale& source, const ResultsTexts& texts) {
@@ -67,7 +73,8 @@ std::string scaleSourceText(const Scale& source, const ResultsTexts& texts) {
         case Scale::Source::DefaultDensity: return std::string(texts.defaultDensity) + dpi;
         case Scale::Source::TypedDensity: return std::string(texts.typedDensity) + dpi;
         case Scale::Source::Calibration:
-            return std::string(texts.calibration) + std::to_string(source.knownLength) + " mm" + std::string(texts.over) +
+            return std::string(texts.calibration) + std::to_string(source.knownLength) + " " +
+                   std::string(unitName(source.knownLengthUnit)) + std::string(texts.over) +
                    twoDecimalText(source.pixelDistance, source.decimalSeparator) + " pixels";
     }
     return "";
@@ -87,11 +94,15 @@ std::string pointsText(const std::vector<TPoint>& points) {
     return text;
 }
 
-std::vector<std::string> resultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts) {
+std::vector<std::string> resultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts,
+                                     LengthUnit unit) {
     const bool knownMode = row.mode >= 0 && row.mode < static_cast<int>(texts.modes.size());
-    std::string value;
+    // Computed again from the points with the scale in the unit.
+    const double inUnit = unitsPerPixel(scale.mmPerPixel, unit);
+    std::string value, details;
     try {
-        value = measuredValue(row.mode, row.points, scale.mmPerPixel, row.decimalSeparator).value_or("");
+        value = measuredValue(row.mode, row.points, inUnit, row.decimalSeparator).value_or("");
+        details = measurementDetails(row.mode, row.points, inUnit, row.decimalSeparator, texts.kinds, unit);
     } catch (const std::exception&) {
         // A row is kept only once its number was shown; a scale changed since
         // to one its arithmetic refuses leaves the cell empty, not the table.
@@ -99,15 +110,17 @@ std::vector<std::string> resultCells(const Measurement& row, const Scale& scale,
     return {std::to_string(row.number),
             knownMode ? std::string(texts.modes[static_cast<std::size_t>(row.mode)]) : std::string(),
             std::move(value),
-            std::string(resultUnit(row.mode)),
-            scale.mmPerPixel == kNoScale ? std::string() : formatGeneral15(scale.mmPerPixel, row.decimalSeparator),
+            resultUnit(row.mode, unit),
+            inUnit == kNoScale ? std::string() : formatGeneral15(inUnit, row.decimalSeparator),
             scaleSourceText(scale, texts),
             row.picture,
-            pointsText(row.points)};
+            pointsText(row.points),
+            std::move(details)};
 }
 
-std::vector<std::string> shownResultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts) {
-    std::vector<std::string> cells = resultCells(row, scale, texts);
+std::vector<std::string> shownResultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts,
+                                          LengthUnit unit) {
+    std::vector<std::string> cells = resultCells(row, scale, texts, unit);
     // The scale's place among the headers.
     cells[4] = significantDigitsText(cells[4], kShownScaleDigits);
     return cells;
@@ -154,19 +167,21 @@ void MeasureResults::remove(std::vector<int> indexes) {
         if (*i >= 0 && *i < static_cast<int>(rows.size())) rows.erase(rows.begin() + *i);
 }
 
-std::string tabSeparatedText(const MeasureResults& table, const std::vector<int>& indexes, const ResultsTexts& texts) {
-    std::string text = joined(headerCells(texts), "\t") + "\n";
-    for (const Measurement* row : rowsAt(table, indexes)) text += joined(table.cells(*row, texts), "\t") + "\n";
+std::string tabSeparatedText(const MeasureResults& table, const std::vector<int>& indexes, const ResultsTexts& texts,
+                             LengthUnit unit) {
+    std::string text = joined(resultHeaders(texts, unit), "\t") + "\n";
+    for (const Measurement* row : rowsAt(table, indexes)) text += joined(table.cells(*row, texts, unit), "\t") + "\n";
     return text;
 }
 
 std::string_view csvFieldSeparator(std::string_view decimalSeparator) { return decimalSeparator == "," ? ";" : ","; }
 
-std::string csvText(const MeasureResults& table, const ResultsTexts& texts, std::string_view decimalSeparator) {
+std::string csvText(const MeasureResults& table, const ResultsTexts& texts, std::string_view decimalSeparator,
+                    LengthUnit unit) {
     const std::string_view separator = csvFieldSeparator(decimalSeparator);
     std::string text = "\xEF\xBB\xBF";
-    text += csvRecord(headerCells(texts), separator);
-    for (const Measurement& row : table.rows) text += csvRecord(table.cells(row, texts), separator);
+    text += csvRecord(resultHeaders(texts, unit), separator);
+    for (const Measurement& row : table.rows) text += csvRecord(table.cells(row, texts, unit), separator);
     return text;
 }
 

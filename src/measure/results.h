@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "measure/kinds.h"
 #include "measure/measurement.h"
 #include "measure/scale.h"
 #include "measure/types.h"
@@ -20,14 +21,19 @@ namespace tolvara {
 
 // The texts of the table in one interface language.
 struct ResultsTexts {
-    std::array<std::string_view, 8> headers;  // "#", "Mode", "Value", ...
-    std::array<std::string_view, 4> modes;    // the captions of the measurement modes
+    std::array<std::string_view, 9> headers;  // "#", "Mode", "Value", ..., "Details"
+    std::array<std::string_view, 7> modes;    // the captions of the measurement modes
     // Scale sources: "<fileDensity><dpi> DPI", "<calibration><mm> mm<over><pixels> pixels"...
     std::string_view fileDensity, defaultDensity, typedDensity, calibration, over;
+    KindWords kinds;  // the details of an outline and of a circle
 };
 
-// The unit of a mode's value: "mm", "°" or "pixels / mm".
-std::string_view resultUnit(int mode);
+// The unit of a mode's value: "mm", "°", "pixels / mm", "mm²" or "points",
+// with `unit` in place of mm.
+std::string resultUnit(int mode, LengthUnit unit = LengthUnit::Millimetre);
+
+// The headers of the table, the scale's in `unit` ("mm / pixel").
+std::vector<std::string> resultHeaders(const ResultsTexts& texts, LengthUnit unit = LengthUnit::Millimetre);
 
 // "File density: 72 DPI", "Manual scale: 10 mm over 100 pixels"...; empty without a scale.
 std::string scaleSourceText(const Scale& source, const ResultsTexts& texts);
@@ -37,15 +43,18 @@ std::string pointsText(const std::vector<TPoint>& points);
 
 // The cells of `row` measured under `scale`, in the order of the headers:
 // every number is computed from the points and the scale, written with the
-// separator of the row's time (the scale's source with the calibration's).
-std::vector<std::string> resultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts);
+// separator of the row's time (the scale's source with the calibration's);
+// the lengths, and the scale, in `unit`.
+std::vector<std::string> resultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts,
+                                     LengthUnit unit = LengthUnit::Millimetre);
 
 // The significant digits the table shows of a scale; the copy and the CSV
 // keep all 15.
 inline constexpr int kShownScaleDigits = 6;
 
 // The cells the table shows: resultCells, the scale with kShownScaleDigits.
-std::vector<std::string> shownResultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts);
+std::vector<std::string> shownResultCells(const Measurement& row, const Scale& scale, const ResultsTexts& texts,
+                                          LengthUnit unit = LengthUnit::Millimetre);
 
 struct MeasureResults {
     std::vector<Measurement> rows;
@@ -64,12 +73,14 @@ struct MeasureResults {
     // Changes the scale of id `id`: every row measured under it follows.
     void setScale(int id, Scale scale);
     // The cells of `row`, one of these rows, under its scale.
-    std::vector<std::string> cells(const Measurement& row, const ResultsTexts& texts) const {
-        return resultCells(row, scaleOf(row), texts);
+    std::vector<std::string> cells(const Measurement& row, const ResultsTexts& texts,
+                                   LengthUnit unit = LengthUnit::Millimetre) const {
+        return resultCells(row, scaleOf(row), texts, unit);
     }
     // The cells the table shows of `row` (shownResultCells).
-    std::vector<std::string> shownCells(const Measurement& row, const ResultsTexts& texts) const {
-        return shownResultCells(row, scaleOf(row), texts);
+    std::vector<std::string> shownCells(const Measurement& row, const ResultsTexts& texts,
+                                        LengthUnit unit = LengthUnit::Millimetre) const {
+        return shownResultCells(row, scaleOf(row), texts, unit);
     }
 
     // Appends `row` under the next number and returns that number.
@@ -96,7 +107,8 @@ struct MeasureResults {
 // The rows at `indexes` in table order (every row when `indexes` is empty)
 // as text for the clipboard: the header line first, cells separated by tabs,
 // each line ending in "\n".
-std::string tabSeparatedText(const MeasureResults& table, const std::vector<int>& indexes, const ResultsTexts& texts);
+std::string tabSeparatedText(const MeasureResults& table, const std::vector<int>& indexes, const ResultsTexts& texts,
+                             LengthUnit unit = LengthUnit::Millimetre);
 
 // The field separator a spreadsheet expects beside `decimalSeparator`: ";"
 // when numbers use ",", "," otherwise.
@@ -107,6 +119,7 @@ std::string_view csvFieldSeparator(std::string_view decimalSeparator);
 // fields separated by csvFieldSeparator(decimalSeparator), a field quoted
 // when it holds the separator, a quote or a line break (quotes doubled),
 // each record ending in CR LF.
-std::string csvText(const MeasureResults& table, const ResultsTexts& texts, std::string_view decimalSeparator);
+std::string csvText(const MeasureResults& table, const ResultsTexts& texts, std::string_view decimalSeparator,
+                    LengthUnit unit = LengthUnit::Millimetre);
 
 }  // namespace tolvara

@@ -4,8 +4,9 @@
 
 namespace tolvara {
 
-Scale Scale::calibration(int knownLength, double pixelDistance, double mmPerPixel) {
+Scale Scale::calibration(int knownLength, double pixelDistance, double mmPerPixel, LengthUnit unit) {
     Scale s;
+    s.knownLengthUnit = unit;
     s.source = Source::Calibration;
     s.mmPerPixel = mmPerPixel;
     s.knownLength = knownLength;

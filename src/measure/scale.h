@@ -3,6 +3,7 @@
 // value, so that the number and its origin cannot drift apart.
 #include <string>
 
+#include "measure/length_unit.h"
 #include "measure/state.h"
 
 namespace tolvara {
@@ -18,7 +19,8 @@ struct Scale {
     Source source = Source::None;
     double mmPerPixel = kNoScale;  // kNoScale with Source::None
     int dpi = 0;                   // the densities
-    int knownLength = 0;           // a calibration's known length in mm, as typed
+    int knownLength = 0;           // a calibration's known length in knownLengthUnit, as typed
+    LengthUnit knownLengthUnit = LengthUnit::Millimetre;
     double pixelDistance = 0;      // a calibration's pixel distance, as the calibration holds it
     // The decimal separator in force when the calibration was made: its pixel
     // distance is written as it was then.
@@ -29,9 +31,10 @@ struct Scale {
     }
 
     static Scale none() { return Scale{}; }
-    // A calibration of `knownLength` mm over `pixelDistance` pixels giving
-    // `mmPerPixel`, written with the separator in force now.
-    static Scale calibration(int knownLength, double pixelDistance, double mmPerPixel);
+    // A calibration of `knownLength` (in `unit`) over `pixelDistance` pixels
+    // giving `mmPerPixel`, written with the separator in force now.
+    static Scale calibration(int knownLength, double pixelDistance, double mmPerPixel,
+                             LengthUnit unit = LengthUnit::Millimetre);
 
     friend bool operator==(const Scale&, const Scale&) = default;
 };

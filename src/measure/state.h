@@ -7,7 +7,15 @@
 namespace tolvara {
 
 // The measurement modes, in the order of the mode radio group's items.
-enum MeasureMode { kSegmentMode = 0, kAngleMode = 1, kSegmentsMode = 2, kManualScaleMode = 3 };
+enum MeasureMode {
+    kSegmentMode = 0,
+    kAngleMode = 1,
+    kSegmentsMode = 2,
+    kManualScaleMode = 3,
+    kAreaMode = 4,    // the corners of an outline: its area and perimeter
+    kCountMode = 5,   // points counted
+    kCircleMode = 6,  // three points on a rim: the circle through them
+};
 
 inline constexpr double kNoScale = -1;
 
@@ -28,12 +36,25 @@ struct MeasureState {
     TPoint debut{};       // pending start point of Segment and Segments modes
     tangle angle{};       // points of Angle mode
     int langue = 0;       // 0 French, anything else English
+    std::vector<TPoint> outline;  // corners of Area mode, in the order placed
+    bool outlineClosed = false;   // the outline is closed: the next press starts another
+    std::vector<TPoint> counted;  // points of Count mode
+    bool countEnded = false;      // the count is ended: the next press starts another
+    std::vector<TPoint> rim;      // points of Circle mode, three at most
 
     friend bool operator==(const MeasureState&, const MeasureState&) = default;
 
     void unsetAngle() { angle = {kUnsetPoint, kUnsetPoint, kUnsetPoint}; }
     void unsetSegment() { segment = {kUnsetPoint, kUnsetPoint}; }
     void unsetCalibration() { s_echelle = {kUnsetPoint, kUnsetPoint}; }
+    // The outline, the count and the circle in progress.
+    void clearKinds() {
+        outline.clear();
+        outlineClosed = false;
+        counted.clear();
+        countEnded = false;
+        rim.clear();
+    }
     // The pending start point, the last segment and the angle; the chain and
     // the calibration stay.
     void unsetPoints() {
@@ -47,6 +68,7 @@ struct MeasureState {
     void resetForPicture(int dpi) {
         unsetPoints();
         segments.clear();
+        clearKinds();
         echelle = densityScale(dpi);
         unsetCalibration();
         echelle2 = kNoScale;

@@ -22,13 +22,16 @@ std::vector<TPoint> pointsOf(const MeasureState& s, int mode) {
             return points;
         }
         case kManualScaleMode: return {s.s_echelle.A, s.s_echelle.B};
+        case kAreaMode: return s.outline;
+        case kCountMode: return s.counted;
+        case kCircleMode: return s.rim;
         default: return {};
     }
 }
 
-// The scale of the calibration now in `s`, of `knownLength` mm.
-Scale calibrationScale(const MeasureState& s, int knownLength) {
-    return Scale::calibration(knownLength, calibrationDistance(s.s_echelle), s.echelle);
+// The scale of the calibration now in `s`, of `knownLength` in `unit`.
+Scale calibrationScale(const MeasureState& s, int knownLength, LengthUnit unit) {
+    return Scale::calibration(knownLength, calibrationDistance(s.s_echelle), s.echelle, unit);
 }
 
 }  // namespace
@@ -59,10 +62,10 @@ void MeasureSession::activate() {
     notify({});
 }
 
-PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y) {
+PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int y, int radius) {
     // A drag under way ends first, as its own step.
     endMove();
-    const PressInputs inputs{zoomPosition, mode_, knownLength};
+    const PressInputs inputs{zoomPosition, mode_, knownLength, radius, unit_};
     SessionSnapshot before = snapshot();
     const double scaleBefore = state_.echelle;
     PressResult result;
@@ -73,7 +76,7 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
         // fails: that scale stays in force, so its source does too. A press
         // that fails may already have changed the state: that is what an
         // undo takes back, as for any other press.
-        if (state_.echelle != scaleBefore) setScale(calibrationScale(state_, inputs.knownLength));
+        if (state_.echelle != scaleBefore) setScale(calibrationScale(state_, inputs.knownLength, unit_));
         history_.record(std::move(before), snapshot());
         notify({});
         throw;
@@ -86,31 +89,35 @@ PressResult MeasureSession::press(int zoomPosition, int knownLength, int x, int 
     if (result.scaleText) scaleText_ = *result.scaleText;
     changes.labels = result.resultText || result.scaleText;
     // A calibration's number is its pixels per mm: the scale is already the new one.
-    if (inputs.mode == kManualScaleMode && result.number) setScale(calibrationScale(state_, inputs.knownLength));
+    if (inputs.mode == kManualScaleMode && result.number)
+        setScale(calibrationScale(state_, inputs.knownLength, unit_));
     if (result.number) {
-        Measurement m;
-        m.mode = inputs.mode;
-        m.points = pointsOf(state_, inputs.mode);
-        m.picture = fileNameOf(picturePath_);
-        m.turn = image_.turn();
-        if (!scaleId_) scaleId_ = results_.addScale(state_.echelle == kNoScale ? Scale::none() : scale_);
-        m.scaleId = *scaleId_;
-        m.decimalSeparator = decimalSeparator();
-        int number = 0;
-        if (inputs.mode == kSegmentsMode) {
-            // A chain of one segment has just started: a new row.
-            if (state_.segments.size() == 1) results_.endChain();
-            results_.setChain(std::move(m));
-            number = *results_.chainRow;
-        } else {
-            number = results_.add(std::move(m));
-        }
+        const int number = addMeasurement(inputs.mode);
         if (result.resultText) resultRow_ = number;
         changes.measurements = true;
     }
     history_.record(std::move(before), snapshot());
     notify(changes);
     return result;
+}
+
+int MeasureSession::addMeasurement(int mode) {
+    Measurement m;
+    m.mode = mode;
+    m.points = pointsOf(state_, mode);
+    m.picture = fileNameOf(picturePath_);
+    m.turn = image_.turn();
+    if (!scaleId_) scaleId_ = results_.addScale(state_.echelle == kNoScale ? Scale::none() : scale_);
+    m.scaleId = *scaleId_;
+    m.decimalSeparator = decimalSeparator();
+    // A chain's and a count's row follows them as they grow.
+    if (mode == kSegmentsMode || mode == kCountMode) {
+        // A chain of one segment, or a count of one point, has just started: a new row.
+        if ((mode == kSegmentsMode ? state_.segments.size() : state_.counted.size()) == 1) results_.endChain();
+        results_.setChain(std::move(m));
+        return *results_.chainRow;
+    }
+    return results_.add(std::move(m));
 }
 
 bool MeasureSession::undo() {
@@ -166,6 +173,8 @@ void MeasureSession::chooseMode(int mode) {
     mode_ = mode;
     history_.clear();
     state_.debut = kUnsetPoint;
+    // A count ends with its mode; an outline or a circle in progress waits.
+    state_.countEnded = !state_.counted.empty();
     results_.endChain();
 }
 
@@ -232,8 +241,21 @@ void MeasureSession::calibrationChosen(bool inForce) {
 void MeasureSession::resetCalibration() {
     history_.clear();
     state_.unsetCalibration();
-    scaleText_ = std::string(kUncalibratedScaleText);
+    scaleText_ = uncalibratedScaleText(unit_);
     notify({.labels = true});
+}
+
+void MeasureSession::chooseUnit(LengthUnit unit) {
+    if (unit == unit_) return;
+    // A kept label of a press would bring the old unit back.
+    history_.clear();
+    // The scale label beside the known length names the unit it is now read
+    // in. A calibration's text goes too: it reads as the known length shown
+    // over its pixels, and that length is not the calibration's in the new
+    // unit (the table keeps the calibration as it was typed).
+    if (scaleText_) scaleText_ = uncalibratedScaleText(unit);
+    unit_ = unit;
+    notify({.measurements = true, .labels = true});
 }
 
 std::optional<int> MeasureSession::pictureDensity() const {

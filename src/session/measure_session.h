@@ -103,7 +103,9 @@ public:
     // mm as typed (pressOnPicture): places a point, reports its result, adds
     // or updates its measurement, and becomes a step of the history, a failed
     // press included (its error is thrown after).
-    PressResult press(int zoomPosition, int knownLength, int x, int y);
+    // In Area mode a press within `radius` view pixels of the first corner
+    // closes the outline.
+    PressResult press(int zoomPosition, int knownLength, int x, int y, int radius = 3);
     // Takes back the newest step of the history: false when there is none.
     bool undo();
     // Puts back the newest step undone, in the order undone: false when there
@@ -140,6 +142,20 @@ public:
     // its total a new row; a start point pending goes too. A step of the
     // history, as a press is.
     void endChain();
+
+    // Area mode: a double-click at view pixel (x, y) places the outline's last
+    // corner there and closes it; Enter closes it as it is. Count mode: Enter
+    // ends the count. Steps of the history, as presses are (kind_commands.cpp).
+    PressResult doubleClickOutline(int zoomPosition, int x, int y);
+    PressResult closeOutline();
+    void endCount();
+
+    // The unit of every length the session writes (the known length of a
+    // calibration is read in it); millimetres at the start. Choosing another
+    // writes the rows in it, makes the scale label name it (a calibration's
+    // text included) and starts a new history (length_unit.h).
+    LengthUnit unit() const { return unit_; }
+    void chooseUnit(LengthUnit unit);
 
     // The measurement mode, a MeasureMode (-1: none).
     int mode() const { return mode_; }
@@ -248,6 +264,13 @@ public:
 private:
     // The one way the scale in force changes: the state's echelle with it.
     void setScale(Scale scale);
+    void setResultText(std::string text);
+    // Adds the measurement of `mode` that the state now holds, or updates
+    // the growing row of a chain or a count: that row's number.
+    int addMeasurement(int mode);
+    // Shows what a command that ends an outline or a count gives, as a press
+    // does, and keeps the command as a step of the history.
+    PressResult finishKindCommand(SessionSnapshot before, PressResult result, int mode);
     // Where the DPI field's number comes from now.
     void setDensity(Density density);
     // Puts `snapshot` back, telling nothing yet.
@@ -262,6 +285,7 @@ private:
     MeasureState state_;
     // The mode group's first item, where the window starts.
     int mode_ = kSegmentMode;
+    LengthUnit unit_ = LengthUnit::Millimetre;
     Picture image_;
     Bitmap bitmap_;
     std::string picturePath_;

@@ -10,6 +10,7 @@
 #include "common/decimal_separator.h"
 #include "common/errors.h"
 #include "common/extended.h"
+#include "measure/circle.h"
 #include "measure/press.h"
 #include "measure/state.h"
 
@@ -62,8 +63,16 @@ ordered_json scaleMember(const MeasureResults& results, const std::vector<int>& 
         if (other.mode == kManualScaleMode && other.scaleId == row.scaleId)
             return {{"source", "calibration"}, {"calibration", other.number}};
     }
-    return {{"source", "calibration"}, {"knownLength", scale.knownLength}, {"pixelDistance", scale.pixelDistance}};
+    ordered_json over = {
+        {"source", "calibration"}, {"knownLength", scale.knownLength}, {"pixelDistance", scale.pixelDistance}};
+    if (scale.knownLengthUnit != LengthUnit::Millimetre)
+        over["knownLengthUnit"] = std::string(unitName(scale.knownLengthUnit));
+    return over;
 }
+
+// The unit a calibration's known length was typed in: millimetres unless the
+// feature's `holder` names another.
+LengthUnit knownLengthUnitOf(const json& holder, int feature);
 
 [[noreturn]] void refuse(MeasuresFault fault, int feature = -1) { throw MeasuresFileError(fault, feature); }
 
@@ -135,9 +144,11 @@ int pixelOf(const json& c, int size, int feature) {
     return static_cast<int>(d);
 }
 
-std::vector<TPoint> lineStringPoints(const json& geometry, const MeasuredPicture& picture, int feature) {
-    const json* coordinates = member(geometry, "coordinates");
-    if (!coordinates || !coordinates->is_array() || coordinates->size() < 2) refuse(MeasuresFault::BadFeature, feature);
+// The picture pixels of an array of positions, `least` of them at least.
+std::vector<TPoint> positionsOf(const json* coordinates, const MeasuredPicture& picture, int feature,
+                                std::size_t least) {
+    if (!coordinates || !coordinates->is_array() || coordinates->size() < least)
+        refuse(MeasuresFault::BadFeature, feature);
     std::vector<TPoint> points;
     points.reserve(coordinates->size());
     for (const json& position : *coordinates) {
@@ -148,10 +159,76 @@ std::vector<TPoint> lineStringPoints(const json& geometry, const MeasuredPicture
     return points;
 }
 
-// A calibration of `knownLength` mm over `pixelDistance` pixels, as a press
-// makes it.
-Scale calibrationOver(int knownLength, double pixelDistance) {
-    return Scale::calibration(knownLength, pixelDistance, ext::toDouble(ext::div(knownLength, pixelDistance)));
+std::vector<TPoint> lineStringPoints(const json& geometry, const MeasuredPicture& picture, int feature) {
+    return positionsOf(member(geometry, "coordinates"), picture, feature, 2);
+}
+
+// The points of a measurement of `mode` as its feature holds them: an
+// outline's ring without its closing position, a count's points, a circle's
+// three points from its properties (its ring only draws it), a line's points.
+std::vector<TPoint> featurePoints(int mode, const json& geometry, const json& properties,
+                                  const MeasuredPicture& picture, int feature) {
+    const json* coordinates = member(geometry, "coordinates");
+    switch (mode) {
+        case kAreaMode: {
+            if (!coordinates || !coordinates->is_array() || coordinates->empty()) refuse(MeasuresFault::BadFeature, feature);
+            std::vector<TPoint> ring = positionsOf(&(*coordinates)[0], picture, feature, 4);
+            if (ring.front() != ring.back()) refuse(MeasuresFault::BadFeature, feature);
+            ring.pop_back();
+            return ring;
+        }
+        case kCountMode: return positionsOf(coordinates, picture, feature, 1);
+        case kCircleMode: return positionsOf(member(properties, "points"), picture, feature, 3);
+        default: return lineStringPoints(geometry, picture, feature);
+    }
+}
+
+// The points of the ring a circle is saved as.
+constexpr int kCirclePolygonPoints = 72;
+
+ordered_json positionsJson(const std::vector<TPoint>& points) {
+    ordered_json positions = ordered_json::array();
+    for (const TPoint& p : points) positions.push_back({p.X, p.Y});
+    return positions;
+}
+
+// The coordinates of a measurement's geometry: an outline's closed ring, a
+// count's points, a circle's ring of 72 points on it, a line's points.
+ordered_json featureCoordinates(const Measurement& row) {
+    switch (row.mode) {
+        case kAreaMode: {
+            std::vector<TPoint> ring = row.points;
+            if (!ring.empty()) ring.push_back(ring.front());
+            return ordered_json::array({positionsJson(ring)});
+        }
+        case kCircleMode: {
+            ordered_json ring = ordered_json::array();
+            if (row.points.size() == 3)
+                if (const std::optional<Circle> circle = circleThrough(row.points[0], row.points[1], row.points[2])) {
+                    std::vector<RealPoint> round = pointsOnCircle(*circle, kCirclePolygonPoints);
+                    round.push_back(round.front());
+                    for (const RealPoint& p : round)
+                        ring.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+                }
+            return ordered_json::array({std::move(ring)});
+        }
+        default: return positionsJson(row.points);
+    }
+}
+
+LengthUnit knownLengthUnitOf(const json& holder, int feature) {
+    if (!member(holder, "knownLengthUnit")) return LengthUnit::Millimetre;
+    const std::optional<std::string> name = stringMember(holder, "knownLengthUnit");
+    const std::optional<LengthUnit> unit = name ? unitNamed(*name) : std::nullopt;
+    if (!unit) refuse(MeasuresFault::BadFeature, feature);
+    return *unit;
+}
+
+// A calibration of `knownLength` (in `unit`) over `pixelDistance` pixels, as
+// a press makes it.
+Scale calibrationOver(int knownLength, double pixelDistance, LengthUnit unit) {
+    return Scale::calibration(knownLength, pixelDistance,
+                              ext::toDouble(ext::div(ext::mul(knownLength, mmPerUnit(unit)), pixelDistance)), unit);
 }
 
 // A feature of our own file as read, before its scale is resolved.
@@ -160,6 +237,7 @@ struct OwnFeature {
     std::size_t row;          // in the rows read
     const json* scale;        // its scale member
     std::optional<int> knownLength;  // a calibration's
+    LengthUnit knownLengthUnit = LengthUnit::Millimetre;
 };
 
 // Resolves the scales of our own file's rows: the rows under one scale of the
@@ -197,7 +275,8 @@ void resolveScales(LoadedMeasures& loaded, const std::vector<OwnFeature>& featur
             const Measurement& calibration = loaded.rows[it->second->row];
             row.scaleId = idOf("calibration:" + std::to_string(*number), [&] {
                 return calibrationOver(*it->second->knownLength,
-                                       calibrationDistance({calibration.points[0], calibration.points[1]}));
+                                       calibrationDistance({calibration.points[0], calibration.points[1]}),
+                                       it->second->knownLengthUnit);
             });
         } else if (*source == "calibration") {
             const std::optional<int> knownLength = positiveInteger(scale, "knownLength");
@@ -205,8 +284,9 @@ void resolveScales(LoadedMeasures& loaded, const std::vector<OwnFeature>& featur
             if (!knownLength || !distance || !distance->is_number()) refuse(MeasuresFault::BadFeature, f.index);
             const double pixels = distance->get<double>();
             if (!(pixels > 0 && pixels <= 1e9)) refuse(MeasuresFault::OutOfPicture, f.index);
-            row.scaleId = idOf("over:" + std::to_string(*knownLength) + ":" + distance->dump(),
-                               [&] { return calibrationOver(*knownLength, pixels); });
+            const LengthUnit unit = knownLengthUnitOf(scale, f.index);
+            row.scaleId = idOf("over:" + std::to_string(*knownLength) + std::string(unitName(unit)) + ":" + distance->dump(),
+                               [&] { return calibrationOver(*knownLength, pixels, unit); });
         } else {
             refuse(MeasuresFault::BadFeature, f.index);
         }
@@ -221,12 +301,15 @@ const char* kindOfMode(int mode) {
         case kAngleMode: return "angle";
         case kSegmentsMode: return "chain";
         case kManualScaleMode: return "calibration";
+        case kAreaMode: return "area";
+        case kCountMode: return "count";
+        case kCircleMode: return "circle";
         default: return nullptr;
     }
 }
 
 std::optional<int> modeOfKind(const std::string& kind) {
-    for (int mode : {kSegmentMode, kAngleMode, kSegmentsMode, kManualScaleMode})
+    for (int mode : {kSegmentMode, kAngleMode, kSegmentsMode, kManualScaleMode, kAreaMode, kCountMode, kCircleMode})
         if (kind == kindOfMode(mode)) return mode;
     return std::nullopt;
 }
@@ -236,13 +319,19 @@ bool fitsMode(int mode, std::size_t points) {
     switch (mode) {
         case kAngleMode: return points == 3;
         case kSegmentsMode: return points >= 2;
+        case kAreaMode: return points >= 3;
+        case kCountMode: return points >= 1;
+        case kCircleMode: return points == 3;
         default: return points == 2;
     }
 }
 
 const char* geometryTypeOf(int mode) {
     switch (mode) {
-        // Every kind so far is a line through its points, in the order placed.
+        case kAreaMode:
+        case kCircleMode: return "Polygon";
+        case kCountMode: return "MultiPoint";
+        // The others are a line through their points, in the order placed.
         default: return "LineString";
     }
 }
@@ -262,8 +351,7 @@ std::string measuresFileText(const MeasureResults& results, std::vector<int> ind
         const Measurement& row = results.rows[static_cast<std::size_t>(i)];
         const char* kind = kindOfMode(row.mode);
         if (!kind) continue;
-        ordered_json coordinates = ordered_json::array();
-        for (const TPoint& p : row.points) coordinates.push_back({p.X, p.Y});
+        ordered_json coordinates = featureCoordinates(row);
         ordered_json properties = {
             {"kind", kind},
             {"number", row.number},
@@ -271,7 +359,12 @@ std::string measuresFileText(const MeasureResults& results, std::vector<int> ind
             {"unit", std::string(resultUnit(row.mode))},
             {"scale", scaleMember(results, indexes, row)},
         };
-        if (row.mode == kManualScaleMode) properties["knownLength"] = results.scaleOf(row).knownLength;
+        if (row.mode == kManualScaleMode) {
+            properties["knownLength"] = results.scaleOf(row).knownLength;
+            if (const LengthUnit unit = results.scaleOf(row).knownLengthUnit; unit != LengthUnit::Millimetre)
+                properties["knownLengthUnit"] = std::string(unitName(unit));
+        }
+        if (row.mode == kCircleMode) properties["points"] = positionsJson(row.points);
         features.push_back({{"type", "Feature"},
                             {"geometry", {{"type", geometryTypeOf(row.mode)}, {"coordinates", std::move(coordinates)}}},
                             {"properties", std::move(properties)}});
@@ -348,7 +441,7 @@ LoadedMeasures readMeasuresFile(std::string_view text, const MeasuredPicture& pi
             continue;
         }
         if (*type != geometryTypeOf(*mode)) refuse(MeasuresFault::BadFeature, index);
-        row.points = lineStringPoints(*geometry, picture, index);
+        row.points = featurePoints(*mode, *geometry, *properties, picture, index);
         const std::optional<int> number = positiveInteger(*properties, "number");
         const json* scale = member(*properties, "scale");
         if (!number || !numbers.emplace(*number, index).second || !scale || !scale->is_object() ||
@@ -358,6 +451,7 @@ LoadedMeasures readMeasuresFile(std::string_view text, const MeasuredPicture& pi
         if (*mode == kManualScaleMode) {
             f.knownLength = positiveInteger(*properties, "knownLength");
             if (!f.knownLength) refuse(MeasuresFault::BadFeature, index);
+            f.knownLengthUnit = knownLengthUnitOf(*properties, index);
         }
         row.mode = *mode;
         row.number = *number;

@@ -78,7 +78,8 @@ void MeasureSession::movePoint(int row, int point, TPoint to) {
         if (ends.A == ends.B) return;
         try {
             calibration = Scale::calibration(old.knownLength, calibrationDistance(ends),
-                                             calibrationMmPerPixel(old.knownLength, ends));
+                                             calibrationMmPerPixel(old.knownLength, ends, old.knownLengthUnit),
+                                             old.knownLengthUnit);
         } catch (const std::exception&) {
             // A scale its arithmetic refuses: the calibration stays as it was.
             return;
@@ -101,9 +102,9 @@ void MeasureSession::movePoint(int row, int point, TPoint to) {
             state_.echelle = calibration->mmPerPixel;
             scale_ = *calibration;
             scaleTouched_ = true;
-            const std::optional<std::string> pixelsPerMm =
-                measuredValue(kManualScaleMode, now, calibration->mmPerPixel, decimalSeparator());
-            scaleText_ = calibrationScaleText(calibration->pixelDistance, pixelsPerMm.value_or(""));
+            const std::optional<std::string> pixelsPerUnit = measuredValue(
+                kManualScaleMode, now, unitsPerPixel(calibration->mmPerPixel, unit_), decimalSeparator());
+            scaleText_ = calibrationScaleText(calibration->pixelDistance, pixelsPerUnit.value_or(""), unit_);
             changes.labels = true;
         }
     }
@@ -121,15 +122,20 @@ void MeasureSession::refreshResultText() {
                                        [&](const Measurement& m) { return m.number == resultRow_; });
     if (reported == results_.rows.end()) return;
     std::optional<std::string> value;
+    const double scale = unitsPerPixel(results_.scaleOf(*reported).mmPerPixel, unit_);
     try {
-        value = measuredValue(reported->mode, reported->points, results_.scaleOf(*reported).mmPerPixel,
-                              decimalSeparator());
+        if (std::optional<std::string> text =
+                kindResultText(state_.langue, reported->mode, reported->points, scale, decimalSeparator(), unit_)) {
+            resultText_ = std::move(*text);
+            return;
+        }
+        value = measuredValue(reported->mode, reported->points, scale, decimalSeparator());
     } catch (const std::exception&) {
         // An angle whose arm has shrunk to nothing: no number to report.
         resultText_ = std::string(resultPrefix(state_.langue));
         return;
     }
-    if (value) resultText_ = resultTextOf(state_.langue, reported->mode, *value);
+    if (value) resultText_ = resultTextOf(state_.langue, reported->mode, *value, unit_);
 }
 
 }  // namespace tolvara

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "view/kind_marks.h"
 #include "view/zoom.h"
 
 namespace tolvara {
@@ -105,6 +106,27 @@ void paintOverlay(Canvas& canvas, const OverlayInputs& in) {
         } else {
             drawSegment(canvas, st.s_echelle, kBlue, zoom);
         }
+        break;
+    case kAreaMode:
+        // The sides under the corners' circles.
+        canvas.setPenColor(kBlue);
+        canvas.setBrushColor(kBlue);
+        canvas.setPenWidth(2);
+        drawOutlineSides(canvas, st.outline, st.outlineClosed, zoom);
+        for (const TPoint& p : st.outline) drawPoint(canvas, p, kRed, in.radius, zoom);
+        break;
+    case kCountMode:
+        for (const TPoint& p : st.counted) drawPoint(canvas, p, kRed, in.radius, zoom);
+        canvas.setPenColor(kRed);
+        canvas.setBrushColor(kLabelBackground);
+        drawPointNumbers(canvas, st.counted, in.radius, kPointNumberHeight, zoom);
+        break;
+    case kCircleMode:
+        canvas.setPenColor(kBlue);
+        canvas.setBrushColor(kBlue);
+        canvas.setPenWidth(2);
+        drawCircleLine(canvas, st.rim, zoom);
+        for (const TPoint& p : st.rim) drawPoint(canvas, p, kRed, in.radius, zoom);
         break;
     default:
         break;

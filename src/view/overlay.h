@@ -40,10 +40,18 @@ struct OverlayInputs {
 //   Segments      every segment of the chain, red, in order;
 //   Manual scale  a blue circle at the first point while the second is
 //                 missing, then only the blue calibration segment;
+//   Area          the outline's sides in blue (closed once the outline
+//                 is), red circles at its corners;
+//   Count         a red circle at each point, its number beside it;
+//   Circle        the circle through the three points in blue, red
+//                 circles at the points;
 //   other index   nothing more.
 // The canvas's pen is left as the marks leave it; the caller resets the brush
 // colour to the view's own before each paint.
 void paintOverlay(Canvas& canvas, const OverlayInputs& in);
+
+// The height of the labels numbering the points of a count in progress.
+inline constexpr int kPointNumberHeight = 14;
 
 // A filled circle of `radius` view pixels around the view position of the
 // picture point, in `color_`; pen and brush colours are set first, the pen

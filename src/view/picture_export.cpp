@@ -17,9 +17,11 @@ int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
-std::optional<ScaleBar> chooseScaleBar(double mmPerPixel, int pictureWidth) {
+std::optional<ScaleBar> chooseScaleBar(double mmPerPixel, int pictureWidth, LengthUnit unit) {
     if (!(mmPerPixel > 0) || !std::isfinite(mmPerPixel) || pictureWidth <= 0) return std::nullopt;
-    const double quarterMm = pictureWidth / 4.0 * mmPerPixel;
+    // Round lengths of the unit.
+    const double perPixel = unitsPerPixel(mmPerPixel, unit);
+    const double quarterMm = pictureWidth / 4.0 * perPixel;
     // The largest round length not above a quarter of the width.
     double decade = std::pow(10.0, std::floor(std::log10(quarterMm)));
     double length = 0;
@@ -29,9 +31,9 @@ std::optional<ScaleBar> chooseScaleBar(double mmPerPixel, int pictureWidth) {
                 length = m * decade;
                 break;
             }
-    const int pixels = roundToInt(length / mmPerPixel);
+    const int pixels = roundToInt(length / perPixel);
     if (length == 0 || pixels < 1) return std::nullopt;
-    return ScaleBar{length, pixels, formatGeneral15(length) + " mm"};
+    return ScaleBar{length, pixels, formatGeneral15(length) + " " + std::string(unitName(unit))};
 }
 
 ResultMarksStyle exportMarksStyle(int width, int height) {
@@ -62,7 +64,7 @@ struct ScaleBarPlace {
 
 std::optional<ScaleBarPlace> scaleBarPlace(const PictureExportJob& job, const ResultMarksStyle& style) {
     const int width = job.picture.width(), height = job.picture.height();
-    const std::optional<ScaleBar> bar = chooseScaleBar(job.mmPerPixel, width);
+    const std::optional<ScaleBar> bar = chooseScaleBar(job.mmPerPixel, width, job.unit);
     if (!bar) return std::nullopt;
     ScaleBarPlace place;
     place.bar = *bar;

@@ -16,10 +16,10 @@
 
 namespace tolvara {
 
-// A round length (1, 2 or 5 times a power of ten millimetres) and its length
+// A round length (1, 2 or 5 times a power of ten of the unit) and its length
 // in picture pixels at the scale in force.
 struct ScaleBar {
-    double millimetres = 0;
+    double millimetres = 0;  // in the unit of the bar
     int pixels = 0;
     std::string label;  // "50 mm", "0.5 mm" with the decimal separator
 };
@@ -28,7 +28,8 @@ struct ScaleBar {
 // picture's width, the longest when two do. The three steps leave a gap (from
 // 2 to 5 is more than twice): when no length falls between, the longest below
 // a quarter of the width. None without a scale or when it would be under a pixel.
-std::optional<ScaleBar> chooseScaleBar(double mmPerPixel, int pictureWidth);
+// The lengths are round in `unit`, and the label names it.
+std::optional<ScaleBar> chooseScaleBar(double mmPerPixel, int pictureWidth, LengthUnit unit = LengthUnit::Millimetre);
 
 // Sizes that stay readable on the full-size picture: labels about 1/60 of
 // its shorter side high, lines at least 2 pixels wide.
@@ -42,6 +43,7 @@ struct PictureExportJob {
     const Bitmap& picture;
     std::vector<ResultMark> marks;  // in picture pixels
     double mmPerPixel = 0;          // 0 or less: no scale, no bar, no density
+    LengthUnit unit = LengthUnit::Millimetre;  // of the scale bar
 };
 
 // The drawings of the export in picture pixels: the marks, then the scale bar

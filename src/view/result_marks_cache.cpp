@@ -15,9 +15,10 @@ ResultMark& nextMark(std::vector<ResultMark>& marks, std::size_t& used) {
 
 ResultMarksCache::Marks ResultMarksCache::marks(const MeasureResults& table, const std::string& picture, int turn,
                                                 const std::vector<int>& selectedRows, const ResultsTexts& texts,
-                                                std::optional<int> apartRow) {
-    if (texts_ != &texts) kept_.clear();
+                                                std::optional<int> apartRow, LengthUnit unit) {
+    if (texts_ != &texts || unit_ != unit) kept_.clear();
     texts_ = &texts;
+    unit_ = unit;
     kept_.resize(table.rows.size());
     std::size_t still = 0, apart = 0;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
@@ -26,7 +27,7 @@ ResultMarksCache::Marks ResultMarksCache::marks(const MeasureResults& table, con
         Kept& kept = kept_[i];
         const Scale& scale = table.scaleOf(row);
         if (kept.label.empty() || !(kept.row == row) || !(kept.scale == scale)) {
-            kept.label = resultLabel(table, row, texts);
+            kept.label = resultLabel(table, row, texts, unit);
             kept.row = row;
             kept.scale = scale;
         }

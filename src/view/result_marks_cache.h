@@ -21,9 +21,10 @@ public:
     // the picture turned otherwise than `turn`, the mark of the row at
     // `apartRow` (a drag's) apart from the others. Valid until the next call.
     // `texts` must outlive the cache's use of it (the language tables do).
+    // The labels write lengths in `unit`.
     Marks marks(const MeasureResults& table, const std::string& picture, int turn,
                 const std::vector<int>& selectedRows, const ResultsTexts& texts,
-                std::optional<int> apartRow = std::nullopt);
+                std::optional<int> apartRow = std::nullopt, LengthUnit unit = LengthUnit::Millimetre);
 
 private:
     // A row's label as written for the row and the scale kept beside it.
@@ -34,6 +35,7 @@ private:
     };
     std::vector<Kept> kept_;  // by row index
     const ResultsTexts* texts_ = nullptr;
+    LengthUnit unit_ = LengthUnit::Millimetre;
     std::vector<ResultMark> still_, apart_;
 };
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "measure/state.h"
+#include "view/kind_marks.h"
 #include "view/zoom.h"
 
 namespace tolvara {
@@ -47,7 +48,25 @@ std::vector<TPoint> viewPoints(const ResultMark& mark, int zoomPosition) {
     return points;
 }
 
-void drawLines(Canvas& canvas, const ResultMark& mark, const std::vector<TPoint>& v, int tickHalf) {
+// The circle's radius of a counted point.
+int countedPointRadius(const ResultMarksStyle& style) { return std::max(3, 2 * style.lineWidth); }
+
+void drawLines(Canvas& canvas, const ResultMark& mark, const std::vector<TPoint>& v, const ResultMarksStyle& style) {
+    const int tickHalf = std::max(style.labelHeight / 2, 3);
+    switch (mark.mode) {
+        case kAreaMode: drawOutlineSides(canvas, mark.points, true, style.zoomPosition); return;
+        case kCircleMode: drawCircleLine(canvas, mark.points, style.zoomPosition); return;
+        case kCountMode: {
+            const int r = countedPointRadius(style);
+            for (const TPoint& p : v) canvas.ellipse(p.X - r, p.Y - r, p.X + r, p.Y + r);
+            const Rgb color = mark.selected ? kSelectedResultColor : kResultColor;
+            canvas.setBrushColor(kLabelBackground);
+            drawPointNumbers(canvas, mark.points, r, style.labelHeight, style.zoomPosition);
+            canvas.setBrushColor(color);
+            return;
+        }
+        default: break;
+    }
     if (v.size() < 2) return;
     switch (mark.mode) {
         case kAngleMode:
@@ -88,14 +107,18 @@ int labelWidth(std::string_view text, int height) {
     return static_cast<int>(std::lround((static_cast<double>(characters) * 0.5 + 0.8) * height));
 }
 
-std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts) {
-    const std::vector<std::string> cells = table.cells(row, texts);
-    const std::string& unit = cells[3];
-    return cells[0] + ": " + cells[2] + (unit == "°" ? unit : " " + unit);
+std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts,
+                        LengthUnit unit) {
+    const std::vector<std::string> cells = table.cells(row, texts, unit);
+    const std::string& shownUnit = cells[3];
+    // A circle is named by its diameter.
+    const std::string value = row.mode == kCircleMode ? "Ø " + cells[2] : cells[2];
+    return cells[0] + ": " + value + (shownUnit == "°" ? shownUnit : " " + shownUnit);
 }
 
 std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::string& picture,
-                                    const std::vector<int>& selectedRows, const ResultsTexts& texts) {
+                                    const std::vector<int>& selectedRows, const ResultsTexts& texts,
+                                    LengthUnit unit) {
     std::vector<ResultMark> marks;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const Measurement& row = table.rows[i];
@@ -104,7 +127,7 @@ std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::stri
         mark.rowIndex = static_cast<int>(i);
         mark.mode = row.mode;
         mark.points = row.points;
-        mark.label = resultLabel(table, row, texts);
+        mark.label = resultLabel(table, row, texts, unit);
         mark.selected = std::find(selectedRows.begin(), selectedRows.end(), static_cast<int>(i)) != selectedRows.end();
         marks.push_back(std::move(mark));
     }
@@ -153,7 +176,7 @@ void drawResultMarks(Canvas& canvas, const std::vector<ResultMark>& marks, const
         canvas.setPenColor(color);
         canvas.setBrushColor(color);
         canvas.setPenWidth(style.lineWidth + (mark.selected ? 2 : 0));
-        drawLines(canvas, mark, viewPoints(mark, style.zoomPosition), std::max(style.labelHeight / 2, 3));
+        drawLines(canvas, mark, viewPoints(mark, style.zoomPosition), style);
         if (const std::optional<LabelPlace> place = placeOf(i); place && place->moved) {
             canvas.setPenWidth(leaderWidth);
             line(canvas, place->anchor, leaderEnd(place->box, place->anchor));

@@ -1,10 +1,11 @@
 #pragma once
 // The rows of the results table drawn over the picture: a segment as its line,
 // an angle as its two arms, a chain as its polyline, a calibration as its line
-// with a tick across each end, each with a label of its number and value,
-// placed so that no label covers another. The same drawing serves the view (at
-// its zoom) and the exported picture (at full size, with thicker lines and
-// larger labels).
+// with a tick across each end, an outline as its closed polyline, a count as
+// a circle at each point with its number, a circle as its line round, each
+// with a label of its number and value, placed so that no label covers
+// another. The same drawing serves the view (at its zoom) and the exported
+// picture (at full size, with thicker lines and larger labels).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,13 +40,16 @@ struct ResultMarksStyle {
     int areaWidth = 0, areaHeight = 0;
 };
 
-// "3: 117.48 mm": the row's number and value with its unit, as the table shows them.
-std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts);
+// "3: 117.48 mm": the row's number and value with its unit, as the table
+// shows them; a circle's value is its diameter, "6: Ø 40 mm".
+std::string resultLabel(const MeasureResults& table, const Measurement& row, const ResultsTexts& texts,
+                        LengthUnit unit = LengthUnit::Millimetre);
 
 // The marks of the rows measured on `picture` (file name without folder),
 // in table order; `selectedRows` are indexes into table.rows.
 std::vector<ResultMark> resultMarks(const MeasureResults& table, const std::string& picture,
-                                    const std::vector<int>& selectedRows, const ResultsTexts& texts);
+                                    const std::vector<int>& selectedRows, const ResultsTexts& texts,
+                                    LengthUnit unit = LengthUnit::Millimetre);
 
 // The labels' places in the pixels drawn on, one per mark (none for a mark
 // with no point placed). A label belongs beside its drawing (the middle of a

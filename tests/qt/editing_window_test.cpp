@@ -244,7 +244,8 @@ TEST_F(EditingWindowTest, ADragBeyondThePictureStopsOnItsEdge) {
     dragEnd({600, -40});
     EXPECT_EQ(cell(0, 7), "(10, 20) (399, 0)");
     // The copy and the drawing say the same.
-    EXPECT_NE(form().ResultsTable.userCopy({}).find("\t(10, 20) (399, 0)\n"), std::string::npos);
+    // The points, then the empty details of a segment.
+    EXPECT_NE(form().ResultsTable.userCopy({}).find("\t(10, 20) (399, 0)\t\n"), std::string::npos);
     EXPECT_EQ(form().shownResultMarks().at(0).points, (std::vector<TPoint>{{10, 20}, {399, 0}}));
     // Back inside and undone: one step for the whole drag.
     QTest::keyClick(viewWidget(), Qt::Key_Z, Qt::ControlModifier);

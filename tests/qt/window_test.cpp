@@ -255,20 +255,29 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThemAndInTheirParents) {
     EXPECT_EQ(slider->singleStep(), 1);
     EXPECT_EQ(slider->pageStep(), 2);
 
-    // The radio groups: their items in order, in one column.
+    // The radio groups: their items in order, down their columns (the
+    // modes' first four in the first), each column right of the one before.
     for (const char* group : {"RadioGroup1", "RadioGroup2"}) {
         const auto& buttons = child<RadioGroupWidget>(group)->buttons();
-        const auto& items = (std::string_view(group) == "RadioGroup1" ? form().RadioGroup1 : form().RadioGroup2).items();
+        const TRadioGroup& control = std::string_view(group) == "RadioGroup1" ? form().RadioGroup1 : form().RadioGroup2;
+        const auto& items = control.items();
         ASSERT_EQ(buttons.size(), static_cast<qsizetype>(items.size()));
+        const qsizetype rows = (buttons.size() + control.columns() - 1) / control.columns();
         for (qsizetype i = 0; i < buttons.size(); ++i) {
             EXPECT_EQ(buttons[i]->text(), QString::fromStdString(items[static_cast<std::size_t>(i)]));
             EXPECT_EQ(buttons[i]->parentWidget()->objectName(), group);
-            if (i > 0) {
-                EXPECT_EQ(buttons[i]->x(), buttons[0]->x());
-                EXPECT_GT(buttons[i]->y(), buttons[i - 1]->y());
+            const qsizetype top = i - i % rows;  // the first item of its column
+            if (i != top) {
+                EXPECT_EQ(buttons[i]->x(), buttons[top]->x()) << group << " item " << i;
+                EXPECT_GT(buttons[i]->y(), buttons[i - 1]->y()) << group << " item " << i;
+            } else if (i > 0) {
+                EXPECT_EQ(buttons[i]->y(), buttons[0]->y()) << group << " item " << i;
+                EXPECT_GT(buttons[i]->x(), buttons[i - rows]->geometry().right()) << group << " item " << i;
             }
         }
     }
+    EXPECT_EQ(form().RadioGroup1.columns(), 2);
+    EXPECT_EQ(form().RadioGroup1.items().size(), 7u);
 }
 
 TEST_F(WindowTest, PanelKeepsItsHeightAndTheScrollBoxTakesTheRest) {
@@ -1322,7 +1331,7 @@ TEST_F(ResultsWindowTest, TheButtonShowsThePanelBesideTheViewAndNothingElseMoves
         EXPECT_EQ(child(std::string(kLayout[i].name).c_str())->geometry(), before[i]) << kLayout[i].name;
     }
     EXPECT_EQ(headers(), (QStringList{"#", "Mode", "Value", "Unit", "mm / pixel", "Scale from", "Picture",
-                                      "Points (pixels)"}));
+                                      "Points (pixels)", "Details"}));
     EXPECT_EQ(child<QPushButton>("ClearResultsButton")->text(), "Clear");
     EXPECT_EQ(child<QPushButton>("ExportResultsButton")->text(), QString::fromUtf8("Export…"));
 
@@ -1357,12 +1366,12 @@ TEST_F(ResultsWindowTest, MeasuresFillTheTableWhichCopiesDeletesAndExports) {
     press(10, 10);
     press(110, 10);
     ASSERT_EQ(table()->model()->rowCount(), 4);
-    const QString header = "#\tMode\tValue\tUnit\tmm / pixel\tScale from\tPicture\tPoints (pixels)\n";
+    const QString header = "#\tMode\tValue\tUnit\tmm / pixel\tScale from\tPicture\tPoints (pixels)\tDetails\n";
     const QStringList lines{
-        "1\tSegment\t105.83\tmm\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(10, 20) (310, 20)\n",
-        QString::fromUtf8("2\tAngle\t90\t°\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(110, 20) (10, 20) (10, 120)\n"),
-        "3\tSegments\t158.75\tmm\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(10, 10) (310, 10) (310, 160)\n",
-        "4\tManual scale\t10\tpixels / mm\t0.1\tManual scale: 10 mm over 100 pixels\tphoto.jpg\t(10, 10) (110, 10)\n"};
+        "1\tSegment\t105.83\tmm\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(10, 20) (310, 20)\t\n",
+        QString::fromUtf8("2\tAngle\t90\t°\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(110, 20) (10, 20) (10, 120)\t\n"),
+        "3\tSegments\t158.75\tmm\t0.352777777777778\tFile density: 72 DPI\tphoto.jpg\t(10, 10) (310, 10) (310, 160)\t\n",
+        "4\tManual scale\t10\tpixels / mm\t0.1\tManual scale: 10 mm over 100 pixels\tphoto.jpg\t(10, 10) (110, 10)\t\n"};
     EXPECT_EQ(cell(2, 2), "158.75");
     EXPECT_EQ(cell(3, 5), "Manual scale: 10 mm over 100 pixels");
     // The scale with six digits in the table; the copy below keeps all fifteen.
@@ -1404,11 +1413,11 @@ TEST_F(ResultsWindowTest, MeasuresFillTheTableWhichCopiesDeletesAndExports) {
 
     // Exported and read back: the same rows as CSV.
     const QString csv = exportTo(dir.file("out.csv"));
-    EXPECT_EQ(csv, QString::fromUtf8("\uFEFF#,Mode,Value,Unit,mm / pixel,Scale from,Picture,Points (pixels)\r\n"
+    EXPECT_EQ(csv, QString::fromUtf8("\uFEFF#,Mode,Value,Unit,mm / pixel,Scale from,Picture,Points (pixels),Details\r\n"
                                      "1,Segment,105.83,mm,0.352777777777778,File density: 72 DPI,photo.jpg,"
-                                     "\"(10, 20) (310, 20)\"\r\n"
+                                     "\"(10, 20) (310, 20)\",\r\n"
                                      "3,Segments,158.75,mm,0.352777777777778,File density: 72 DPI,photo.jpg,"
-                                     "\"(10, 10) (310, 10) (310, 160)\"\r\n"));
+                                     "\"(10, 10) (310, 10) (310, 160)\",\r\n"));
     EXPECT_TRUE(catcher.reports.empty());
 
     QTest::mouseClick(child<QPushButton>("ClearResultsButton"), Qt::LeftButton);
@@ -1428,9 +1437,10 @@ TEST_F(ResultsWindowTest, UnderACommaLocaleTheCsvSeparatesFieldsBySemicolons) {
     EXPECT_EQ(cell(0, 4), "0,352778") << "six digits shown, all fifteen exported";
     const QString csv = exportTo(dir.file("out.csv"));
     setDecimalSeparator(".");
-    EXPECT_EQ(csv, QString::fromUtf8("\uFEFF#;Mode;Valeur;Unité;mm / pixel;Origine de l'échelle;Image;Points (pixels)\r\n"
+    EXPECT_EQ(csv, QString::fromUtf8("\uFEFF#;Mode;Valeur;Unité;mm / pixel;Origine de l'échelle;Image;Points (pixels);"
+                                     "Détails\r\n"
                                      "1;Segment;105,83;mm;0,352777777777778;Densité du fichier : 72 DPI;photo.jpg;"
-                                     "(10, 20) (310, 20)\r\n"));
+                                     "(10, 20) (310, 20);\r\n"));
 }
 
 TEST_F(ResultsWindowTest, AFailedExportIsReportedAndLeavesNoFile) {

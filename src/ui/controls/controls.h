@@ -1,5 +1,6 @@
 #pragma once
 // Every control of the window, for the form and its view.
+#include "ui/controls/combo_box.h"
 #include "ui/controls/control.h"
 #include "ui/controls/loupe.h"
 #include "ui/controls/open_picture_dialog.h"

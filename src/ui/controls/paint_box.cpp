@@ -14,6 +14,18 @@ void TPaintBox::userMouseDown(int x, int y, PointerPress how) {
     });
 }
 
+void TPaintBox::userDoubleClick(int x, int y, PointerPress how) {
+    if (!OnDoubleClick) {
+        userMouseDown(x, y, how);
+        return;
+    }
+    if (width() == 0 || height() == 0) return;
+    lastPress_ = how;
+    runUserAction([&] {
+        if (const auto handler = OnDoubleClick) handler(x, y);
+    });
+}
+
 void TPaintBox::userMouseMove(int x, int y) {
     runUserAction([&] {
         if (const auto handler = OnMouseMove) handler(x, y);

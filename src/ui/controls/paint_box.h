@@ -27,6 +27,9 @@ public:
     std::function<void(Canvas& canvas)> OnPaint;
     // A press of any mouse button at (x, y) in the box's pixels.
     std::function<void(int x, int y)> OnMouseDown;
+    // The second press of a double click at (x, y); unset, it is one more
+    // OnMouseDown.
+    std::function<void(int x, int y)> OnDoubleClick;
     // The pointer moved to (x, y) over the box; it left the box.
     std::function<void(int x, int y)> OnMouseMove;
     std::function<void()> OnMouseLeave;
@@ -52,6 +55,8 @@ public:
     void userMouseUp(int x, int y);
     // User action: Delete pressed while the box has the keyboard.
     void userDeleteKey();
+    // User action: the second press of a double click; ignored as a press is.
+    void userDoubleClick(int x, int y, PointerPress how = {});
     // User actions: the pointer moved over the box, or left it.
     void userMouseMove(int x, int y);
     void userMouseLeave();

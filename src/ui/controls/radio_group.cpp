@@ -22,6 +22,13 @@ void TRadioGroup::setItemIndex(int i) {
     viewChanged();
 }
 
+void TRadioGroup::setColumns(int columns) {
+    columns = std::max(columns, 1);
+    if (columns == columns_) return;
+    columns_ = columns;
+    viewChanged();
+}
+
 void TRadioGroup::userSelect(int i) {
     if (i < 0 || i >= static_cast<int>(items_.size()) || i == itemIndex_) return;
     runUserAction([&] {

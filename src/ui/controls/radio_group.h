@@ -1,6 +1,6 @@
 #pragma once
-// The radio group: a framed column of exclusive items, of which one (or none)
-// is selected.
+// The radio group: a frame of exclusive items, of which one (or none) is
+// selected, in one column or more.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +25,11 @@ public:
     // (no selection), past the last item as the last item.
     void setItemIndex(int i);
 
+    // The items stand in this many columns, filled one after the other from
+    // the top (at least 1).
+    int columns() const { return columns_; }
+    void setColumns(int columns);
+
     // Runs when the user selects an item other than the selected one.
     std::function<void()> OnClick;
 
@@ -35,6 +40,7 @@ public:
 private:
     std::vector<std::string> items_;
     int itemIndex_ = -1;
+    int columns_ = 1;
 };
 
 }  // namespace tolvara

@@ -14,7 +14,10 @@ namespace {
 // Names in the file rather than item numbers: a person reading or mending it
 // sees what they mean.
 constexpr std::array<std::string_view, 2> kLanguageNames{"fr", "en"};
-constexpr std::array<std::string_view, 4> kModeNames{"segment", "angle", "segments", "manual-scale"};
+constexpr std::array<std::string_view, 7> kModeNames{"segment", "angle",  "segments", "manual-scale",
+                                                      "area",    "count", "circle"};
+// The units by their place in the unit box, in plain letters for the file.
+constexpr std::array<std::string_view, 5> kUnitNames{"um", "mm", "cm", "m", "in"};
 constexpr int kMaxPlaceCoordinate = 100000;
 
 template <std::size_t N>
@@ -92,6 +95,7 @@ ReadSettings readKeptSettings(TForm1& form, const SettingsValues& values) {
     kept.zoom = integer(values, "zoom", form.TrackBar1.minValue(), form.TrackBar1.maxValue());
     kept.knownLength = integer(values, "knownLength", form.SpinEdit2.minValue(), form.SpinEdit2.maxValue());
     kept.radius = integer(values, "radius", form.SpinEdit3.minValue(), form.SpinEdit3.maxValue());
+    if (const std::string* name = find(values, "unit")) kept.unit = indexOf(kUnitNames, *name);
     for (TToggleButton* toggle : keptToggles(form))
         if (const std::optional<bool> down = boolean(values, toggleKey(*toggle))) kept.toggles[toggle->name()] = *down;
     kept.openFolder = folder(values, "folders/open");
@@ -116,6 +120,8 @@ SettingsValues settingsValues(const KeptSettings& kept) {
     if (kept.zoom) values["zoom"] = std::to_string(*kept.zoom);
     if (kept.knownLength) values["knownLength"] = std::to_string(*kept.knownLength);
     if (kept.radius) values["radius"] = std::to_string(*kept.radius);
+    if (kept.unit && *kept.unit >= 0 && *kept.unit < static_cast<int>(kUnitNames.size()))
+        values["unit"] = std::string(kUnitNames[static_cast<std::size_t>(*kept.unit)]);
     for (const auto& [name, down] : kept.toggles) values["buttons/" + name] = down ? "true" : "false";
     if (kept.openFolder) values["folders/open"] = *kept.openFolder;
     if (kept.exportFolder) values["folders/export"] = *kept.exportFolder;
@@ -137,6 +143,7 @@ KeptSettings keptSettingsOf(TForm1& form) {
     kept.zoom = form.TrackBar1.position();
     kept.knownLength = fieldValue(form.SpinEdit2);
     kept.radius = fieldValue(form.SpinEdit3);
+    kept.unit = form.UnitBox.itemIndex();
     for (TToggleButton* toggle : keptToggles(form)) kept.toggles[toggle->name()] = toggle->down();
     // Where the open dialog would open next: its file's folder.
     kept.openFolder = folderOfFile(form.OpenPictureDialog1.fileName());
@@ -153,6 +160,8 @@ void applyKeptSettings(TForm1& form, const KeptSettings& kept) {
     if (kept.zoom && *kept.zoom != form.TrackBar1.position())
         form.guard.run([&] { form.TrackBar1.setPosition(*kept.zoom); });
     if (kept.radius) form.guard.run([&] { form.SpinEdit3.setValue(*kept.radius); });
+    // Before the known length, which is read in it.
+    if (kept.unit) form.UnitBox.userSelect(*kept.unit);
     if (kept.knownLength) form.guard.run([&] { form.SpinEdit2.setValue(*kept.knownLength); });
     for (TToggleButton* toggle : keptToggles(form)) {
         const auto it = kept.toggles.find(toggle->name());

@@ -42,8 +42,9 @@ struct KeptSettings {
     std::optional<int> language;     // the interface language: 0 French, 1 English
     std::optional<int> mode;         // the measurement mode, a MeasureMode
     std::optional<int> zoom;         // the zoom in percent
-    std::optional<int> knownLength;  // the calibration's known length in mm
+    std::optional<int> knownLength;  // the calibration's known length, in the unit kept
     std::optional<int> radius;       // the radius of the drawing circles in view pixels
+    std::optional<int> unit;         // the unit box's item, a place in kLengthUnits
     std::map<std::string, bool> toggles;  // down or not, by the toggle button's name
     std::optional<std::string> openFolder, exportFolder;
     std::optional<WindowPlace> place;
@@ -72,8 +73,8 @@ SettingsValues settingsValues(const KeptSettings& kept);
 // of its field's range is not kept.
 KeptSettings keptSettingsOf(TForm1& form);
 // Puts each value present back as the user's change would, each through the
-// form's guard: the language, the mode, the zoom, the radius, the known
-// length, the toggles, then the folders. A value already shown runs nothing.
+// form's guard: the language, the mode, the zoom, the radius, the unit, the
+// known length, the toggles, then the folders. A value already shown runs nothing.
 void applyKeptSettings(TForm1& form, const KeptSettings& kept);
 // Where the window goes: its kept place when a screen still holds it (the
 // middle of its top edge, where it is grabbed, lies on one), else nothing:

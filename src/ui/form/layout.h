@@ -66,6 +66,12 @@ inline constexpr std::array<ControlPlacement, 2> kFileFactsLayout{{
     {"OrientationButton", "Panel1", 304, 156, 160, 25},
 }};
 
+// The unit of lengths, in GroupBox1's free space under the circles' radius,
+// in line with the known length it reads.
+inline constexpr std::array<ControlPlacement, 1> kUnitLayout{{
+    {"UnitBox", "GroupBox1", 536, 62, 121, 22},
+}};
+
 // The buttons that move through the folder, under Button1 and clear of
 // Label4 below them; the scale's toggle under GroupBox1, above TrackBar1,
 // right of OrientationButton.
@@ -77,8 +83,8 @@ inline constexpr std::array<ControlPlacement, 3> kFolderLayout{{
 
 // Every table that places controls, for what treats them all alike (the
 // panel's controls make room for one another from these: panel_flow.h).
-inline constexpr std::array<std::span<const ControlPlacement>, 4> kLayoutTables{
-    {kLayout, kNavigationLayout, kFileFactsLayout, kFolderLayout}};
+inline constexpr std::array<std::span<const ControlPlacement>, 5> kLayoutTables{
+    {kLayout, kNavigationLayout, kFileFactsLayout, kUnitLayout, kFolderLayout}};
 
 // The results panel stands right of the picture view while ResultsButton is
 // down; the view gives up this width, until the user drags the splitter
@@ -94,7 +100,7 @@ inline constexpr std::array<std::string_view, 13> kTabOrderPanel1{
     "Button1",     "PreviousPictureButton", "NextPictureButton", "TrackBar1",     "GroupBox1", "KeepScaleButton",
     "RadioGroup1", "Button2",               "RadioGroup2",       "ResultsButton", "FitButton", "LoupeButton",
     "OrientationButton"};
-inline constexpr std::array<std::string_view, 5> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
-                                                                    "SpinEdit2", "SpinEdit3"};
+inline constexpr std::array<std::string_view, 6> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
+                                                                    "SpinEdit2", "SpinEdit3",    "UnitBox"};
 
 }  // namespace tolvara

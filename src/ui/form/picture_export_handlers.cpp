@@ -36,7 +36,7 @@ std::vector<ResultMark> TForm1::shownResultMarks() const {
     // The same file shown turned otherwise: its rows' pixels are not this picture's.
     return marksCache_
         .marks(session.results(), fileNameOf(session.picturePath()), session.image().turn(),
-               ResultsTable.selectedRows(), captionsFor(session.state().langue).results)
+               ResultsTable.selectedRows(), captionsFor(session.state().langue).results, std::nullopt, session.unit())
         .still;
 }
 
@@ -90,7 +90,7 @@ void TForm1::ExportPictureButtonClick() {
     SavePictureDialog.setFileName(proposedPictureExportName());
     if (!SavePictureDialog.execute()) return;
     // The picture is for a report: the table's selection is no part of it.
-    PictureExportJob job{shownPicture(), shownResultMarks(), session.state().echelle};
+    PictureExportJob job{shownPicture(), shownResultMarks(), session.state().echelle, session.unit()};
     for (ResultMark& mark : job.marks) mark.selected = false;
     const std::string progressText(pictureExportCaptionsFor(session.state().langue).exportProgress);
     const ExportProgress progress = desktop_.startExportProgress(progressText);

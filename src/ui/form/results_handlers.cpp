@@ -13,15 +13,16 @@ void TForm1::showResults() {
     const MeasureResults& results = session.results();
     std::vector<std::vector<std::string>> cells;
     cells.reserve(results.rows.size());
-    for (const Measurement& row : results.rows) cells.push_back(results.shownCells(row, texts));
-    ResultsTable.setContents({texts.headers.begin(), texts.headers.end()}, std::move(cells));
+    for (const Measurement& row : results.rows) cells.push_back(results.shownCells(row, texts, session.unit()));
+    ResultsTable.setContents(resultHeaders(texts, session.unit()), std::move(cells));
     keepHandleSelection();
     // The drawn rows follow the table's.
     if (ShowResultsButton.down()) PaintBox1.repaint();
 }
 
 std::string TForm1::ResultsTableCopy(const std::vector<int>& selectedRows) {
-    std::string text = tabSeparatedText(session.results(), selectedRows, captionsFor(session.state().langue).results);
+    std::string text = tabSeparatedText(session.results(), selectedRows, captionsFor(session.state().langue).results,
+                                        session.unit());
     session.handOut(selectedRows);
     // Rows safe now: the recovery file follows.
     desktop_.measurementsChanged();
@@ -45,7 +46,8 @@ void TForm1::ExportResultsButtonClick() {
     SaveResultsDialog.setFileName(proposedExportName());
     if (!SaveResultsDialog.execute()) return;
     writeWholeFile(SaveResultsDialog.fileName(),
-                   csvText(session.results(), captionsFor(session.state().langue).results, decimalSeparator()));
+                   csvText(session.results(), captionsFor(session.state().langue).results, decimalSeparator(),
+                           session.unit()));
     session.handOut({});
     desktop_.measurementsChanged();
 }

@@ -15,6 +15,12 @@ namespace tolvara {
 namespace {
 const Captions& french() { return captionsFor(0); }
 std::string text(std::string_view caption) { return std::string(caption); }
+// The unit box's items: the units' names.
+std::vector<std::string> unitBoxItems() {
+    std::vector<std::string> items;
+    for (LengthUnit unit : kLengthUnits) items.emplace_back(unitName(unit));
+    return items;
+}
 template <std::size_t N>
 std::vector<std::string> texts(const std::array<std::string_view, N>& captions) {
     return {captions.begin(), captions.end()};
@@ -53,6 +59,7 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
       Loupe("Loupe"),
       SavePictureDialog("SavePictureDialog", std::string(kPictureExportFilter), &desktop),
       SaveMeasuresDialog("SaveMeasuresDialog", std::string(kMeasuresFileFilter), &desktop),
+      UnitBox("UnitBox", unitBoxItems(), unitIndex(LengthUnit::Millimetre)),
       session(session_),
       desktop_(desktop),
       controls_{&Panel1,    &Button1,      &Button2,      &Label4,    &Label1, &TrackBar1, &GroupBox1,
@@ -71,6 +78,9 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
         control->guard = &guard;
     }
     ScrollBox1.setClientSize(ScrollBox1.width(), ScrollBox1.height());
+    // The modes' first four items in the first column, as they were, the
+    // outline, the count and the circle beside them.
+    RadioGroup1.setColumns(2);
     // The drawing's pen is the session's: an undo takes it back with the press.
     PaintBox1.keepPenIn(session.pen());
     for (Control* control : resultsPanelControls()) control->guard = &guard;
@@ -91,6 +101,7 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
         ScrollBox1MouseWheel(delta, pos, handled);
     };
     PaintBox1.OnMouseDown = [this](int x, int y) { PaintBox1MouseDown(x, y); };
+    PaintBox1.OnDoubleClick = [this](int x, int y) { PaintBox1DblClick(x, y); };
     PaintBox1.OnEnterKey = [this] { PaintBox1EnterKey(); };
     PaintBox1.OnPaint = [this](Canvas& canvas) { PaintBox1Paint(canvas); };
     ClearResultsButton.OnClick = [this] { ClearResultsButtonClick(); };
@@ -98,6 +109,7 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
     ResultsTable.OnCopy = [this](const std::vector<int>& rows) { return ResultsTableCopy(rows); };
     ResultsTable.OnDeleteRows = [this](const std::vector<int>& rows) { ResultsTableDeleteRows(rows); };
     bindNavigation();
+    bindUnit();
     bindPictureExport();
     bindEditing();
     bindMeasuresKeeping();
@@ -116,7 +128,7 @@ TForm1::~TForm1() {
 void TForm1::sessionChanged(const SessionChanges& changes) {
     if (changes.labels) {
         Label4.setCaption(session.resultText().value_or(std::string(kStartLabel4)));
-        Label3.setCaption(session.scaleText().value_or(std::string(kStartLabel3)));
+        Label3.setCaption(session.scaleText().value_or(startScaleText(session.unit())));
     }
     if (changes.picture) forgetHandles();
     if (changes.measurements) showResults();
@@ -144,7 +156,17 @@ void TForm1::PaintBox1MouseDown(int X, int Y) {
     selectedHandle_.reset();
     if (!ofTheMode && pressOnResultLabel(X, Y)) return;
     // A failed press ends here, without the repaint.
-    (void)session.press(TrackBar1.position(), SpinEdit2.value(), X, Y);
+    (void)session.press(TrackBar1.position(), SpinEdit2.value(), X, Y, SpinEdit3.value());
+    PaintBox1.repaint();
+}
+
+void TForm1::PaintBox1DblClick(int X, int Y) {
+    if (session.mode() != kAreaMode) {
+        PaintBox1MouseDown(X, Y);
+        return;
+    }
+    if (pressOnResultLabel(X, Y)) return;
+    (void)session.doubleClickOutline(TrackBar1.position(), X, Y);
     PaintBox1.repaint();
 }
 
@@ -156,8 +178,12 @@ void TForm1::RadioGroup1Click() {
 }
 
 void TForm1::PaintBox1EnterKey() {
-    if (session.mode() != kSegmentsMode) return;
-    session.endChain();
+    switch (session.mode()) {
+        case kSegmentsMode: session.endChain(); break;
+        case kAreaMode: (void)session.closeOutline(); break;
+        case kCountMode: session.endCount(); break;
+        default: return;
+    }
     PaintBox1.repaint();
 }
 
@@ -173,7 +199,7 @@ void TForm1::PaintBox1Paint(Canvas& canvas) {
     if (ShowResultsButton.down() && !session.picturePath().empty()) {
         const ResultMarksCache::Marks drawn = marksCache_.marks(
             session.results(), fileNameOf(session.picturePath()), session.image().turn(), ResultsTable.selectedRows(),
-            captionsFor(session.state().langue).results, draggedRow());
+            captionsFor(session.state().langue).results, draggedRow(), session.unit());
         marks = &drawn.still;
         moving = &drawn.apart;
     }

@@ -94,6 +94,11 @@ public:
         return {&ResultsTable, &ClearResultsButton, &ExportResultsButton};
     }
 
+    // The unit of every length shown, placed in GroupBox1 from its own layout
+    // table (unit_handlers.cpp).
+    TComboBox UnitBox;
+    void UnitBoxChange();
+
     // FitButton and LoupeButton, placed in Panel1 from their own layout table.
     std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
     // The folder's buttons and KeepScaleButton, placed in Panel1 from their own layout table.
@@ -204,10 +209,15 @@ public:
     void RadioGroup1Click();
     void RadioGroup2Click();
     void PaintBox1MouseDown(int X, int Y);
+    // The second press of a double click: in Area mode it places the
+    // outline's last corner and closes it; in the others it is one more press.
+    void PaintBox1DblClick(int X, int Y);
     // Enter on the view ends the chain of Segments mode: the next press
     // starts a new chain, and its total a new row; the ended chain's row
     // stays. A step of the undo history, as a press is: an undo brings the
-    // chain back, to go on from its last point. In the other modes nothing.
+    // chain back, to go on from its last point. In Area mode it closes the
+    // outline (of three corners or more), in Count mode it ends the count.
+    // In the other modes nothing.
     void PaintBox1EnterKey();
     void PaintBox1Paint(Canvas& canvas);
     void ScrollBox1MouseWheel(int WheelDelta, TPoint MousePos, bool& Handled);
@@ -401,6 +411,7 @@ private:
     // keeps drawn between the steps of the drag; none before it moves.
     std::optional<int> draggedRow() const;
     void paintHandles(Canvas& canvas);
+    void bindUnit();
 };
 
 }  // namespace tolvara

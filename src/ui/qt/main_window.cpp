@@ -41,6 +41,7 @@
 #include "ui/qt/opening_watcher.h"
 #include "ui/qt/paint_box_widget.h"
 #include "ui/qt/picture_file_dialog.h"
+#include "ui/qt/combo_box_widget.h"
 #include "ui/qt/radio_group_widget.h"
 #include "ui/qt/results_panel.h"
 #include "ui/qt/scroll_box_widget.h"
@@ -274,6 +275,7 @@ void MainWindow::buildPanelControls() {
     addLabel(form_.Label3);
     addLabel(form_.Label5);
     place(new SpinEditWidget(form_.SpinEdit3), "SpinEdit3");
+    place(new ComboBoxWidget(form_.UnitBox), "UnitBox");
     place(new RadioGroupWidget(form_.RadioGroup1), "RadioGroup1");
     place(new RadioGroupWidget(form_.RadioGroup2), "RadioGroup2");
     addToggleButton(form_.OrientationButton);

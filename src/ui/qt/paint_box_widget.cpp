@@ -60,7 +60,11 @@ void PaintBoxWidget::paintEvent(QPaintEvent*) {
 
 void PaintBoxWidget::press(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    control_.userMouseDown(p.x(), p.y(), PointerPress{.shift = (event->modifiers() & Qt::ShiftModifier) != 0});
+    const PointerPress how{.shift = (event->modifiers() & Qt::ShiftModifier) != 0};
+    if (event->type() == QEvent::MouseButtonDblClick)
+        control_.userDoubleClick(p.x(), p.y(), how);
+    else
+        control_.userMouseDown(p.x(), p.y(), how);
     event->accept();
     // The keys that act on the picture come here from now on. A spin edit
     // left for the view keeps its text as typed (SpinEditWidget).

@@ -3,7 +3,7 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 namespace tolvara {
 
@@ -15,9 +15,10 @@ RadioGroupWidget::RadioGroupWidget(TRadioGroup& control, QWidget* parent)
         control_.userSelect(index);
         updateFromControl();
     });
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 2, 8, 2);
-    column->setSpacing(0);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 2, 8, 2);
+    grid->setSpacing(0);
+    grid->setHorizontalSpacing(12);
     updateFromControl();
     control_.onViewUpdate = [this] { updateFromControl(); };
 }
@@ -35,10 +36,9 @@ void RadioGroupWidget::updateFromControl() {
         auto* button = new QRadioButton(this);
         button->setObjectName(objectName() + QStringLiteral("_item") + QString::number(index));
         group_->addButton(button, index);
-        // As wide as its caption: a click beside the text is not a click on the item.
-        static_cast<QVBoxLayout*>(layout())->addWidget(button, 0, Qt::AlignLeft);
         buttons_.append(button);
     }
+    placeButtons();
     // An exclusive group cannot show "none selected": exclusion is lifted while
     // the control's selection is copied.
     group_->setExclusive(false);
@@ -49,6 +49,20 @@ void RadioGroupWidget::updateFromControl() {
         button->setChecked(i == control_.itemIndex());
     }
     group_->setExclusive(true);
+}
+
+void RadioGroupWidget::placeButtons() {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int columns = control_.columns();
+    const auto count = static_cast<int>(buttons_.size());
+    const int rows = (count + columns - 1) / columns;
+    if (rows == placedRows_ && count == placedCount_) return;
+    for (QRadioButton* button : buttons_) grid->removeWidget(button);
+    for (int i = 0; i < count; ++i)
+        // As wide as its caption: a click beside the text is not a click on the item.
+        grid->addWidget(buttons_[i], i % rows, i / rows, Qt::AlignLeft);
+    placedRows_ = rows;
+    placedCount_ = count;
 }
 
 }  // namespace tolvara

@@ -1,6 +1,6 @@
 #pragma once
 // The widget of a radio group: a titled frame with one radio button per item,
-// in item order, in one column. A click on an item selects it through the
+// in item order, down its columns. A click on an item selects it through the
 // control; the buttons always show the control's selection, none included.
 #include <QGroupBox>
 #include <QList>
@@ -26,7 +26,11 @@ public:
     const QList<QRadioButton*>& buttons() const { return buttons_; }
 
 private:
+    // Puts the buttons in the control's columns, when those changed.
+    void placeButtons();
+
     TRadioGroup& control_;
+    int placedRows_ = 0, placedCount_ = 0;
     QButtonGroup* group_;
     QList<QRadioButton*> buttons_;
 };
