@@ -23,19 +23,36 @@
 // (a virtual machine's first write to a page), that alone can cost as much
 // as the decoding; the end of the window's decoding is shown against it too,
 // to tell what the window adds from what the memory costs.
+//
+// The series cases time a move through a folder: the window shows a small
+// picture of a folder whose next picture is the case's, is left alone for
+// the pause (the window's event loop turning; read ahead, until the reading
+// ahead has ended too), then its next-picture button is clicked; timed to
+// the first paint of the next picture. Without reading ahead (the window kept
+// busy by a Shift key every 100 ms meanwhile), the move opens it as the
+// dialog does. `--series` runs only these.
+//
+// The row cases open 100 MP PNG and TIFF pictures, shown as they decode,
+// against the library's own bare read of the file in a fresh process (and
+// the floor as above). `--rows` runs only these.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -45,6 +62,7 @@
 #include "picture/picture.h"
 #include "picture/streaming_decode.h"
 #include "shared/bench_pictures.h"
+#include "shared/row_pictures.h"
 #include "support/picture_readers.h"
 #include "support/reference_decode.h"
 #include "ui/qt/main_window.h"
@@ -65,22 +83,26 @@ class FirstPaintApplication : public QApplication {
 public:
     FirstPaintApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-    void watch(QObject* paintBox, const TForm1& form) {
+    // Watches for a paint of `picture` (its file name as opened) on display.
+    void watch(QObject* paintBox, const TForm1& form, std::string picture) {
         paintBox_ = paintBox;
         form_ = &form;
+        picture_ = std::move(picture);
     }
     std::optional<Clock::time_point> painted;
 
     bool notify(QObject* receiver, QEvent* event) override {
         const bool isPaint = receiver == paintBox_ && event->type() == QEvent::Paint;
         const bool handled = QApplication::notify(receiver, event);
-        if (isPaint && !painted && !form_->shownPicture().empty()) painted = Clock::now();
+        if (isPaint && !painted && !form_->shownPicture().empty() && form_->session.picturePath() == picture_)
+            painted = Clock::now();
         return handled;
     }
 
 private:
     QObject* paintBox_ = nullptr;
     const TForm1* form_ = nullptr;
+    std::string picture_;
 };
 
 // The window with its open dialog answered with `file`, and its error box
@@ -144,7 +166,10 @@ int runWindow(const char* file, double idle, int zoom) {
     QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
     auto* button = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
     if (!paintBox || !button) return 2;
-    app.watch(paintBox, form);
+    app.watch(paintBox, form, file);
+    // Before the pause, and so outside the peak: for a PNG or a TIFF it
+    // reads the whole file.
+    const std::uint64_t decodeBytes = testing::decodeBytesOf(file);
 
     pause(idle);
     const long long residentBefore = bench::statusBytes("VmRSS:");
@@ -168,7 +193,101 @@ int runWindow(const char* file, double idle, int zoom) {
     }
     const double seconds = std::chrono::duration<double>(*app.painted - click).count();
     std::printf("%.6f %lld %lld %zu %.6f %.6f\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
-                static_cast<std::size_t>(testing::decodeBytesOf(file)), ended, stalls.longest);
+                static_cast<std::size_t>(decodeBytes), ended, stalls.longest);
+    return 0;
+}
+
+// The folder of a series case: a small first picture, then `file` (a link
+// to it, or a copy where links cannot be made).
+std::string seriesFolder(const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(file).parent_path() / ("series-" + fs::path(file).stem().string());
+    const fs::path next = folder / "b.jpg";
+    if (fs::exists(next)) return folder.string();
+    fs::create_directories(folder);
+    testing::JpegRecipe small;
+    small.width = 640;
+    small.height = 480;
+    testing::writeFile((folder / "a.jpg").string(), testing::makeJpeg(small));
+    std::error_code linked;
+    fs::create_hard_link(file, next, linked);
+    if (linked) fs::copy_file(file, next);
+    return folder.string();
+}
+
+// "first_paint_bench --series-ahead|--series-cold FILE IDLE ZOOM": as
+// --window, for a move from the first picture of FILE's series folder to
+// FILE's link there, read ahead or not.
+int runSeries(const char* file, double idle, int zoom, bool readAhead) {
+    MeasureSession session;
+    int argc = 1;
+    char name[] = "first_paint_bench";
+    char* argv[] = {name, nullptr};
+    FirstPaintApplication app(argc, argv);
+    const std::string folder = seriesFolder(file);
+    const std::string first = folder + "/a.jpg", next = folder + "/b.jpg";
+    BenchWindow window(session, first);
+    TForm1& form = window.form();
+    form.TrackBar1.setPosition(zoom);
+    window.show();
+    const Clock::time_point shown = Clock::now();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && secondsSince(shown) < 10)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+
+    const std::string& error = window.error;
+    QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PaintBox1"));
+    auto* open = qobject_cast<QPushButton*>(window.findChild<QWidget*>(QStringLiteral("Button1")));
+    auto* move = qobject_cast<QToolButton*>(window.findChild<QWidget*>(QStringLiteral("NextPictureButton")));
+    if (!paintBox || !open || !move) return 2;
+    open->click();
+    while (form.openingInProgress() && error.empty() && secondsSince(shown) < 60)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    app.watch(paintBox, form, next);
+    const std::uint64_t decodeBytes = testing::decodeBytesOf(file);
+
+    // Left alone: the loop turns, and the next picture may be read meanwhile,
+    // for as long as that takes on a busy machine, where reading ahead
+    // only has the processors' idle time (two minutes at most). Not to read
+    // ahead, the window is never left alone: a Shift key comes every 100 ms.
+    QElapsedTimer alone;
+    alone.start();
+    auto readAheadEnded = [&] { return form.readingAhead() == next && form.readAheadSettled(); };
+    while (alone.elapsed() < static_cast<qint64>(idle * 1000) ||
+           (readAhead && !readAheadEnded() && alone.elapsed() < 120000)) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (readAhead) continue;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+        QApplication::sendEvent(&window, &release);
+    }
+    if (!readAhead && form.readingAhead()) {
+        std::fprintf(stderr, "%s was read ahead\n", next.c_str());
+        return 1;
+    }
+    if (readAhead && !readAheadEnded()) {
+        std::fprintf(stderr, "%s was not read ahead\n", next.c_str());
+        return 1;
+    }
+    const long long residentBefore = bench::statusBytes("VmRSS:");
+    StallMeter stalls;
+    const Clock::time_point click = Clock::now();
+    move->click();
+    stalls.start();
+    while (!app.painted && error.empty() && secondsSince(click) < 600)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (form.openingInProgress() && error.empty() && secondsSince(click) < 600)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ended = secondsSince(click);
+    stalls.stop();
+    if (!app.painted || !error.empty()) {
+        std::fprintf(stderr, "no paint of %s: %s\n", next.c_str(), error.c_str());
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(*app.painted - click).count();
+    std::printf("%.6f %lld %lld %zu %.6f %.6f\n", seconds, bench::statusBytes("VmHWM:"), residentBefore,
+                static_cast<std::size_t>(decodeBytes), ended, stalls.longest);
     return 0;
 }
 
@@ -178,6 +297,16 @@ int runStream(const char* file, double idle) {
     pause(idle);
     const Clock::time_point start = Clock::now();
     testing::streamingDecode(file);
+    std::printf("%.6f %lld\n", secondsSince(start), bench::statusBytes("VmHWM:"));
+    return 0;
+}
+
+// "first_paint_bench --library FILE IDLE": prints the seconds of the PNG or
+// TIFF library's bare read of the file and the peak resident bytes.
+int runLibrary(const char* file, double idle) {
+    pause(idle);
+    const Clock::time_point start = Clock::now();
+    bench::bareLibraryRead(file);
     std::printf("%.6f %lld\n", secondsSince(start), bench::statusBytes("VmHWM:"));
     return 0;
 }
@@ -252,18 +381,47 @@ constexpr Case kCases[] = {
 constexpr double kEndGoal = 1.15;
 constexpr double kStallGoalSeconds = 0.050;
 
+// The series cases: a move to the next picture of a folder, read ahead
+// (its first paint a small part of its decoding) or not (as the dialog's
+// opening of the same picture, whose goal is the one of its case above).
+struct SeriesCase {
+    std::size_t picture;
+    bool readAhead;
+    double firstPaintGoal;
+};
+// The row cases: PNG and TIFF at the start-up zoom, their first paint a
+// part of the library's read, their end as a decoding with no window.
+constexpr bench::RowPicture kRowCases[] = {bench::RowPicture::Png, bench::RowPicture::TiffLzw,
+                                           bench::RowPicture::TiffDeflate};
+constexpr double kRowFirstPaintGoal = 0.4;
+constexpr double kRowEndGoal = 1.1;
+
+constexpr SeriesCase kSeriesCases[] = {
+    {0, true, 0.05}, {3, true, 0.05}, {0, false, 1.3}, {3, false, 0.40},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--window") == 0) return runWindow(argv[2], std::atof(argv[3]), std::atoi(argv[4]));
     if (argc == 5 && std::strcmp(argv[1], "--stream") == 0) return runStream(argv[2], std::atof(argv[3]));
     if (argc == 5 && std::strcmp(argv[1], "--floor") == 0) return runFloor(argv[2], std::atof(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--library") == 0) return runLibrary(argv[2], std::atof(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--series-ahead") == 0)
+        return runSeries(argv[2], std::atof(argv[3]), std::atoi(argv[4]), true);
+    if (argc == 5 && std::strcmp(argv[1], "--series-cold") == 0)
+        return runSeries(argv[2], std::atof(argv[3]), std::atoi(argv[4]), false);
 
     int runs = 3;
     double idle = 12;
     std::string dir = "/tmp/tolvara-bench";
+    bool seriesOnly = false, rowsOnly = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--series") == 0)
+            seriesOnly = true;
+        else if (std::strcmp(argv[i], "--rows") == 0)
+            rowsOnly = true;
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
             idle = std::atof(argv[++i]);
@@ -282,6 +440,7 @@ int main(int argc, char** argv) {
     bool allPass = true;
     auto verdict = [](bool pass) { return pass ? "PASS" : "FAIL"; };
     for (const Case& c : kCases) {
+        if (seriesOnly || rowsOnly) break;
         const std::string& path = paths[c.picture];
         const std::string name = std::string(bench::kBenchPictures[c.picture].name) + " @" + std::to_string(c.zoom) + "%";
         const std::string loadBefore = loadAverage();
@@ -327,6 +486,110 @@ int main(int argc, char** argv) {
                     memoryGoal / mib, verdict(memoryPass), loadBefore.c_str(), loadAverage().c_str());
         std::fflush(stdout);
     }
+    std::printf("\nmoving to the next picture of a folder after %.0f s left alone, at 30 %%, median of %d\n", idle, runs);
+    std::printf("%-22s %8s %8s %6s %4s %7s %6s %4s %8s %4s %9s %9s %4s %11s\n", "picture", "decode s", "paint s", "ratio",
+                "", "end s", "ratio", "", "stall ms", "", "peak MiB", "goal MiB", "", "load");
+    for (const SeriesCase& c : kSeriesCases) {
+        if (rowsOnly) break;
+        const std::string& path = paths[c.picture];
+        const std::string name =
+            std::string(bench::kBenchPictures[c.picture].name) + (c.readAhead ? " read ahead" : " not ahead");
+        const std::string loadBefore = loadAverage();
+        std::vector<double> decode, paint, end;
+        double longestStall = 0;
+        long long peak = 0, bitmapBytes = 0;
+        bool failed = false;
+        for (int r = 0; r < runs && !failed; ++r) {
+            double seconds = 0, windowSeconds = 0, endSeconds = 0, stallSeconds = 0;
+            long long streamPeak = 0, windowPeak = 0, before = 0, bytes = 0;
+            const std::string reference = runChild("--stream", path, idle, 30);
+            const std::string window = runChild(c.readAhead ? "--series-ahead" : "--series-cold", path, idle, 30);
+            failed = std::sscanf(reference.c_str(), "%lf %lld", &seconds, &streamPeak) != 2 ||
+                     std::sscanf(window.c_str(), "%lf %lld %lld %lld %lf %lf", &windowSeconds, &windowPeak, &before, &bytes,
+                                 &endSeconds, &stallSeconds) != 6;
+            decode.push_back(seconds);
+            paint.push_back(windowSeconds);
+            end.push_back(endSeconds);
+            longestStall = std::max(longestStall, stallSeconds);
+            peak = std::max(peak, windowPeak);
+            bitmapBytes = bytes;
+        }
+        if (failed) {
+            std::printf("%-22s could not be measured\n", name.c_str());
+            allPass = false;
+            continue;
+        }
+        const double paintRatio = median(paint) / median(decode);
+        const double endRatio = median(end) / median(decode);
+        // The first picture is small: the next one's bitmap and file, as for one opening.
+        const double memoryGoal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(bench::fileSize(path)) + 40 * mib;
+        const bool paintPass = paintRatio <= c.firstPaintGoal;
+        // Read ahead, the decoding ended before the move.
+        const bool endPass = c.readAhead || endRatio <= kEndGoal;
+        const bool stallPass = longestStall <= kStallGoalSeconds;
+        const bool memoryPass = static_cast<double>(peak) <= memoryGoal;
+        allPass &= paintPass && endPass && stallPass && memoryPass;
+        std::printf("%-22s %8.3f %8.3f %6.3f %4s %7.3f %6.2f %4s %8.1f %4s %9.1f %9.1f %4s %5s-%s\n", name.c_str(),
+                    median(decode), median(paint), paintRatio, verdict(paintPass), median(end), endRatio, verdict(endPass),
+                    1000 * longestStall, verdict(stallPass), peak / mib, memoryGoal / mib, verdict(memoryPass),
+                    loadBefore.c_str(), loadAverage().c_str());
+        std::fflush(stdout);
+    }
+    std::printf("series goals: first paint / decode <= 0.05 read ahead, as the dialog's opening of the picture (1.3 at\n"
+                "24 MP, 0.40 at 100 MP) not ahead, its end <= %.2f; stall and memory as above.\n", kEndGoal);
+
+    std::printf("\nPNG and TIFF shown while they decode, at 30 %%, after %.0f s idle, median of %d\n", idle, runs);
+    std::printf("%-22s %8s %8s %6s %4s %7s %7s %9s %4s %8s %4s %9s %9s %4s %11s\n", "picture", "read s", "paint s", "ratio",
+                "", "end s", "floor s", "end/floor", "", "stall ms", "", "peak MiB", "goal MiB", "", "load");
+    for (const bench::RowPicture picture : kRowCases) {
+        if (seriesOnly) break;
+        const std::string path = bench::ensureRowPicture(picture, dir);
+        const std::string loadBefore = loadAverage();
+        std::vector<double> read, paint, end, floor;
+        double longestStall = 0;
+        long long peak = 0, bitmapBytes = 0;
+        bool failed = false;
+        for (int r = 0; r < runs && !failed; ++r) {
+            double seconds = 0, windowSeconds = 0, endSeconds = 0, stallSeconds = 0, floorSeconds = 0;
+            long long libraryPeak = 0, windowPeak = 0, before = 0, bytes = 0;
+            const std::string reference = runChild("--library", path, idle, 30);
+            const std::string window = runChild("--window", path, idle, 30);
+            const std::string fresh = runChild("--floor", path, idle, 30);
+            failed = std::sscanf(reference.c_str(), "%lf %lld", &seconds, &libraryPeak) != 2 ||
+                     std::sscanf(fresh.c_str(), "%lf", &floorSeconds) != 1 ||
+                     std::sscanf(window.c_str(), "%lf %lld %lld %lld %lf %lf", &windowSeconds, &windowPeak, &before, &bytes,
+                                 &endSeconds, &stallSeconds) != 6;
+            read.push_back(seconds);
+            paint.push_back(windowSeconds);
+            end.push_back(endSeconds);
+            floor.push_back(floorSeconds);
+            longestStall = std::max(longestStall, stallSeconds);
+            peak = std::max(peak, windowPeak);
+            bitmapBytes = bytes;
+        }
+        const char* name = bench::rowPictureName(picture);
+        if (failed) {
+            std::printf("%-22s could not be measured\n", name);
+            allPass = false;
+            continue;
+        }
+        const double paintRatio = median(paint) / median(read);
+        const double endRatio = median(end) / median(floor);
+        const double memoryGoal = 1.05 * static_cast<double>(bitmapBytes) + static_cast<double>(bench::fileSize(path)) + 40 * mib;
+        const bool paintPass = paintRatio <= kRowFirstPaintGoal;
+        const bool endPass = endRatio <= kRowEndGoal;
+        const bool stallPass = longestStall <= kStallGoalSeconds;
+        const bool memoryPass = static_cast<double>(peak) <= memoryGoal;
+        allPass &= paintPass && endPass && stallPass && memoryPass;
+        std::printf("%-22s %8.3f %8.3f %6.2f %4s %7.3f %7.3f %9.2f %4s %8.1f %4s %9.1f %9.1f %4s %5s-%s\n", name, median(read),
+                    median(paint), paintRatio, verdict(paintPass), median(end), median(floor), endRatio, verdict(endPass),
+                    1000 * longestStall, verdict(stallPass), peak / mib, memoryGoal / mib, verdict(memoryPass),
+                    loadBefore.c_str(), loadAverage().c_str());
+        std::fflush(stdout);
+    }
+    std::printf("row goals: first paint / the library's read <= %.1f; end of decoding / floor <= %.1f; stall and memory as\n"
+                "above.\n", kRowFirstPaintGoal, kRowEndGoal);
+
     std::printf("goals: first paint / decode <= 1.3 (24 MP colour, grey), 0.35 (progressive), 0.40 (100 and 300 MP at 30 %%),\n"
                 "1.1 (100 MP at 7 %%); end of decoding / decode <= %.2f; longest stall of the event loop <= %.0f ms (of all runs);\n"
                 "peak memory <= 1.05 x decode (bitmap + coefficients) + file + 40 MiB. Ratios of medians.\n"

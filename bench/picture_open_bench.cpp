@@ -6,7 +6,7 @@
 //   build/a-release/bench/picture_open_bench [picture cache directory, default /tmp/tolvara-bench]
 //
 // Makes its pictures once and keeps them in the cache directory: a 100
-// megapixel RGB PNG and a 100 megapixel RGB TIFF in LZW strips. Each run is a
+// megapixel RGB PNG and a 100 megapixel RGB TIFF in LZW strips (shared/row_pictures). Each run is a
 // fresh process (the program opens a picture once, with cold allocations), so
 // the parent starts this executable again for every measurement, alternating
 // the two sides, and keeps the best of a few. The program's side: the
@@ -16,11 +16,9 @@
 // process's CPU time (user and system, page faults included), so that the
 // other programs of a busy machine do not blur the ratio; wall-clock times
 // are shown beside.
-#include <png.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,92 +31,21 @@
 #include <vector>
 
 #include "picture/picture.h"
-#include "support/jpeg_writer.h"
-#include "support/photo_pictures.h"
-#include "support/png_writer.h"
-#include "support/tiff_writer.h"
+#include "shared/row_pictures.h"
 
 namespace {
 
 using namespace tolvara;
 
-constexpr int kWidth = 12000, kHeight = 8400;
 constexpr int kRuns = 5;
 constexpr double kGoal = 1.3;
-
-
-void photoRow(int y, std::vector<std::uint16_t>& samples) {
-    for (int x = 0; x < kWidth; ++x) {
-        const std::uint32_t rgb = testing::photoLike(x, y, 8);
-        samples[static_cast<std::size_t>(3 * x)] = static_cast<std::uint16_t>(rgb >> 16);
-        samples[static_cast<std::size_t>(3 * x + 1)] = static_cast<std::uint16_t>(rgb >> 8 & 0xff);
-        samples[static_cast<std::size_t>(3 * x + 2)] = static_cast<std::uint16_t>(rgb & 0xff);
-    }
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
 
 long long fileSize(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
 }
 
-void makePictures(const std::string& png, const std::string& tiff) {
-    if (!exists(png)) {
-        std::printf("making %s...\n", png.c_str());
-        std::fflush(stdout);
-        testing::PngRecipe recipe;
-        recipe.width = kWidth;
-        recipe.height = kHeight;
-        recipe.color = testing::PngColor::Rgb;
-        testing::writeFile(png + ".part", testing::makePng(recipe, photoRow));
-        std::rename((png + ".part").c_str(), png.c_str());
-    }
-    if (!exists(tiff)) {
-        std::printf("making %s...\n", tiff.c_str());
-        std::fflush(stdout);
-        testing::TiffRecipe recipe;
-        recipe.width = kWidth;
-        recipe.height = kHeight;
-        recipe.compression = COMPRESSION_LZW;
-        recipe.rowsPerStrip = 16;
-        testing::writeTiff(tiff + ".part", recipe, [](int, int y, std::vector<std::uint16_t>& s) { photoRow(y, s); });
-        std::rename((tiff + ".part").c_str(), tiff.c_str());
-    }
-}
-
-// --- what runs in the child -------------------------------------------------
-
 volatile std::uint32_t sink;
-
-void barePng(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) std::exit(1);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_read_info(png, info);
-    std::vector<png_byte> row(png_get_rowbytes(png, info));
-    const png_uint_32 height = png_get_image_height(png, info);
-    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, row.data(), nullptr);
-    sink = row[0];
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-}
-
-void bareTiff(const std::string& path) {
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
-    if (!tif) std::exit(1);
-    std::uint32_t height = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tif)));
-    for (std::uint32_t y = 0; y < height; ++y) TIFFReadScanline(tif, row.data(), y, 0);
-    sink = row[0];
-    TIFFClose(tif);
-}
 
 // What the open-image command does: the loader reads the file, its header
 // and its density, the pixels are decoded.
@@ -139,8 +66,7 @@ double cpuSeconds() {
 int child(const std::string& what, const std::string& path) {
     const double cpu = cpuSeconds();
     const auto wall = std::chrono::steady_clock::now();
-    if (what == "bare-png") barePng(path);
-    else if (what == "bare-tiff") bareTiff(path);
+    if (what == "bare-png" || what == "bare-tiff") bench::bareLibraryRead(path);
     else if (what == "open-png" || what == "open-tiff") openPicture(path);
     else return 2;
     std::printf("%.6f %.6f\n", cpuSeconds() - cpu, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
@@ -185,8 +111,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return child(argv[2], argv[3]);
     const std::string dir = argc > 1 ? argv[1] : "/tmp/tolvara-bench";
     ::mkdir(dir.c_str(), 0755);
-    const std::string png = dir + "/rgb-100mp.png", tiff = dir + "/rgb-100mp-lzw.tif";
-    makePictures(png, tiff);
+    const std::string png = bench::ensureRowPicture(bench::RowPicture::Png, dir);
+    const std::string tiff = bench::ensureRowPicture(bench::RowPicture::TiffLzw, dir);
 
     std::printf("\n%-22s %8s %9s %9s %9s %9s %7s %7s\n", "open, fresh process", "file MB", "bare cpu", "open cpu", "bare wall",
                 "open wall", "ratio", "goal");

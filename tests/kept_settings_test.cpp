@@ -47,7 +47,7 @@ const SettingsValues kEverySetting{
     {"version", "1"},        {"language", "fr"},         {"mode", "manual-scale"},  {"zoom", "55"},
     {"knownLength", "25"},   {"radius", "7"},            {"buttons/ResultsButton", "true"},
     {"buttons/LoupeButton", "true"}, {"buttons/ShowResultsButton", "true"},
-    {"buttons/OrientationButton", "true"},
+    {"buttons/OrientationButton", "true"}, {"buttons/KeepScaleButton", "true"},
     {"folders/open", "/photos"},     {"folders/export", "/tables"},
     {"window/left", "40"},   {"window/top", "30"},       {"window/width", "900"},   {"window/height", "700"},
     {"window/maximized", "false"}, {"results/width", "420"}, {"unit", "cm"},
@@ -67,7 +67,7 @@ TEST(KeptSettings, EveryValueIsReadBackAndWrittenAsItWasRead) {
     EXPECT_EQ(read.kept.unit, unitIndex(LengthUnit::Centimetre));
     EXPECT_EQ(read.kept.toggles, (std::map<std::string, bool>{
                                      {"ResultsButton", true}, {"LoupeButton", true}, {"ShowResultsButton", true},
-                                     {"OrientationButton", true}}));
+                                     {"OrientationButton", true}, {"KeepScaleButton", true}}));
     EXPECT_EQ(read.kept.openFolder, "/photos");
     EXPECT_EQ(read.kept.exportFolder, "/tables");
     EXPECT_EQ(read.kept.place, (WindowPlace{{40, 30, 900, 700}, false}));
@@ -183,7 +183,8 @@ TEST(KeptSettings, NoSettingsIsTheFirstStartAndNothingIsWrittenBeforeTheValuesAr
                                             {"buttons/ResultsButton", "false"},
                                             {"buttons/LoupeButton", "false"},
                                             {"buttons/ShowResultsButton", "false"},
-                                            {"buttons/OrientationButton", "false"}}));
+                                            {"buttons/OrientationButton", "false"},
+                                            {"buttons/KeepScaleButton", "false"}}));
 }
 
 TEST(KeptSettings, EachChangeIsWrittenAfterTheActionThatMadeIt) {
@@ -251,6 +252,7 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
         first.f.UnitBox.userSelect(unitIndex(LengthUnit::Centimetre));
         first.f.ResultsButton.userClick();
         first.f.ShowResultsButton.userClick();
+        first.f.KeepScaleButton.userClick();
         first.f.SaveResultsDialog.setFolder("/tables");
         first.settings.save();
     }
@@ -274,6 +276,7 @@ TEST(KeptSettings, ASecondWindowPutsEveryValueBackThroughItsHandlers) {
     EXPECT_EQ(f.ResultsTable.headers().at(4), "cm / pixel");
     EXPECT_TRUE(f.ResultsButton.down());
     EXPECT_TRUE(f.ShowResultsButton.down());
+    EXPECT_TRUE(f.KeepScaleButton.down());
     EXPECT_EQ(f.SaveResultsDialog.folder(), "/tables");
     EXPECT_EQ(f.SpinEdit1.text(), "300") << "the density is not kept";
     EXPECT_TRUE(second.errors.empty());

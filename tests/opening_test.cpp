@@ -384,6 +384,8 @@ TEST(Opening, GoesThroughItsStatesToOneEnd) {
     testing::PngRecipe png;
     png.width = 90;
     png.height = 70;
+    // Interlaced: its rows come pass by pass, the picture whole at the end.
+    png.interlaced = true;
     const std::string pngPath = dir.file("p.png");
     testing::writeFile(pngPath, testing::makePng(png));
     enum class End { Decoded, Fails, Abandoned };
@@ -712,6 +714,8 @@ TEST(OpeningWhileDecoding, EndsAsTheWholeDecodingDoes) {
     testing::PngRecipe png;
     png.width = 90;
     png.height = 70;
+    // Interlaced: its rows come pass by pass, the picture whole at the end.
+    png.interlaced = true;
     const std::string pngPath = dir.file("p.png");
     testing::writeFile(pngPath, testing::makePng(png));
     for (const std::string& path : {jpeg, pngPath}) {

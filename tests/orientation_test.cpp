@@ -154,9 +154,9 @@ TEST(Orientation, PhotosOpenUprightWhenAskedAndAsStoredOtherwise) {
     using namespace testing;
     const std::vector<std::uint32_t> stored{kPhoneTopLeft, kPhoneTopRight, kPhoneBottomRight, kPhoneBottomLeft};
     const std::vector<std::uint32_t> turned{kPhoneBottomLeft, kPhoneTopLeft, kPhoneTopRight, kPhoneBottomRight};
-    const struct { const char* name; std::vector<std::uint8_t> bytes; bool jpeg; } files[] = {
-        {"JPEG", makePhoneJpeg(6), true},
-        {"TIFF", makePhoneTiff(6), false},
+    const struct { const char* name; std::vector<std::uint8_t> bytes; } files[] = {
+        {"JPEG", makePhoneJpeg(6)},
+        {"TIFF", makePhoneTiff(6)},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
@@ -171,7 +171,7 @@ TEST(Orientation, PhotosOpenUprightWhenAskedAndAsStoredOtherwise) {
         EXPECT_EQ(asStored.facts.orientation, 6);
         EXPECT_EQ(asStored.facts.width, kPhoneWidth);
         EXPECT_EQ(asStored.facts.height, kPhoneHeight);
-        EXPECT_EQ(asStored.rowByRow, f.jpeg);
+        EXPECT_TRUE(asStored.rowByRow);
         EXPECT_TRUE(cornersAre(asStored.bitmap, stored));
     }
     // Orientation 1 applied keeps the fast path: decoded row by row.

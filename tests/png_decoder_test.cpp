@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "picture/decode_abandoned.h"
 #include "picture/png_decoder_p.h"
 #include "support/pixel_check.h"
 #include "support/png_writer.h"
@@ -163,6 +164,77 @@ TEST(PngDecoder, RefusalsCarryLibpngsMessage) {
             EXPECT_GT(std::string(e.what()).size(), std::string("Erreur PNG : ").size());
         }
         EXPECT_THROW(decodePng(c.bytes), EPngError);
+    }
+}
+
+// Decodes `file` row by row into a bitmap of its own, as the window's
+// decoding does; gives the bitmap, and the rows published in `progress`.
+Bitmap decodeRows(const std::vector<std::uint8_t>& file, DecodeProgress& progress) {
+    const PictureHeader header = readPngHeader(file);
+    Bitmap bitmap(header.width, header.height, header.format, Population::Later);
+    decodePngRows(file, RowTarget{bitmap.scanLine(0), bitmap.bytesPerLine(), bitmap.pages()}, progress);
+    return bitmap;
+}
+
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height() || a.format() != b.format()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+// Rows in order, for a picture sent in one pass: the whole decoding's
+// pixels, every colour type, several bands of rows and a last one cut short.
+TEST(PngDecoder, RowsDecodedInOrderAreTheWholeDecodesRows) {
+    const ColourCase cases[] = {{PngColor::Grey, 1},  {PngColor::Grey, 16},     {PngColor::GreyAlpha, 8},
+                                {PngColor::Palette, 4}, {PngColor::Rgb, 8},    {PngColor::Rgb, 16},
+                                {PngColor::Rgba, 8},    {PngColor::Rgba, 16}};
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(caseName(c, false));
+        PngRecipe recipe;
+        recipe.width = kW;
+        recipe.height = 37;
+        recipe.color = c.color;
+        recipe.bitDepth = c.bits;
+        if (c.color == PngColor::Palette) recipe.palette = paletteFor(c.bits);
+        const std::vector<std::uint8_t> file = testing::makePng(recipe);
+        EXPECT_TRUE(readPngHeader(file).rowsInOrder);
+        DecodeProgress progress;
+        const Bitmap rows = decodeRows(file, progress);
+        EXPECT_EQ(progress.rowsReady(), 37);
+        EXPECT_TRUE(samePixels(rows, decodePng(file)));
+    }
+}
+
+TEST(PngDecoder, RowsInOrderAreRefusedOrStoppedWhereTheyCannotBeGiven) {
+    PngRecipe recipe;
+    recipe.width = kW;
+    recipe.height = 40;
+    const std::vector<std::uint8_t> good = testing::makePng(recipe);
+    {
+        SCOPED_TRACE("interlaced: its rows come pass by pass");
+        recipe.interlaced = true;
+        const std::vector<std::uint8_t> interlaced = testing::makePng(recipe);
+        EXPECT_FALSE(readPngHeader(interlaced).rowsInOrder);
+        DecodeProgress progress;
+        EXPECT_THROW(decodeRows(interlaced, progress), EPngError);
+        EXPECT_EQ(progress.rowsReady(), 0);
+    }
+    {
+        SCOPED_TRACE("damaged after its last row: every row given, then the error");
+        const std::vector<std::uint8_t> noEnd(good.begin(), good.end() - 12);  // IEND cut off
+        DecodeProgress progress;
+        EXPECT_THROW(decodeRows(noEnd, progress), EPngError);
+        EXPECT_EQ(progress.rowsReady(), 40);
+        EXPECT_THROW(decodePng(noEnd), EPngError) << "as the whole decoding says";
+    }
+    {
+        SCOPED_TRACE("abandoned");
+        DecodeProgress progress;
+        progress.abandon();
+        EXPECT_THROW(decodeRows(good, progress), DecodeAbandoned);
+        EXPECT_EQ(progress.rowsReady(), 0);
     }
 }
 

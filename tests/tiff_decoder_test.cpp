@@ -5,11 +5,13 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
+#include "picture/decode_abandoned.h"
 #include "picture/picture_header_p.h"
 #include "picture/tiff_decoder_p.h"
 #include "support/pixel_check.h"
@@ -247,6 +249,82 @@ TEST(TiffDecoder, TileTallerThanThePictureKeepsOnlyThePicturesRows) {
         auto v = [&](int ch) { return static_cast<std::uint32_t>(sampleAt(x, y, ch, 8)); };
         return v(0) << 16 | v(1) << 8 | v(2);
     }, 0));
+}
+
+// Decodes `file` row by row into a bitmap of its own, as the window's
+// decoding does.
+Bitmap decodeRows(const std::vector<std::uint8_t>& file, DecodeProgress& progress) {
+    const PictureHeader header = readTiffHeader(file);
+    Bitmap bitmap(header.width, header.height, header.format, Population::Later);
+    decodeTiffRows(file, RowTarget{bitmap.scanLine(0), bitmap.bytesPerLine(), bitmap.pages()}, progress);
+    return bitmap;
+}
+
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height() || a.format() != b.format()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+// Every way of reading a page in order: strips and tiles, each route of
+// its samples, libtiff's conversion in several bands.
+TEST(TiffDecoder, RowsDecodedInOrderAreTheWholeDecodesRows) {
+    const Case cases[] = {
+        {"rgb, strips", Content::Rgb, 8, COMPRESSION_NONE},
+        {"rgb, tiles, lzw", Content::Rgb, 8, COMPRESSION_LZW, 16},
+        {"grey 16, deflate", Content::Grey, 16, COMPRESSION_ADOBE_DEFLATE},
+        {"grey and alpha, tiles", Content::GreyAlpha, 8, COMPRESSION_NONE, 16},
+        {"cmyk", Content::Cmyk, 8, COMPRESSION_LZW},
+        {"palette, converted by libtiff in bands", Content::Palette, 4, COMPRESSION_NONE, 0, false, 150},
+        {"bilevel, ccitt", Content::Bilevel, 1, COMPRESSION_CCITTFAX4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TiffRecipe recipe = recipeFor(c);
+        const std::vector<std::uint8_t> file =
+            testing::makeTiff(recipe, [&](int, int y, Samples& samples) {
+                for (int x = 0; x < recipe.width; ++x) {
+                    const Samples p = pixelOf(c, recipe, x, y);
+                    std::copy(p.begin(), p.end(), samples.begin() + x * recipe.samplesPerPixel);
+                }
+            });
+        EXPECT_TRUE(readTiffHeader(file).rowsInOrder);
+        DecodeProgress progress;
+        const Bitmap rows = decodeRows(file, progress);
+        EXPECT_EQ(progress.rowsReady(), c.height);
+        EXPECT_TRUE(samePixels(rows, decodeTiff(file)));
+    }
+}
+
+TEST(TiffDecoder, RowsInOrderStopAtADamagedStripOrWhenAbandoned) {
+    TiffRecipe recipe;
+    recipe.width = kW;
+    recipe.height = 80;
+    const std::vector<std::uint8_t> good = testing::makeTiff(recipe);
+    {
+        SCOPED_TRACE("a damaged strip: the rows before it, then the error");
+        TiffRecipe lzw = recipe;
+        lzw.compression = COMPRESSION_LZW;
+        std::vector<std::uint8_t> damaged = testing::makeTiff(lzw);
+        // The strips come first, the directory after them: the middle of
+        // the file is a strip's codes.
+        std::fill(damaged.begin() + static_cast<long>(damaged.size() / 2),
+                  damaged.begin() + static_cast<long>(damaged.size() * 6 / 10), std::uint8_t{0xff});
+        DecodeProgress progress;
+        EXPECT_THROW(decodeRows(damaged, progress), ETiffError);
+        EXPECT_GT(progress.rowsReady(), 0);
+        EXPECT_LT(progress.rowsReady(), 80);
+        EXPECT_THROW(decodeTiff(damaged), ETiffError) << "as the whole decoding says";
+    }
+    {
+        SCOPED_TRACE("abandoned");
+        DecodeProgress progress;
+        progress.abandon();
+        EXPECT_THROW(decodeRows(good, progress), DecodeAbandoned);
+        EXPECT_EQ(progress.rowsReady(), 0);
+    }
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ struct Picture::Content {
     std::size_t size = 0;
     PictureFacts facts;
     PictureFormat fileFormat = PictureFormat::Jpeg;
+    // The rows come in order as they decode (a JPEG, a PNG not interlaced, a TIFF).
+    bool rowsInOrder = false;
     // The orientation each decoding turns the stored picture from: as stored
     // when the file's is not applied.
     int turn = kStoredOrientation;
@@ -89,6 +91,7 @@ PictureFacts Picture::loadFromFile(const std::string& path, FileOrientation orie
     if (content->fileFormat == PictureFormat::Jpeg) {
         // An empty file passes here, and fails at decode().
         if (size > 0) content->facts = factsOf(readJpegHeader(file->fd()));
+        content->rowsInOrder = true;
         const int fd = file->fd();
         const ReadAtOffset readFile = [fd](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
             const ssize_t got = readAt(fd, out, count, offset);
@@ -104,8 +107,10 @@ PictureFacts Picture::loadFromFile(const std::string& path, FileOrientation orie
         std::memcpy(content->pages.data, head, headSize);
         // A file that shrank since it was opened yields what it still has.
         content->size = size > headSize ? headSize + file->read(content->pages.data + headSize, size - headSize) : headSize;
-        content->facts = factsOf(content->fileFormat == PictureFormat::Png ? readPngHeader(content->span())
-                                                                           : readTiffHeader(content->span()));
+        const PictureHeader header = content->fileFormat == PictureFormat::Png ? readPngHeader(content->span())
+                                                                               : readTiffHeader(content->span());
+        content->facts = factsOf(header);
+        content->rowsInOrder = header.rowsInOrder;
     }
     if (orientation == FileOrientation::Applied) {
         content->turn = content->facts.orientation;
@@ -131,12 +136,13 @@ Bitmap Picture::decode() const {
 }
 
 bool Picture::decodesRowByRow() const {
-    return content_ && content_->fileFormat == PictureFormat::Jpeg && content_->size > 0 &&
-           content_->turn == kStoredOrientation;
+    return content_ && content_->rowsInOrder && content_->size > 0 && content_->turn == kStoredOrientation;
 }
 
 void Picture::decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const {
     if (!decodesRowByRow()) return;
+    if (content_->fileFormat == PictureFormat::Png) return decodePngRows(content_->span(), target, progress);
+    if (content_->fileFormat == PictureFormat::Tiff) return decodeTiffRows(content_->span(), target, progress);
     const PictureFacts& f = content_->facts;
     decodeJpegRows(content_->file->fd(), PictureHeader{f.width, f.height, f.format, 0, std::nullopt}, target, progress);
 }

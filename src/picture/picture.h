@@ -105,17 +105,18 @@ public:
     // decode() gives them, and are abandoned only before they start.
     Bitmap decodeToFill(int boxWidth, int boxHeight, const std::atomic<bool>* abandoned = nullptr) const;
 
-    // True for a JPEG file decoded as stored, whose rows decodeRowsInto
-    // writes as they decode; PNG and TIFF pictures, and a picture turned
-    // upright, are decoded whole.
+    // True for a JPEG, a PNG that is not interlaced and a TIFF, decoded as
+    // stored, whose rows decodeRowsInto writes as they decode; an interlaced
+    // PNG and a picture turned upright are decoded whole.
     bool decodesRowByRow() const;
-    // Decodes a JPEG file as decode() does, into `target` (width() x height()
+    // Decodes such a file as decode() does, into `target` (width() x height()
     // pixels of pixelFormat(), mapped with Population::Later: its pages are
     // populated beside the decoder), publishing the rows in `progress` as they
-    // complete, top to bottom. A progressive or multi-scan file publishes its
+    // complete, top to bottom. A progressive or multi-scan JPEG publishes its
     // rows once all its scans are read. Setting `progress` abandoned ends it
-    // soon with DecodeAbandoned. The same errors as decode(); nothing for PNG
-    // and TIFF.
+    // soon with DecodeAbandoned. The same errors as decode(), once the rows
+    // before the damage are published (a PNG damaged after its last row
+    // fails once all of them are); nothing for the others.
     void decodeRowsInto(const RowTarget& target, DecodeProgress& progress) const;
 
 private:

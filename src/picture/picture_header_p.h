@@ -19,6 +19,9 @@ struct PictureHeader {
     std::optional<int> statedDensityDpi;
     // The orientation the file states, 1 ... 8 (see PictureFacts).
     int orientation = 1;
+    // Whether the rows are decoded in order, top to bottom, each final once
+    // written: they can then be shown as they come.
+    bool rowsInOrder = true;
 };
 
 // The bytes of a bitmap of that size and format, rows padded as Bitmap pads them.

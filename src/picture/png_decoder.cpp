@@ -1,9 +1,11 @@
 #include "picture/png_decoder_p.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 
 #include "common/errors.h"
+#include "picture/decode_abandoned.h"
 #include "picture/over_white_p.h"
 #include "picture/png_density_p.h"
 #include "picture/png_session_p.h"
@@ -100,6 +102,23 @@ bool readThroughScratchStage(PngSession& s, const Layout& l, std::uint8_t* scrat
     return true;
 }
 
+// Reads rows [from, to) of a picture sent in one pass straight into
+// `target`'s rows, or through `scratch` and `convert` when they carry alpha.
+bool readRowRangeStage(PngSession& s, const Layout& l, std::uint32_t from, std::uint32_t to, const RowTarget& target,
+                       std::uint8_t* scratch, RowConversion convert) {
+    if (setjmp(png_jmpbuf(s.png()))) return false;
+    for (std::uint32_t y = from; y < to; ++y) {
+        std::uint8_t* row = target.pixels + target.bytesPerLine * y;
+        if (convert) {
+            png_read_row(s.png(), scratch, nullptr);
+            convert(scratch, row, l.width);
+        } else {
+            png_read_row(s.png(), row, nullptr);
+        }
+    }
+    return true;
+}
+
 // The chunks after the image data, up to IEND.
 bool readEndStage(PngSession& s) {
     if (setjmp(png_jmpbuf(s.png()))) return false;
@@ -125,7 +144,41 @@ private:
 PictureHeader readPngHeader(std::span<const std::uint8_t> file) {
     PngSession s(file);
     const Layout l = startReading(s);
-    return {static_cast<int>(l.width), static_cast<int>(l.height), l.format, decodeBytesOf(l), pngStatedDensityDpi(s)};
+    PictureHeader header{static_cast<int>(l.width), static_cast<int>(l.height), l.format, decodeBytesOf(l),
+                         pngStatedDensityDpi(s)};
+    header.rowsInOrder = l.passes == 1;
+    return header;
+}
+
+void decodePngRows(std::span<const std::uint8_t> file, const RowTarget& target, DecodeProgress& progress) {
+    PngSession s(file);
+    const Layout l = startReading(s);
+    // Outside a stage: libpng's error jump has nowhere to go here.
+    if (l.passes != 1) throw EPngError("interlaced rows do not come in order");
+    if (!fitsInMemory(decodeBytesOf(l), availableMemoryBytes())) throw EOutOfMemory();
+    const RowConversion convert =
+        !l.alpha ? nullptr : l.format == PixelFormat::Rgb24 ? compositeColourRow : compositeGreyRow;
+    const Scratch scratch(alphaRowBytes(l));
+    // The bitmap's pages are populated beside the decoder, as for a JPEG.
+    BackgroundPopulation population(target.pages, &progress.paintingsUnderWay());
+    // Published a band at a time: a row is a few microseconds of work.
+    constexpr std::uint32_t kBand = 16;
+    bool done = true;
+    for (std::uint32_t y = 0; done && y < l.height; y += kBand) {
+        if (progress.abandoned()) {
+            (void)population.finish();
+            throw DecodeAbandoned();
+        }
+        const std::uint32_t end = std::min(l.height, y + kBand);
+        population.reach(target.pixels + target.bytesPerLine * end);
+        done = readRowRangeStage(s, l, y, end, target, scratch.data(), convert);
+        if (done) progress.publishRows(static_cast<int>(end));
+    }
+    const bool populated = population.finish();
+    // Through IEND, as the whole decoding: a file damaged after its last row
+    // fails once its rows have been shown.
+    if (!done || !readEndStage(s)) throw EPngError(s.errorMessage());
+    if (!populated) throw EOutOfMemory();
 }
 
 Bitmap decodePng(std::span<const std::uint8_t> file) {

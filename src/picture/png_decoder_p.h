@@ -5,6 +5,7 @@
 
 #include "picture/picture_header_p.h"
 #include "picture/bitmap.h"
+#include "picture/decode_progress.h"
 
 namespace tolvara {
 
@@ -24,5 +25,12 @@ PictureHeader readPngHeader(std::span<const std::uint8_t> file);
 // anything is allocated when the picture would not fit in the memory the
 // system has available.
 Bitmap decodePng(std::span<const std::uint8_t> file);
+
+// Decodes a picture that is not interlaced as decodePng does, into `target`
+// (the picture's size and format, mapped with Population::Later),
+// publishing its rows in `progress` top to bottom as they come. Setting
+// `progress` abandoned ends it soon with DecodeAbandoned. The same errors;
+// an interlaced file is refused with EPngError.
+void decodePngRows(std::span<const std::uint8_t> file, const RowTarget& target, DecodeProgress& progress);
 
 }  // namespace tolvara

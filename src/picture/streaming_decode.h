@@ -1,8 +1,8 @@
 #pragma once
 // Decodes a picture on a thread of its own into a bitmap that can be shown
-// while it fills: a JPEG file row by row, top to bottom (a progressive one
-// first as reduced views of its scans); PNG and TIFF whole, their bitmap
-// given at the end.
+// while it fills: row by row, top to bottom, where the picture decodes so
+// (a progressive JPEG first as reduced views of its scans); others whole,
+// their bitmap given at the end.
 #include <exception>
 #include <functional>
 #include <memory>

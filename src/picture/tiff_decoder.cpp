@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "picture/decode_abandoned.h"
 #include "picture/cmyk_p.h"
 #include "picture/over_white_p.h"
 #include "picture/tiff_density_p.h"
@@ -176,20 +177,47 @@ private:
     bool haveBand_ = false;
 };
 
-void readRgbRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
+// Where the rows go, top to bottom: a bitmap's rows; while a window shows
+// them, published as they are written, their pages populated ahead, the
+// decoding stopped when abandoned.
+struct RowSink {
+    std::uint8_t* pixels = nullptr;
+    std::size_t bytesPerLine = 0;
+    DecodeProgress* progress = nullptr;
+    BackgroundPopulation* population = nullptr;
+
+    // Row y, about to be written with the rows above `end`.
+    std::uint8_t* row(std::uint32_t y, std::uint32_t end) const {
+        if (population) population->reach(pixels + bytesPerLine * end);
+        return pixels + bytesPerLine * y;
+    }
+    std::uint8_t* row(std::uint32_t y) const { return row(y, y + 1); }
+    // Rows [0, end) are final.
+    void written(std::uint32_t end) const {
+        if (!progress) return;
+        progress->publishRows(static_cast<int>(end));
+        if (progress->abandoned()) throw DecodeAbandoned();
+    }
+};
+
+void readRgbRows(const TiffSession& s, const Facts& f, const RowSink& sink) {
     RowReader rows(s);
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(f.width);
-    for (std::uint32_t y = 0; y < f.height; ++y) std::memcpy(bitmap.scanLine(static_cast<int>(y)), rows.row(y), rowBytes);
+    for (std::uint32_t y = 0; y < f.height; ++y) {
+        const std::uint8_t* in = rows.row(y);
+        std::memcpy(sink.row(y), in, rowBytes);
+        sink.written(y + 1);
+    }
 }
 
 // 16 bits to 8, to nearest: v / 257 rounded, (v * 255 + 32767) / 65535 exactly.
 inline unsigned roundTo8(unsigned v) { return (v * 255 + 32767) / 65535; }
 
-void readCmykRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
+void readCmykRows(const TiffSession& s, const Facts& f, const RowSink& sink) {
     RowReader rows(s);
     for (std::uint32_t y = 0; y < f.height; ++y) {
         const std::uint8_t* in = rows.row(y);
-        std::uint8_t* out = bitmap.scanLine(static_cast<int>(y));
+        std::uint8_t* out = sink.row(y);
         for (std::uint32_t x = 0; x < f.width; ++x, out += 3) {
             unsigned ink[4];
             if (f.bits == 16) {
@@ -201,15 +229,16 @@ void readCmykRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
             }
             inksToRgb(ink[0], ink[1], ink[2], ink[3], out);
         }
+        sink.written(y + 1);
     }
 }
 
-void readGreyRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
+void readGreyRows(const TiffSession& s, const Facts& f, const RowSink& sink) {
     RowReader rows(s);
     const unsigned flip = f.whiteIsZero ? 0xff : 0;
     for (std::uint32_t y = 0; y < f.height; ++y) {
         const std::uint8_t* in = rows.row(y);
-        std::uint8_t* out = bitmap.scanLine(static_cast<int>(y));
+        std::uint8_t* out = sink.row(y);
         for (std::uint32_t x = 0; x < f.width; ++x) {
             unsigned v, a = 255;
             if (f.bits == 16) {
@@ -226,6 +255,7 @@ void readGreyRows(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
             else if (f.alpha == EXTRASAMPLE_ASSOCALPHA) v = premultipliedOverWhite(v, a);
             out[x] = static_cast<std::uint8_t>(v);
         }
+        sink.written(y + 1);
     }
 }
 
@@ -276,7 +306,7 @@ void rgbaToGrey(const std::uint32_t* in, std::uint8_t* out, std::uint32_t width,
 }
 
 // libtiff's RGBA raster, a band of rows at a time, made into the bitmap's pixels.
-void readRgba(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
+void readRgba(const TiffSession& s, const Facts& f, const RowSink& sink) {
     RgbaReader reader(s);
     const bool colour = f.format == PixelFormat::Rgb24;
     // libtiff premultiplies colour by any alpha; grey with alpha comes as
@@ -288,9 +318,25 @@ void readRgba(const TiffSession& s, const Facts& f, Bitmap& bitmap) {
         const std::uint32_t count = std::min(f.bandRows, f.height - first);
         reader.read(first, count, band.data());
         for (std::uint32_t y = 0; y < count; ++y)
-            convert(band.data() + static_cast<std::size_t>(y) * f.width, bitmap.scanLine(static_cast<int>(first + y)),
-                    f.width, premultiplied);
+            convert(band.data() + static_cast<std::size_t>(y) * f.width, sink.row(first + y, first + count), f.width,
+                    premultiplied);
+        sink.written(first + count);
     }
+}
+
+void readRows(const TiffSession& s, const Facts& f, const RowSink& sink) {
+    switch (f.route) {
+        case Route::RgbRows: readRgbRows(s, f, sink); break;
+        case Route::GreyRows: readGreyRows(s, f, sink); break;
+        case Route::CmykRows: readCmykRows(s, f, sink); break;
+        case Route::Rgba: readRgba(s, f, sink); break;
+    }
+}
+
+// Refused before the bitmap exists and before libtiff allocates its buffers.
+void refuseWhatDoesNotFit(const Facts& f) {
+    if (f.width > INT_MAX || f.height > INT_MAX || !fitsInMemory(f.decodeBytes, availableMemoryBytes()))
+        throw EOutOfMemory();
 }
 
 }  // namespace
@@ -300,24 +346,35 @@ PictureHeader readTiffHeader(std::span<const std::uint8_t> file) {
     const Facts f = inspect(s);
     if (f.width > INT_MAX || f.height > INT_MAX) throw EOutOfMemory();
     const std::uint16_t orientation = field16(s.tiff(), TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    return {static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes, tiffStatedDensityDpi(s),
-            orientation >= ORIENTATION_TOPLEFT && orientation <= ORIENTATION_LEFTBOT ? orientation : ORIENTATION_TOPLEFT};
+    PictureHeader header{static_cast<int>(f.width), static_cast<int>(f.height), f.format, f.decodeBytes,
+                         tiffStatedDensityDpi(s),
+                         orientation >= ORIENTATION_TOPLEFT && orientation <= ORIENTATION_LEFTBOT ? orientation
+                                                                                                  : ORIENTATION_TOPLEFT};
+    // Every route reads the rows as stored, top to bottom: strips row by
+    // row, tiles and libtiff's conversion a band at a time.
+    header.rowsInOrder = true;
+    return header;
 }
 
 Bitmap decodeTiff(std::span<const std::uint8_t> file) {
     const TiffSession s(file);
     const Facts f = inspect(s);
-    // Refused before the bitmap exists and before libtiff allocates its buffers.
-    if (f.width > INT_MAX || f.height > INT_MAX || !fitsInMemory(f.decodeBytes, availableMemoryBytes()))
-        throw EOutOfMemory();
+    refuseWhatDoesNotFit(f);
     Bitmap bitmap(static_cast<int>(f.width), static_cast<int>(f.height), f.format);
-    switch (f.route) {
-        case Route::RgbRows: readRgbRows(s, f, bitmap); break;
-        case Route::GreyRows: readGreyRows(s, f, bitmap); break;
-        case Route::CmykRows: readCmykRows(s, f, bitmap); break;
-        case Route::Rgba: readRgba(s, f, bitmap); break;
-    }
+    readRows(s, f, RowSink{bitmap.scanLine(0), bitmap.bytesPerLine()});
     return bitmap;
+}
+
+void decodeTiffRows(std::span<const std::uint8_t> file, const RowTarget& target, DecodeProgress& progress) {
+    const TiffSession s(file);
+    const Facts f = inspect(s);
+    refuseWhatDoesNotFit(f);
+    if (progress.abandoned()) throw DecodeAbandoned();
+    // The bitmap's pages are populated beside the decoder, as for a JPEG; an
+    // error or an abandon stops it as it goes.
+    BackgroundPopulation population(target.pages, &progress.paintingsUnderWay());
+    readRows(s, f, RowSink{target.pixels, target.bytesPerLine, &progress, &population});
+    if (!population.finish()) throw EOutOfMemory();
 }
 
 }  // namespace tolvara

@@ -6,6 +6,7 @@
 
 #include "picture/picture_header_p.h"
 #include "picture/bitmap.h"
+#include "picture/decode_progress.h"
 
 namespace tolvara {
 
@@ -24,5 +25,13 @@ PictureHeader readTiffHeader(std::span<const std::uint8_t> file);
 // warnings are ignored), EOutOfMemory before anything is allocated when the
 // picture would not fit in the memory the system has available.
 Bitmap decodeTiff(std::span<const std::uint8_t> file);
+
+// Decodes the first page as decodeTiff does, into `target` (the picture's
+// size and format, mapped with Population::Later), publishing its rows in
+// `progress` top to bottom as they come: a strip's row by row, a row of
+// tiles (or of libtiff's conversion) band by band. Setting `progress`
+// abandoned ends it soon with DecodeAbandoned. The same errors, thrown once
+// the rows before the failing strip or tile are published.
+void decodeTiffRows(std::span<const std::uint8_t> file, const RowTarget& target, DecodeProgress& progress);
 
 }  // namespace tolvara

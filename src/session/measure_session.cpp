@@ -286,6 +286,14 @@ void MeasureSession::resetForPicture(int fieldDpi) {
     notify({});
 }
 
+void MeasureSession::resetKeepingScale() {
+    state_.unsetPoints();
+    state_.segments.clear();
+    state_.unsetCalibration();
+    results_.endChain();
+    history_.clear();
+}
+
 void MeasureSession::startOpening(std::string fileName, Picture picture, std::optional<int> statedDpi,
                                   StreamingDecode::RowDecoder decoder, std::function<void()> onDecodingStopped) {
     opening_ = std::make_unique<Opening>(std::move(fileName), std::move(picture), statedDpi, std::move(decoder),
@@ -301,6 +309,8 @@ const Bitmap& MeasureSession::shownPicture() const {
     if (opening_ && opening_->state() == Opening::State::Shown) return opening_->bitmap();
     return bitmap_;
 }
+
+void MeasureSession::takeOverOpening(std::unique_ptr<Opening> started) { opening_ = std::move(started); }
 
 EndedOpening MeasureSession::takeOpening() {
     EndedOpening ended{std::move(opening_), std::move(beforeOpening_)};

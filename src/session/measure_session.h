@@ -202,6 +202,11 @@ public:
     // The reset of a newly shown picture, its DPI field reading `fieldDpi`: no
     // points, no chain, the density's scale, a new history.
     void resetForPicture(int fieldDpi);
+    // The reset of a newly shown picture that keeps the scale in force (its
+    // number, its source, its place among the measurements' scales, and the
+    // scale to restore): no points, no chain, no calibration points (they
+    // lay on the picture before), a new history.
+    void resetKeepingScale();
 
     // The picture being opened while it decodes, if any. The session owns it
     // from startOpening until takeOpening hands it over; once it is shown, the
@@ -212,6 +217,9 @@ public:
     // session then unchanged); an opening in progress must have been taken.
     void startOpening(std::string fileName, Picture picture, std::optional<int> statedDpi,
                       StreamingDecode::RowDecoder decoder, std::function<void()> onDecodingStopped);
+    // Takes over an opening started elsewhere (a picture read ahead), as
+    // startOpening would have started it.
+    void takeOverOpening(std::unique_ptr<Opening> started);
     // The opening's picture is shown as it decodes: what it replaces is kept
     // (keepBeforeOpening). The window then shows it as any opened picture.
     void showOpening();

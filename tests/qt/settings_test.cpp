@@ -209,6 +209,7 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
         QTest::mouseClick(first.child<QPushButton>("LoupeButton"), Qt::LeftButton);
         QTest::mouseClick(first.child<QPushButton>("ShowResultsButton"), Qt::LeftButton);
         QTest::mouseClick(first.child<QPushButton>("OrientationButton"), Qt::LeftButton);
+        QTest::mouseClick(first.child<QPushButton>("KeepScaleButton"), Qt::LeftButton);
         first.window->answer(first.form().OpenPictureDialog1, [&](const std::string&) { return photos + "/gone.jpg"; });
         QTest::mouseClick(first.child<QPushButton>("Button1"), Qt::LeftButton);  // a missing file: reported
         ASSERT_EQ(answerer.boxes.size(), 1u);
@@ -240,6 +241,8 @@ TEST_F(SettingsTest, ASecondSessionShowsEveryKeptValueAndHasRunItsHandler) {
     EXPECT_TRUE(second.form().ShowResultsButton.down());
     EXPECT_TRUE(second.child<QPushButton>("OrientationButton")->isChecked());
     EXPECT_TRUE(second.form().OrientationButton.down());
+    EXPECT_TRUE(second.child<QPushButton>("KeepScaleButton")->isChecked());
+    EXPECT_TRUE(second.form().KeepScaleButton.down());
     EXPECT_EQ(second.child<QPushButton>("ResultsButton")->text(), QString::fromUtf8("Résultats"));
 
     // The window's own open dialog opens in the folder kept.

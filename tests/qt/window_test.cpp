@@ -405,8 +405,12 @@ TEST_F(WindowTest, TrackBarReportsEveryMovementAndTheEndOfTheAction) {
     EXPECT_EQ(text("Label1"), "Zoom : 31 %");
     EXPECT_EQ(changes, 2) << "one movement, then the end of the action on the key's release";
 
+    // PageUp moves through the folder, whichever control has the keyboard:
+    // the slider does not page.
     QTest::keyClick(slider, Qt::Key_PageUp);
-    EXPECT_EQ(form().TrackBar1.position(), 33);
+    EXPECT_EQ(form().TrackBar1.position(), 31);
+    QTest::keyClick(slider, Qt::Key_Up);
+    EXPECT_EQ(form().TrackBar1.position(), 32);
     // Before any picture the view has no size to zoom: 0 x 0.
     EXPECT_EQ(paintBox()->size(), QSize(0, 0));
 

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "picture/streaming_decode.h"
 #include "session/opening.h"
+#include "session/read_ahead.h"
 #include "support/jpeg_writer.h"
+#include "support/png_writer.h"
+#include "support/tiff_writer.h"
 
 namespace tolvara {
 namespace {
@@ -107,6 +112,79 @@ TEST(DecodeHandOver, AbandonedFromTheReaderItStops) {
         // Destroyed without finish(): the destructor waits for the thread.
     }
     SUCCEED() << "no race reported, no thread left behind";
+}
+
+// PNG and TIFF rows, which the program writes itself (alpha composited,
+// tiles assembled), handed over as they come.
+TEST(DecodeHandOver, PngAndTiffRowsReadWhileDecodingAreTheFinalOnes) {
+    testing::TempDir dir;
+    testing::PngRecipe png;
+    png.width = 900;
+    png.height = 700;
+    png.color = testing::PngColor::Rgba;
+    testing::TiffRecipe tiff;
+    tiff.width = 900;
+    tiff.height = 700;
+    tiff.tileSize = 64;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } files[] = {{"p.png", testing::makePng(png)}, {"p.tif", testing::makeTiff(tiff)}};
+    for (const auto& file : files) {
+        testing::writeFile(dir.file(file.name), file.bytes);
+        Picture picture;
+        picture.loadFromFile(dir.file(file.name));
+        ASSERT_TRUE(picture.decodesRowByRow()) << file.name;
+        const Bitmap reference = picture.decode();
+        StreamingDecode decode(picture);
+        int checked = 0;
+        while (!decode.finished())
+            for (const int rows = decode.rowsReady(); checked < rows; ++checked)
+                ASSERT_EQ(std::memcmp(decode.bitmap().scanLine(checked), reference.scanLine(checked),
+                                      reference.bytesPerLine()),
+                          0)
+                    << file.name << " row " << checked;
+        EXPECT_TRUE(decode.finish().empty()) << file.name;
+        EXPECT_EQ(decode.rowsReady(), picture.height()) << file.name;
+    }
+}
+
+// A picture read ahead on threads of its own, handed to the reader at any
+// point of its decoding: the rows read are the final ones, and one given up
+// instead stops cleanly.
+TEST(ReadAheadHandOver, TakenAtAnyPointItsRowsAreTheFinalOnes) {
+    testing::TempDir dir;
+    testing::JpegRecipe r;
+    r.width = 1200;
+    r.height = 900;
+    r.color = testing::JpegColor::Cmyk;
+    const std::string path = dir.file("next.jpg");
+    testing::writeFile(path, testing::makeJpeg(r));
+    Picture reference;
+    reference.loadFromFile(path);
+    const Bitmap whole = reference.decode();
+    for (int waitMs : {0, 2, 20, 2000}) {
+        ReadAhead ahead(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        std::unique_ptr<Opening> taken;
+        while (!(taken = ahead.take())) std::this_thread::yield();
+        Opening& opening = *taken;
+        opening.show();
+        int checked = 0;
+        while (!opening.decodingStopped())
+            for (const int rows = opening.rowsReady(); checked < rows; ++checked)
+                ASSERT_EQ(std::memcmp(opening.bitmap().scanLine(checked), whole.scanLine(checked), whole.bytesPerLine()), 0)
+                    << "row " << checked << " after " << waitMs << " ms";
+        const Bitmap bitmap = opening.finish();
+        for (int y = 0; y < bitmap.height(); ++y)
+            ASSERT_EQ(std::memcmp(bitmap.scanLine(y), whole.scanLine(y), whole.bytesPerLine()), 0) << "row " << y;
+        EXPECT_FALSE(ahead.take()) << "once only";
+    }
+    for (int waitMs : {0, 1, 5, 30}) {
+        ReadAhead ahead(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        // Given up without being taken: the destructor stops and waits.
+    }
 }
 
 }  // namespace

@@ -11,6 +11,12 @@ void CaptionedControl::setCaption(std::string caption) {
     viewChanged();
 }
 
+void CaptionedControl::setHint(std::string hint) {
+    if (hint == hint_) return;
+    hint_ = std::move(hint);
+    viewChanged();
+}
+
 void TLabel::setVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;

@@ -15,9 +15,13 @@ public:
     CaptionedControl(std::string name, std::string caption);
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
+    // The tip shown while the pointer rests on the control; empty: none.
+    const std::string& hint() const { return hint_; }
+    void setHint(std::string hint);
 
 private:
     std::string caption_;
+    std::string hint_;
 };
 
 class TLabel : public CaptionedControl {

@@ -74,7 +74,8 @@ std::optional<std::string> folderOfFile(const std::string& fileName) {
 
 std::vector<TToggleButton*> keptToggles(TForm1& form) {
     // One more toggle kept is one more entry here.
-    return {&form.ResultsButton, &form.LoupeButton, &form.ShowResultsButton, &form.OrientationButton};
+    return {&form.ResultsButton, &form.LoupeButton, &form.ShowResultsButton, &form.OrientationButton,
+            &form.KeepScaleButton};
 }
 
 ReadSettings readKeptSettings(TForm1& form, const SettingsValues& values) {

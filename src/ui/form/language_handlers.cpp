@@ -29,6 +29,7 @@ void TForm1::changelangue() {
     ShowResultsButton.setCaption(std::string(picture.showResultsButton));
     ExportPictureButton.setCaption(std::string(picture.exportPictureButton));
     SaveMeasuresButton.setCaption(std::string(measuresCaptionsFor(session.state().langue).saveButton));
+    showFolderCaptions();
     // A result on display is replaced by the bare prefix, and the table
     // speaks the language.
     session.showLanguage();

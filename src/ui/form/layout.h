@@ -72,10 +72,19 @@ inline constexpr std::array<ControlPlacement, 1> kUnitLayout{{
     {"UnitBox", "GroupBox1", 536, 62, 121, 22},
 }};
 
+// The buttons that move through the folder, under Button1 and clear of
+// Label4 below them; the scale's toggle under GroupBox1, above TrackBar1,
+// right of OrientationButton.
+inline constexpr std::array<ControlPlacement, 3> kFolderLayout{{
+    {"PreviousPictureButton", "Panel1", 32, 52, 48, 23},
+    {"NextPictureButton", "Panel1", 89, 52, 48, 23},
+    {"KeepScaleButton", "Panel1", 472, 156, 113, 25},
+}};
+
 // Every table that places controls, for what treats them all alike (the
 // panel's controls make room for one another from these: panel_flow.h).
-inline constexpr std::array<std::span<const ControlPlacement>, 4> kLayoutTables{
-    {kLayout, kNavigationLayout, kFileFactsLayout, kUnitLayout}};
+inline constexpr std::array<std::span<const ControlPlacement>, 5> kLayoutTables{
+    {kLayout, kNavigationLayout, kFileFactsLayout, kUnitLayout, kFolderLayout}};
 
 // The results panel stands right of the picture view while ResultsButton is
 // down; the view gives up this width, until the user drags the splitter
@@ -87,10 +96,10 @@ inline constexpr std::string_view kExportDialogFilter = "CSV|*.csv";
 
 // Keyboard focus order within each parent (in the window itself: Panel1,
 // then ScrollBox1, as they are created).
-inline constexpr std::array<std::string_view, 10> kTabOrderPanel1{"Button1",     "TrackBar1", "GroupBox1",
-                                                                  "RadioGroup1", "Button2",   "RadioGroup2",
-                                                                  "ResultsButton", "FitButton", "LoupeButton",
-                                                                  "OrientationButton"};
+inline constexpr std::array<std::string_view, 13> kTabOrderPanel1{
+    "Button1",     "PreviousPictureButton", "NextPictureButton", "TrackBar1",     "GroupBox1", "KeepScaleButton",
+    "RadioGroup1", "Button2",               "RadioGroup2",       "ResultsButton", "FitButton", "LoupeButton",
+    "OrientationButton"};
 inline constexpr std::array<std::string_view, 6> kTabOrderGroupBox1{"SpinEdit1", "RadioButton2", "RadioButton1",
                                                                     "SpinEdit2", "SpinEdit3",    "UnitBox"};
 

@@ -36,18 +36,27 @@ void TForm1::openPicture(std::string fileName) {
     // First, so that a file that fails to open is still the dialog's file, as
     // a failed choice in the dialog is: the dialog starts there next time.
     OpenPictureDialog1.setFileName(fileName);
+    // Any opening ends the last move's place: the next move starts from
+    // the picture then on display.
+    movedTo_.reset();
     BusyScope busy(desktop_);
 
     // A picture still decoding gives way: the window goes back to what it
     // was before it.
     abandonOpening();
+    // Read ahead: its decoding becomes the opening's, shown at once when it
+    // has ended.
+    if (std::unique_ptr<Opening> ahead = openingReadAhead(fileName)) {
+        session.takeOverOpening(std::move(ahead));
+        if (advanceOpening()) desktop_.openingStarted();
+        return;
+    }
 
     // Every step that can fail, into locals: a file that cannot be opened, is
     // no picture, stops the decoder or is refused memory leaves the window
     // exactly as it was, the DPI field and a manual calibration included.
     Picture image;
-    const FileOrientation orientation = OrientationButton.down() ? FileOrientation::Applied : FileOrientation::Ignored;
-    const std::optional<int> stated = image.loadFromFile(fileName, orientation).statedDensityDpi;
+    const std::optional<int> stated = image.loadFromFile(fileName, openingOrientation()).statedDensityDpi;
     if (desktop_.showsPicturesWhileDecoding()) {
         session.startOpening(std::move(fileName), std::move(image), stated, desktop_.openingDecoder(),
                              [&desktop = desktop_] { desktop.openingDecodingStopped(); });
@@ -59,9 +68,12 @@ void TForm1::openPicture(std::string fileName) {
 }
 
 void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optional<int> stated, Bitmap decoded) {
+    const bool keepScale = keepsScale();
     session.openFile(std::move(image));
-    // May run the DPI field's chain of handlers, over the old picture still shown.
-    setFieldToFileDensity(stated);
+    // May run the DPI field's chain of handlers, over the old picture still
+    // shown. A scale kept leaves the field, the scale buttons and Label3 as
+    // they are.
+    if (!keepScale) setFieldToFileDensity(stated);
     // The steps from here repaint as they go; the new picture is painted
     // once, at the end: a paint of a large picture takes the time of a part
     // of its decoding.
@@ -69,10 +81,14 @@ void TForm1::adoptPicture(const std::string& fileName, Picture image, std::optio
         session.showPicture(fileName, std::move(decoded));
         TrackBar1Change();
 
-        session.resetForPicture(SpinEdit1.value());
-        // The new picture is measured with its density scale: the DPI button says so,
-        // and the old picture's marks are not left painted over the new one.
-        RadioButton1.setChecked(true);
+        if (keepScale) {
+            session.resetKeepingScale();
+        } else {
+            session.resetForPicture(SpinEdit1.value());
+            // The new picture is measured with its density scale: the DPI button says so,
+            // and the old picture's marks are not left painted over the new one.
+            RadioButton1.setChecked(true);
+        }
         loadMeasuresOf(fileName);
         PaintBox1.repaint();
     });

@@ -114,6 +114,7 @@ TForm1::TForm1(MeasureSession& session_, Desktop& desktop)
     bindEditing();
     bindMeasuresKeeping();
     bindFileFacts();
+    bindFolder();
     session.setListener(this);
 }
 

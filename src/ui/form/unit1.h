@@ -7,10 +7,12 @@
 #include <optional>
 #include <set>
 
+#include "common/folder_neighbour.h"
 #include "measure/press.h"
 #include "measure/results.h"
 #include "measure/state.h"
 #include "session/measure_session.h"
+#include "session/read_ahead.h"
 #include "ui/controls/controls.h"
 #include "ui/form/desktop.h"
 #include "ui/form/picture_opening.h"
@@ -70,6 +72,11 @@ public:
     TToggleButton ShowResultsButton{"ShowResultsButton", "Sur l'image"};     // draws the rows while down
     TButton ExportPictureButton{"ExportPictureButton", "Exporter l'image…"};  // writes the picture with them
     TSaveDialog SavePictureDialog;    // where the picture is exported
+    // Moving through the folder of the picture on display, and the scale kept
+    // from one picture to the next (folder_handlers.cpp).
+    TButton PreviousPictureButton{"PreviousPictureButton", ""};  // an arrow, with its tip; also PageUp
+    TButton NextPictureButton{"NextPictureButton", ""};          // an arrow, with its tip; also PageDown
+    TToggleButton KeepScaleButton{"KeepScaleButton", "Garder l'échelle"};  // a new picture keeps the scale while down
 
     // The measurements kept with the picture (measures_handlers.cpp).
     TButton SaveMeasuresButton{"SaveMeasuresButton", "Enregistrer"};  // also Ctrl+S
@@ -94,6 +101,10 @@ public:
 
     // FitButton and LoupeButton, placed in Panel1 from their own layout table.
     std::array<Control*, 2> navigationControls() { return {&FitButton, &LoupeButton}; }
+    // The folder's buttons and KeepScaleButton, placed in Panel1 from their own layout table.
+    std::array<Control*, 3> folderControls() {
+        return {&PreviousPictureButton, &NextPictureButton, &KeepScaleButton};
+    }
 
     // What the picture's file says about itself (file_facts_handlers.cpp):
     // beside the DPI field, whether its number is the default for want of a
@@ -232,6 +243,27 @@ public:
     bool saveAllMeasures();
     bool userSaveAllMeasures();
     void OrientationButtonClick();
+    // Open the picture before or after the one on display in its folder, in
+    // natural order, the folder read now, as openPicture does: at either end,
+    // and without a picture, nothing happens. After a move whose picture
+    // failed to open, the next move starts from that file, going past it.
+    void PreviousPictureButtonClick();
+    void NextPictureButtonClick();
+
+    // Reading ahead (read_ahead_handlers.cpp), on a window that shows
+    // pictures as they decode: the picture the next move would open (in the
+    // direction of the last move; next before any) starts decoding, unless
+    // it is being read already; nothing without a picture on display, while
+    // one is being opened, or at the folder's end. Any opening but of that
+    // picture drops it, and so does closing; a move to it takes its
+    // decoding over, shown at once when it has ended. The window calls this
+    // once it has been idle kReadAheadIdleMs with its picture decoded.
+    void readAhead();
+    void userReadAhead() { guard.run([this] { readAhead(); }); }
+    static constexpr int kReadAheadIdleMs = 300;
+    // The picture being read ahead, with its decoding stopped or not yet.
+    std::optional<std::string> readingAhead() const;
+    bool readAheadSettled() const;
 
     // The marks of the results measured on the picture on display, the
     // selected rows marked, in picture pixels.
@@ -296,6 +328,22 @@ private:
     std::set<std::string> refusedMeasuresFiles_;
     // A press on the label of a drawn result selects its row: true when it did.
     bool pressOnResultLabel(int X, int Y);
+    // The folder's moves (folder_handlers.cpp): binds their controls, writes
+    // their captions in the language shown, and moves.
+    void bindFolder();
+    void showFolderCaptions();
+    void openNeighbour(FolderDirection direction);
+    // Where the next move starts: the file the last move tried when it failed
+    // to open, else the picture on display.
+    std::string folderPosition() const;
+    // Whether the picture being opened now keeps the scale in force.
+    bool keepsScale() const;
+    // How a picture opening now is turned: as its file says while
+    // OrientationButton is down, else as stored.
+    FileOrientation openingOrientation() const;
+    // The opening of `fileName` from its reading ahead, when it was read
+    // ahead as it opens now (none otherwise); any other reading ahead is dropped.
+    std::unique_ptr<Opening> openingReadAhead(const std::string& fileName);
     // The row whose drawn label lies under view pixel (X, Y), the topmost.
     std::optional<int> rowOfLabelAt(int X, int Y) const;
 
@@ -312,6 +360,11 @@ private:
     // The scale controls as they were before the picture being opened was
     // shown; none while no opening is shown.
     std::optional<ControlsBeforeOpening> controlsBeforeOpening_;
+    // The file the last move through the folder opened or tried, until the
+    // next opening; and that move's direction.
+    std::optional<std::string> movedTo_;
+    FolderDirection lastMove_ = FolderDirection::Next;
+    std::unique_ptr<ReadAhead> readAhead_;
     std::array<Control*, 20> controls_;
     bool activated_ = false;
     // The pointer over the picture view, in ScrollBox1's client pixels; none

@@ -128,11 +128,13 @@ MainWindow::MainWindow(MeasureSession& session, QWidget* parent)
     setFont(windowFont());
     buildWidgets();
     buildNavigation();
+    buildFolderControls();
     layOutPanel();
     setTabOrders();
     applySystemDecimalSeparator();
     bindShortcuts();
     bindNavigationKeys();
+    bindFolderKeys();
     // A drop goes to the widget under the pointer that takes drops, or up to
     // its first parent that does: no control takes any (a spin edit's editor
     // is kept from it by Qt), so every drop on the window comes here.
@@ -146,6 +148,7 @@ MainWindow::~MainWindow() {
     for (Control* control : form_.controls()) control->onViewUpdate = nullptr;
     for (Control* control : form_.fileFactsControls()) control->onViewUpdate = nullptr;
     unbindNavigation();
+    unbindFolderControls();
     // The widgets go while the window is whole: the bound ones unbind
     // themselves, and no late event finds a half-destroyed window.
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

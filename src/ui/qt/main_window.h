@@ -10,9 +10,10 @@
 // sets the decimal separator. It also takes what the desktop hands it: files dropped
 // on it, a file named on the command line, and its keyboard shortcuts
 // (Ctrl+O opens, Ctrl+Z takes the last press back, Ctrl+Shift+Z and Ctrl+Y
-// put it back, Ctrl+S saves the measurements beside the picture, whichever
-// control has the keyboard). Closing asks first when results would be lost, and Qt's own
-// texts follow the form's language.
+// put it back, Ctrl+S saves the measurements beside the picture, PageUp and
+// PageDown move through the folder, whichever control has the keyboard).
+// Closing asks first when results would be lost, and Qt's own texts follow
+// the form's language.
 #include <QHash>
 #include <QKeySequence>
 #include <QWidget>
@@ -31,6 +32,7 @@ class QVBoxLayout;
 #include "ui/form/desktop.h"
 #include "ui/form/unit1.h"
 #include "ui/qt/opening_watcher.h"
+#include "ui/qt/read_ahead_when_idle.h"
 #include "ui/qt/qt_texts.h"
 
 namespace tolvara {
@@ -131,6 +133,11 @@ private:
     void unbindNavigation();
     void bindNavigationKeys();
     static bool isNavigationKeys(const QKeySequence& keys);
+    // Moving through the folder (main_window_folder.cpp): the arrow
+    // buttons, PageUp and PageDown, and the toggle that keeps the scale.
+    void buildFolderControls();
+    void unbindFolderControls();
+    void bindFolderKeys();
     // With a handle selected, the arrow keys move it and Escape drops it,
     // whichever control has the keyboard but a text field
     // (main_window_editing.cpp): true when `key` did so.
@@ -153,6 +160,8 @@ private:
     // After what it calls on as its desktop, so that it goes first: the
     // decoding it stops as it goes still finds the watcher to tell.
     TForm1 form_;
+    // Has the form read the next picture ahead; goes before it.
+    ReadAheadWhenIdle readAheadWhenIdle_{form_};
     QHash<QString, QWidget*> widgets_;
     std::optional<std::string> fileToOpenWhenShown_;
     // The view and the results panel beside it, the panel's width the user's.
