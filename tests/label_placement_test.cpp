@@ -19,8 +19,11 @@ constexpr int kGap = 4;
 LabelRequest label(int x, int y, int width = 40, int height = 10) { return LabelRequest{TPoint{x, y}, width, height}; }
 
 std::string describe(const LabelBox& b) {
-    return "(" + std::to_string(b.left) + ", " + std::to_string(b.top) + ") " + std::to_string(b.width) + " x " +
-           std::to_string(b.height);
+    // Appended, not "(" + ...: GCC 12 warns falsely (-Wrestrict) on a literal plus a temporary.
+    std::string text = "(";
+    text += std::to_string(b.left) + ", " + std::to_string(b.top) + ") " + std::to_string(b.width) + " x " +
+            std::to_string(b.height);
+    return text;
 }
 
 TEST(LabelPlacement, EachLabelTakesTheFirstFreePlaceInTheFixedOrder) {

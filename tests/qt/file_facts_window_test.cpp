@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,7 +136,10 @@ TEST_F(FileFactsWindowTest, TheDpiFieldTakesTheExifDensityWhereJfifSaysNone) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        open(write("p" + std::to_string(n++) + ".jpg", c.bytes));
+        // Not "p" + std::to_string(n): GCC 12 warns falsely (-Wrestrict) on it.
+        char name[32];
+        std::snprintf(name, sizeof name, "p%d.jpg", n++);
+        open(write(name, c.bytes));
         EXPECT_EQ(dpiField(), c.dpi);
         EXPECT_EQ(defaultMark()->isVisible(), c.defaultMark);
         EXPECT_EQ(session.bitmap().width(), 16) << "the picture opened";
