@@ -337,6 +337,28 @@ TEST_F(NavigationWindowTest, TinyAndThinPicturesAtTheSmallestZoomKeepTheLensInTh
     }
 }
 
+// Once a picture opens, the view takes the keyboard from the button that
+// opened it, so that Space held pans at once (on the button it would press
+// it and open the dialog again); a field being typed into keeps it.
+TEST_F(NavigationWindowTest, AnOpenedPictureTakesTheKeyboardFromAButtonNotFromAField) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    child("Button1")->setFocus();
+    openNumbered(400, 300);
+    ASSERT_EQ(QApplication::focusWidget(), view()) << "the view has the keys after the open button";
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(view()->cursor().shape(), Qt::OpenHandCursor) << "Space reaches the view";
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+
+    QWidget* spin = child("SpinEdit2");
+    spin->setFocus();
+    chosenFile = dir.file("numbered1.png");
+    QTest::keyClick(spin, Qt::Key_O, Qt::ControlModifier);
+    for (int i = 0; i < 2000 && form().openingInProgress(); ++i) QTest::qWait(5);
+    EXPECT_EQ(QApplication::focusWidget(), spin) << "a field keeps the keys";
+}
+
 // Space held on the view and a drag move the picture with the pointer, as a
 // hand would; no press places a point meanwhile. Real key and mouse events,
 // the pointer's path given in the viewport's pixels (the view moves under it).

@@ -375,6 +375,14 @@ void MainWindow::setTabOrders() {
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
+void MainWindow::captionChanged() {
+    setWindowTitle(QString::fromStdString(form_.caption()));
+    QWidget* view = widgets_.value(QStringLiteral("PaintBox1"));
+    const QWidget* focused = QApplication::focusWidget();
+    if (view && focused && focused->window() == this && focused->inherits("QAbstractButton"))
+        view->setFocus(Qt::OtherFocusReason);
+}
+
 void MainWindow::reportError(const std::string& message) { showErrorReport(this, message); }
 
 std::optional<std::string> MainWindow::chooseFile(const TFileDialog& dialog, const std::string& initialFileName) {

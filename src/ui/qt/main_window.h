@@ -66,7 +66,10 @@ public:
     int wheelScrollLines() const override { return wheelScrollLines_; }
     // Qt's own texts follow, and the panel makes room for the new captions.
     void languageShown(int language) override;
-    void captionChanged() override { setWindowTitle(QString::fromStdString(form_.caption())); }
+    // The title follows the picture on display, and the view takes the keyboard
+    // from a button (the open button, after its dialog), so that the keys that
+    // act on the picture (Space to pan, Enter, the arrows) reach it at once.
+    void captionChanged() override;
     // A message box with the warning icon, once the handler is over.
     void showWarning(const std::string& text) override;
     void measurementsChanged() override { emit measurementsChangedSignal(); }
