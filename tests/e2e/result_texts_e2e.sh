@@ -11,27 +11,8 @@ set -euo pipefail
 program=$1
 picture_maker=$2
 separator=$3
-accessible="$(dirname "$0")/accessible.py"
-
-for tool in dbus-run-session; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-if ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
-    echo "SKIP: the accessibility bindings (gir1.2-atspi-2.0) are not installed"
-    exit 77
-fi
-# The accessibility bus is found through a session bus of the test's own, and
-# keeps its socket in a runtime folder of its own, so parallel runs cannot meet.
-if [[ -z ${TOLVARA_E2E_RUNTIME:-} ]]; then
-    runtime=$(mktemp -d)
-    status=0
-    TOLVARA_E2E_RUNTIME=$runtime XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@" || status=$?
-    rm -rf "$runtime"
-    exit "$status"
-fi
+# Skips without the accessibility tools; a session bus of its own (sets `accessible`).
+source "$(dirname "$0")/accessibility_session.sh"
 
 # A private X server, clean-up, polling (wait_for) and fail.
 source "$(dirname "$0")/x_session.sh"

@@ -9,26 +9,8 @@
 set -euo pipefail
 
 program=$1
-accessible="$(dirname "$0")/accessible.py"
-
-for tool in dbus-run-session; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-if ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
-    echo "SKIP: the accessibility bindings (gir1.2-atspi-2.0) are not installed"
-    exit 77
-fi
-# A session bus and runtime folder of the test's own (see result_texts_e2e.sh).
-if [[ -z ${TOLVARA_E2E_RUNTIME:-} ]]; then
-    runtime=$(mktemp -d)
-    status=0
-    TOLVARA_E2E_RUNTIME=$runtime XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@" || status=$?
-    rm -rf "$runtime"
-    exit "$status"
-fi
+# Skips without the accessibility tools; a session bus of its own (sets `accessible`).
+source "$(dirname "$0")/accessibility_session.sh"
 
 # A private X server, clean-up, polling, and XDG_CONFIG_HOME in the scratch folder.
 source "$(dirname "$0")/x_session.sh"
